@@ -1,0 +1,71 @@
+# Helpers for the Wine suite, sourced by tests/wine/run: a private Wine prefix, Windows paths
+# for Linux folders, runs through Wine's command interpreter, and byte-for-byte checks.
+
+# Wine's 64-bit loader: Debian keeps it out of PATH, and its plain `wine` wants wine32 as well.
+find_wine() {
+  local candidate
+  for candidate in "$(command -v wine64 || true)" /usr/lib/wine/wine64 "$(command -v wine || true)"; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+      printf '%s\n' "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# A fresh prefix in the suite's own temporary folder. No display, no Mono and no Gecko: console
+# programs need none of them, and their installers would stop to ask.
+wine_start() {
+  WINE=$(find_wine) || { echo "wine64 not found (Debian: apt-get install wine64)" >&2; return 1; }
+  WINESERVER=$(dirname "$WINE")/wineserver
+  [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+  export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+  unset DISPLAY WAYLAND_DISPLAY
+  # One server for the whole suite: otherwise every run pays for starting it again.
+  mkdir -p "$WINEPREFIX"
+  "$WINESERVER" -p
+  "$WINE" wineboot -i >"$WINEPREFIX.boot.log" 2>&1 || { cat "$WINEPREFIX.boot.log" >&2; return 1; }
+}
+
+wine_stop() {
+  [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k 2>/dev/null
+  return 0
+}
+
+# Z: is Wine's drive for the Linux root, so /tmp/x/y is Z:\tmp\x\y.
+winpath() {
+  local path
+  path=$(realpath -m "$1")
+  printf 'Z:%s\n' "${path//\//\\}"
+}
+
+# Writes a batch file from its arguments, one line each, with the CRLF line ends of Windows.
+write_batch() {
+  local file=$1
+  shift
+  printf '%s\r\n' "$@" >"$file"
+}
+
+# Runs a batch file through Wine's command interpreter with stdin, stdout and stderr redirected
+# to the given files; its exit status is the batch file's.
+cmd_run() {
+  local batch=$1 stdin=$2 stdout=$3 stderr=$4
+  "$WINE" cmd /c "$(winpath "$batch")" <"$stdin" >"$stdout" 2>"$stderr"
+}
+
+# Standard input to standard output with every LF turned into CRLF: what a Windows program
+# writes in text mode for the same text.
+crlf() {
+  perl -pe 's/\n/\r\n/g'
+}
+
+# Compares two files byte for byte; on a difference prints both, with line ends made visible.
+same_bytes() {
+  local what=$1 expected=$2 actual=$3
+  cmp -s "$expected" "$actual" && return 0
+  echo "  $what differs; expected:"
+  cat -A "$expected" | sed 's/^/    /'
+  echo "  actual:"
+  cat -A "$actual" | sed 's/^/    /'
+  return 1
+}
