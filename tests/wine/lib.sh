@@ -64,8 +64,34 @@ same_bytes() {
   local what=$1 expected=$2 actual=$3
   cmp -s "$expected" "$actual" && return 0
   echo "  $what differs; expected:"
-  cat -A "$expected" | sed 's/^/    /'
+  show_bytes "$expected"
   echo "  actual:"
-  cat -A "$actual" | sed 's/^/    /'
+  show_bytes "$actual"
   return 1
+}
+
+# A file's text indented, line ends shown ($ for LF, ^M for CR), and a note where it ends
+# without a line end.
+show_bytes() {
+  cat -A "$1" | sed 's/^/    /'
+  if [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" != 0a ]; then
+    echo " (no line end)"
+  fi
+}
+
+# The prompt of the interpreter's own PAUSE when its input is at the end: what a Windows program
+# that ends with std::system("PAUSE") leaves as the last text on its standard output.
+interpreter_pause_prompt() {
+  "$WINE" cmd /c pause </dev/null
+}
+
+# The C++ compiler that a build folder was configured with.
+configured_compiler() {
+  sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt"
+}
+
+# The whole of a file in a shell variable, every byte but NUL kept, trailing line ends too.
+# Usage: slurp VARIABLE FILE
+slurp() {
+  IFS= read -r -d '' "$1" <"$2" || true
 }
