@@ -46,6 +46,22 @@ std::string elevationReportAt(int seconds) {
 const char* const defaultSettings = "0.1 0.1 1 0\n";
 const char* const zeroAmplitudes = "      0.000\t  0.000\n";
 
+// Settings that could not be read: every prompt still shows, then the message
+// names the first setting missing, and neither the beat file nor the sampler is touched.
+StanaCase dialogueFailureCase(const char* name, const char* stdinText, const char* firstMissing) {
+    StanaCase c;
+    c.name = name;
+    c.stdinText = stdinText;
+    c.beatFile = "0 0.1 360 0 0 0\n";
+    c.answers = elevationAnswersAt(1);
+    c.expectedStdout = dialoguePrompts;
+    c.expectedStatus = 1;
+    c.expectedStderr = {std::string("stana: nie podano ustawienia ") + firstMissing + " "};
+    c.pauseRuns = false;
+    c.expectedRuns = std::vector<std::string>{};
+    return c;
+}
+
 StanaCase readBoundCase() {
     // 130 records with beats at 1 s, 2 s, ... 130 s: only the first 100 are read.
     std::string beats;
@@ -289,44 +305,9 @@ std::vector<StanaCase> stanaCases() {
         c.expectedStdout = dialoguePrompts + elevationReportAt(1);
         add(c);
     }
-    {
-        StanaCase c;
-        c.name = "DialogueAnswerNotANumber";
-        c.stdinText = "0.1 abc 1 0\n";
-        c.beatFile = "0 0.1 360 0 0 0\n";
-        c.answers = elevationAnswersAt(1);
-        c.expectedStdout = dialoguePrompts;
-        c.expectedStatus = 1;
-        c.expectedStderr = {"stana: nie podano ustawienia obnizenie "};
-        c.pauseRuns = false;
-        c.expectedRuns = std::vector<std::string>{};
-        add(c);
-    }
-    {
-        StanaCase c;
-        c.name = "DialogueInputEndsBeforeTheFourthAnswer";
-        c.stdinText = "0.1 0.1 1\n";
-        c.beatFile = "0 0.1 360 0 0 0\n";
-        c.answers = elevationAnswersAt(1);
-        c.expectedStdout = dialoguePrompts;
-        c.expectedStatus = 1;
-        c.expectedStderr = {"stana: nie podano ustawienia HR "};
-        c.pauseRuns = false;
-        c.expectedRuns = std::vector<std::string>{};
-        add(c);
-    }
-    {
-        StanaCase c;
-        c.name = "DialogueWithoutAnyInput";
-        c.stdinText = "";
-        c.beatFile = "0 0.1 360 0 0 0\n";
-        c.expectedStdout = dialoguePrompts;
-        c.expectedStatus = 1;
-        c.expectedStderr = {"stana: nie podano ustawienia uniesienie "};
-        c.pauseRuns = false;
-        c.expectedRuns = std::vector<std::string>{};
-        add(c);
-    }
+    add(dialogueFailureCase("DialogueAnswerNotANumber", "0.1 abc 1 0\n", "obnizenie"));
+    add(dialogueFailureCase("DialogueInputEndsBeforeTheFourthAnswer", "0.1 0.1 1\n", "HR"));
+    add(dialogueFailureCase("DialogueWithoutAnyInput", "", "uniesienie"));
     return cases;
 }
 
