@@ -36,7 +36,7 @@ std::array<Setting, 4> settingsInOrder() {
          &STAnaConfig::obnizenie},
         {"podaj graniczne nachylenie [tg]: ", "nachylenie", "graniczne nachylenie [tg]",
          &STAnaConfig::nachylenie},
-        {"podaj HR: ", "HR", "HR", &STAnaConfig::HR},
+        {"podaj HR: ", "HR", "czestosc akcji serca [1/min]", &STAnaConfig::HR},
     }};
 }
 
