@@ -95,3 +95,29 @@ configured_compiler() {
 slurp() {
   IFS= read -r -d '' "$1" <"$2" || true
 }
+
+# In a case: writes $case/run.bat from "@echo off" and the given lines, runs it with the text
+# $run_stdin (empty unless set) on the standard input, and leaves $case/stdout, $case/stderr
+# and the exit status in $case/status.
+run_batch() {
+  write_batch "$case/run.bat" "@echo off" "$@" "exit /b %ERRORLEVEL%"
+  printf '%s' "${run_stdin:-}" >"$case/stdin"
+  local status=0
+  cmd_run "$case/run.bat" "$case/stdin" "$case/stdout" "$case/stderr" || status=$?
+  echo "$status" >"$case/status"
+}
+
+# In a case, after run_batch: the standard output and the standard error, given in their LF
+# form, must come out byte for byte with CRLF line ends, and the exit status must be STATUS.
+expect_run() {
+  local out=$1 err=$2 status=$3 failed=0
+  printf '%s' "$out" | crlf >"$case/expectedStdout"
+  printf '%s' "$err" | crlf >"$case/expectedStderr"
+  same_bytes "standard output" "$case/expectedStdout" "$case/stdout" || failed=1
+  same_bytes "standard error" "$case/expectedStderr" "$case/stderr" || failed=1
+  if [ "$(cat "$case/status")" != "$status" ]; then
+    echo "  exit status $(cat "$case/status"), expected $status"
+    failed=1
+  fi
+  return $failed
+}

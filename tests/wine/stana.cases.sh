@@ -30,7 +30,7 @@ play_stana_case() {
 
   {
     crlf <"$spec/expectedStdout"
-    [ "$(cat "$spec/pauseRuns")" = 1 ] && printf '%s' "$stana_pause_prompt"
+    [ "$(cat "$spec/pauseRuns")" = 1 ] && printf '%s' "$pause_prompt"
   } >"$case/expectedStdout"
   same_bytes "standard output" "$case/expectedStdout" "$case/stdout" || failed=1
 
@@ -71,8 +71,6 @@ if stana_cases_ready; then
   "$work/exportStanaCases" "$work/stana-cases"
   "$(configured_compiler "$build")" -std=c++17 -O1 -static -o "$stana_fake_dir/rdsamp.exe" \
     "$here/fakeSampler.cpp"
-  stana_pause_prompt=$(interpreter_pause_prompt; printf x)
-  stana_pause_prompt=${stana_pause_prompt%x}
   # The longest beat files first: their runs set the suite's length while the rest go beside them.
   for spec in "$work"/stana-cases/*/; do
     printf '%s %s\n' "$(stat -c %s "$spec/100.qrs" 2>/dev/null || echo 0)" "${spec%/}"
