@@ -90,8 +90,8 @@ Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile, st
     return success(std::vector<int>(decoded.begin() + skip, decoded.begin() + skip + (streamEnd - streamFirst)));
 }
 
-Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals, std::int64_t firstSample,
-                                                std::int64_t endSample) {
+Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
+                                       std::int64_t endSample) const {
     if (firstSample < 0 || endSample < firstSample || endSample > length_)
         return failure("samples " + std::to_string(firstSample) + " to " + std::to_string(endSample) +
                        " are not within the record's " + std::to_string(length_) + " samples");
@@ -99,7 +99,19 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
         if (signal < 0 || static_cast<std::size_t>(signal) >= places_.size())
             return failure("no signal " + std::to_string(signal) + " in a record of " +
                            std::to_string(places_.size()) + " signals");
+        const SignalFile& signalFile = files_[places_[static_cast<std::size_t>(signal)].fileIndex];
+        if (endSample > firstSample && endSample > signalFile.framesAvailable)
+            return failure("signal file " + signalFile.file.path() + " is too short: it holds " +
+                           std::to_string(signalFile.framesAvailable) +
+                           " samples of each signal, the record " + std::to_string(length_));
     }
+    return success(true);
+}
+
+Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals, std::int64_t firstSample,
+                                                std::int64_t endSample) {
+    if (const Result<bool> fits = checkWindow(signals, firstSample, endSample); !fits)
+        return failure(fits.error);
     DigitalWindow window;
     window.firstSample = firstSample;
     window.signals = signals;
@@ -112,10 +124,6 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
     for (int signal : signals) wanted[places_[static_cast<std::size_t>(signal)].fileIndex] = true;
     for (std::size_t f = 0; f < files_.size(); ++f) {
         if (!wanted[f]) continue;
-        if (endSample > files_[f].framesAvailable)
-            return failure("signal file " + files_[f].file.path() + " is too short: it holds " +
-                           std::to_string(files_[f].framesAvailable) +
-                           " samples of each signal, the record " + std::to_string(length_));
         Result<std::vector<int>> stream = readFileStream(files_[f], firstSample, endSample);
         if (!stream) return failure(stream.error);
         streams[f] = std::move(*stream);

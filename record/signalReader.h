@@ -47,9 +47,15 @@ public:
     // the shortest signal file holds.
     std::int64_t length() const { return length_; }
 
+    // Whether readDigital can read this window: 0 <= firstSample <= endSample
+    // <= length(), every signal number is one of the record's, and the files
+    // of the signals hold every sample of a window that is not empty. Reads
+    // no samples.
+    Result<bool> checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
+                             std::int64_t endSample) const;
+
     // Samples firstSample up to (not including) endSample of the given
-    // signals (numbers from 0, repeats allowed). Needs 0 <= firstSample <=
-    // endSample <= length(); fails when a signal file ends before endSample.
+    // signals (numbers from 0, repeats allowed); fails where checkWindow does.
     Result<DigitalWindow> readDigital(const std::vector<int>& signals, std::int64_t firstSample,
                                       std::int64_t endSample);
 
