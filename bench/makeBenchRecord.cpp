@@ -15,14 +15,16 @@ namespace {
 
 constexpr double samplesPerSecond = 360.0;
 constexpr int adcZero = 1024;
-constexpr double adcGain = 200.0;           // ADC units per mV
-constexpr int samplesPerBeat = 288;         // 75 beats per minute
-constexpr int qrsHalfWidth = 12;            // samples
+constexpr double adcGain = 200.0;    // ADC units per mV
+constexpr int samplesPerBeat = 288;  // 75 beats per minute
+constexpr int qrsHalfWidth = 12;     // samples
 constexpr double qrsPeakMillivolts = 1.2;
 constexpr double stLevelMillivolts = 0.15;  // from 20 to 60 samples after the peak
 constexpr double pi = 3.14159265358979323846;
 
-int adcOf(double millivolts) { return adcZero + static_cast<int>(std::lround(millivolts * adcGain)); }
+int adcOf(double millivolts) {
+    return adcZero + static_cast<int>(std::lround(millivolts * adcGain));
+}
 
 // One signal: a slow baseline wander, a triangular QRS, a raised ST segment.
 std::vector<int> ecgLike(std::size_t length, double scale) {
@@ -31,7 +33,8 @@ std::vector<int> ecgLike(std::size_t length, double scale) {
         const int inBeat = static_cast<int>(i % samplesPerBeat);
         double mv = 0.05 * std::sin(2.0 * pi * static_cast<double>(i) / (samplesPerSecond * 7.0));
         const int fromPeak = std::abs(inBeat - qrsHalfWidth);
-        if (fromPeak < qrsHalfWidth) mv += qrsPeakMillivolts * (1.0 - fromPeak / double(qrsHalfWidth));
+        if (fromPeak < qrsHalfWidth)
+            mv += qrsPeakMillivolts * (1.0 - fromPeak / double(qrsHalfWidth));
         if (inBeat >= qrsHalfWidth + 20 && inBeat < qrsHalfWidth + 60) mv += stLevelMillivolts;
         samples[i] = adcOf(mv * scale);
     }
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
     // Six numbers a beat; the isoline (slot 1) is 0 mV, the sample (slot 2)
     // is a QRS peak, spread evenly over the whole record.
     std::ofstream qrs(folder + "/100.qrs");
-    const std::size_t spacing = length / static_cast<std::size_t>(beats) / samplesPerBeat * samplesPerBeat;
+    const std::size_t spacing =
+        length / static_cast<std::size_t>(beats) / samplesPerBeat * samplesPerBeat;
     for (int b = 0; b < beats; ++b)
         qrs << "0 0 " << static_cast<std::size_t>(b) * spacing + qrsHalfWidth << " 0 0 0\n";
     return qrs ? 0 : 2;

@@ -31,11 +31,15 @@ record::Result<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "-f" || arg == "-t" || arg == "-l") {
             const auto time = value();
             if (!time) return failure(arg + (arg == "-l" ? " needs an interval" : " needs a time"));
-            if (const auto syntax = record::parseTimeSpec(*time); !syntax) return failure(syntax.error);
-            (arg == "-f" ? options.fromTime : arg == "-t" ? options.toTime : options.lengthInterval) = *time;
+            if (const auto syntax = record::parseTimeSpec(*time); !syntax)
+                return failure(syntax.error);
+            (arg == "-f"   ? options.fromTime
+             : arg == "-t" ? options.toTime
+                           : options.lengthInterval) = *time;
         } else if (arg == "-s") {
             options.signals.clear();
-            while (i + 1 < args.size() && !isOption(args[i + 1])) options.signals.push_back(args[++i]);
+            while (i + 1 < args.size() && !isOption(args[i + 1]))
+                options.signals.push_back(args[++i]);
             if (options.signals.empty()) return failure("-s needs at least one signal");
         } else if (arg == "-p") {
             options.units = OutputUnits::physical;

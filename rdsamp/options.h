@@ -15,9 +15,9 @@ inline constexpr int usageErrorStatus = 1;  // unknown option, missing value, no
 inline constexpr int dataErrorStatus = 2;   // the record cannot be read as asked
 
 enum class OutputUnits {
-    digital,                // ADC units (no option)
-    physical,               // -p
-    physicalMoreDigits,     // -P
+    digital,             // ADC units (no option)
+    physical,            // -p
+    physicalMoreDigits,  // -P
 };
 
 struct Options {
@@ -27,7 +27,7 @@ struct Options {
     std::optional<std::string> lengthInterval;  // -l INTERVAL
     std::vector<std::string> signals;           // -s: numbers or descriptions; empty = all
     OutputUnits units = OutputUnits::digital;
-    bool helpWanted = false;                    // -h
+    bool helpWanted = false;  // -h
 };
 
 // args are the program's arguments after its name.

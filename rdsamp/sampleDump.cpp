@@ -32,14 +32,15 @@ Result<int> findSignal(const record::OpenedRecord& record, const std::string& wa
     }
     for (std::size_t s = 0; s < signals.size(); ++s)
         if (signals[s].description == wanted) return success(static_cast<int>(s));
-    return failure(record.headerPath + ": record " + record.header.recordName + " has no signal \"" +
-                   record::quotable(wanted) + "\"");
+    return failure(record.headerPath + ": record " + record.header.recordName +
+                   " has no signal \"" + record::quotable(wanted) + "\"");
 }
 
 Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const Options& options) {
     std::vector<int> selected;
     if (options.signals.empty()) {
-        for (std::size_t s = 0; s < record.header.signals.size(); ++s) selected.push_back(static_cast<int>(s));
+        for (std::size_t s = 0; s < record.header.signals.size(); ++s)
+            selected.push_back(static_cast<int>(s));
         return success(selected);
     }
     for (const std::string& wanted : options.signals) {
@@ -64,7 +65,8 @@ Result<Window> resolveWindow(const Options& options, double frequency, std::int6
         if (!first) return failure(first.error);
         if (*first > length)
             return failure("start " + *options.fromTime + " (sample " + std::to_string(*first) +
-                           ") is past the end of the record (" + std::to_string(length) + " samples)");
+                           ") is past the end of the record (" + std::to_string(length) +
+                           " samples)");
         window.first = *first;
     }
     if (options.toTime) {
@@ -73,7 +75,8 @@ Result<Window> resolveWindow(const Options& options, double frequency, std::int6
         window.end = std::min(*end, length);
     }
     if (options.lengthInterval) {
-        const Result<std::int64_t> count = record::parseTime(*options.lengthInterval, frequency, length);
+        const Result<std::int64_t> count =
+            record::parseTime(*options.lengthInterval, frequency, length);
         if (!count) return failure(count.error);
         // Both are at most maxSampleNumber, so the sum cannot overflow.
         window.end = std::min(window.end, window.first + *count);
@@ -85,13 +88,15 @@ Result<Window> resolveWindow(const Options& options, double frequency, std::int6
 
 Result<bool> dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
                          const OutputSink& sink) {
-    const Result<record::OpenedRecord> record = record::openRecord(options.recordName, searchFolders);
+    const Result<record::OpenedRecord> record =
+        record::openRecord(options.recordName, searchFolders);
     if (!record) return failure(record.error);
     const Result<std::vector<int>> signals = selectSignals(*record, options);
     if (!signals) return failure(signals.error);
     Result<record::SignalReader> reader = record::SignalReader::open(*record);
     if (!reader) return failure(reader.error);
-    const Result<Window> window = resolveWindow(options, record->header.samplingFrequency, reader->length());
+    const Result<Window> window =
+        resolveWindow(options, record->header.samplingFrequency, reader->length());
     if (!window) return failure(window.error);
     if (window->end <= window->first) return success(true);
     if (const Result<bool> fits = reader->checkWindow(*signals, window->first, window->end); !fits)

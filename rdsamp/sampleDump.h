@@ -18,7 +18,8 @@ using OutputSink = std::function<bool(std::string_view)>;
 // Writes the lines that options ask for to sink. Every check (record, signals,
 // times, signal files) is made before the first line goes out, so that a
 // failure leaves the output empty.
-record::Result<bool> dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
+record::Result<bool> dumpSamples(const Options& options,
+                                 const std::vector<std::string>& searchFolders,
                                  const OutputSink& sink);
 
 }  // namespace rdsamp

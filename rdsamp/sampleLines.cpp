@@ -59,7 +59,8 @@ void appendPhysicalInvalid(std::string& out, OutputUnits units) {
 void appendSampleLines(std::string& out, OutputUnits units, const record::RecordHeader& header,
                        const record::DigitalWindow& window) {
     std::vector<const record::SignalSpec*> specs;
-    for (int signal : window.signals) specs.push_back(&header.signals[static_cast<std::size_t>(signal)]);
+    for (int signal : window.signals)
+        specs.push_back(&header.signals[static_cast<std::size_t>(signal)]);
 
     for (std::int64_t i = 0; i < window.sampleCount(); ++i) {
         const std::int64_t sample = window.firstSample + i;

@@ -47,7 +47,8 @@ Result<ByteFile> ByteFile::open(const std::string& path) {
 
 Result<bool> ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset < 0 || offset > size_ || static_cast<std::uint64_t>(size_ - offset) < count)
-        return failure(path_ + " ends before byte " + std::to_string(offset + static_cast<std::int64_t>(count)));
+        return failure(path_ + " ends before byte " +
+                       std::to_string(offset + static_cast<std::int64_t>(count)));
     stream_.clear();
     stream_.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
     // The stream reads chars; the bytes are the same, only their type differs.

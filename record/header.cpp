@@ -12,12 +12,12 @@ namespace record {
 namespace {
 
 constexpr char commentMark = '#';
-constexpr char segmentMark = '/';       // name/segments
-constexpr char counterMark = '/';       // freq/counterfreq
-constexpr char baseCounterOpen = '(';   // counterfreq(basecount)
-constexpr char baselineOpen = '(';      // gain(baseline)
+constexpr char segmentMark = '/';      // name/segments
+constexpr char counterMark = '/';      // freq/counterfreq
+constexpr char baseCounterOpen = '(';  // counterfreq(basecount)
+constexpr char baselineOpen = '(';     // gain(baseline)
 constexpr char groupClose = ')';
-constexpr char unitsMark = '/';         // gain/units
+constexpr char unitsMark = '/';  // gain/units
 constexpr char samplesPerFrameMark = 'x';
 constexpr char skewMark = ':';
 constexpr char byteOffsetMark = '+';
@@ -248,7 +248,7 @@ std::optional<std::string_view> commentOf(std::string_view line) {
     while (pos < line.size() && isBlank(line[pos])) ++pos;
     if (pos == line.size() || line[pos] != commentMark) return std::nullopt;
     std::string_view text = line.substr(pos + 1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     return text;
 }
 

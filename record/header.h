@@ -26,12 +26,12 @@ struct SignalSpec {
     double adcGain = defaultAdcGain;  // never 0: an absent or zero gain reads as 200
     int baseline = defaultAdcZero;    // digital value of physical zero; absent = adcZero
     std::string units = defaultUnits;
-    int adcResolution = 0;            // bits; 0 = not given
+    int adcResolution = 0;  // bits; 0 = not given
     int adcZero = defaultAdcZero;
-    int initialValue = 0;             // value of the first sample
-    int checksum = 0;                 // 16-bit sum of all samples (see checksum16)
+    int initialValue = 0;  // value of the first sample
+    int checksum = 0;      // 16-bit sum of all samples (see checksum16)
     int blockSize = 0;
-    std::string description;          // the rest of the line, blanks included
+    std::string description;  // the rest of the line, blanks included
 };
 
 // The record line: `name nsig [freq[/counterfreq[(basecount)]] [nsamp [basetime [basedate]]]]`.

@@ -68,7 +68,8 @@ std::optional<double> readDecimal(std::string_view text) {
 std::string formatShortest(double value) {
     char buffer[64];
     // Whole numbers as plain digits: "%g" would write 200 as "2e+02".
-    if (std::isfinite(value) && std::fabs(value) < largestPlainWholeNumber && value == std::floor(value)) {
+    if (std::isfinite(value) && std::fabs(value) < largestPlainWholeNumber &&
+        value == std::floor(value)) {
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
         return buffer;
     }

@@ -14,8 +14,9 @@ bool isFolderSeparator(char c) {
 bool isAbsolutePath(std::string_view path) {
     if (!path.empty() && isFolderSeparator(path.front())) return true;
 #ifdef _WIN32
-    const bool driveLetter = path.size() >= 2 && path[1] == ':' &&
-                             ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    const bool driveLetter =
+        path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if (driveLetter) return true;
 #endif
     return false;

@@ -70,7 +70,8 @@ Result<FoundHeader> findHeader(const std::string& recordName,
     if (platform::isAbsolutePath(recordName)) {
         candidates.push_back(headerName);
     } else {
-        for (const std::string& folder : searchFolders) candidates.push_back(joinPath(folder, headerName));
+        for (const std::string& folder : searchFolders)
+            candidates.push_back(joinPath(folder, headerName));
     }
     for (const std::string& path : candidates) {
         if (fileState(path) == FileState::missing) continue;
@@ -80,7 +81,8 @@ Result<FoundHeader> findHeader(const std::string& recordName,
     }
     if (platform::isAbsolutePath(recordName)) return failure("cannot find " + headerName);
     std::string searched;
-    for (const std::string& folder : searchFolders) searched += (searched.empty() ? "" : ", ") + folder;
+    for (const std::string& folder : searchFolders)
+        searched += (searched.empty() ? "" : ", ") + folder;
     return failure("cannot find " + headerName + " in the WFDB path (" + searched + ")");
 }
 

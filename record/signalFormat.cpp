@@ -80,8 +80,8 @@ int decodeEightBit(const SignalFormat& format, const std::uint8_t* group) {
 }
 
 void encodeEightBit(const SignalFormat& format, int sample, std::vector<std::uint8_t>& out) {
-    out.push_back(static_cast<std::uint8_t>((static_cast<unsigned>(sample) + offsetOf(format)) &
-                                            byteMask));
+    out.push_back(
+        static_cast<std::uint8_t>((static_cast<unsigned>(sample) + offsetOf(format)) & byteMask));
 }
 
 }  // namespace
@@ -136,7 +136,8 @@ Result<std::vector<std::uint8_t>> encodeSamples(const SignalFormat& format,
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(
         bytesForSamples(format, static_cast<std::int64_t>(samples.size()))));
-    for (std::size_t i = 0; i < samples.size(); i += static_cast<std::size_t>(format.samplesPerGroup)) {
+    for (std::size_t i = 0; i < samples.size();
+         i += static_cast<std::size_t>(format.samplesPerGroup)) {
         switch (format.packing) {
             case Packing::twelveBitPairs:
                 encodeTwelveBitPair(samples[i], i + 1 < samples.size() ? &samples[i + 1] : nullptr,

@@ -21,14 +21,14 @@ enum class Packing {
 };
 
 struct SignalFormat {
-    int code;              // as written in the header, e.g. 212
+    int code;  // as written in the header, e.g. 212
     Packing packing;
-    int bytesPerGroup;     // a group is the smallest run of whole bytes ...
-    int samplesPerGroup;   // ... that holds a whole number of samples
+    int bytesPerGroup;    // a group is the smallest run of whole bytes ...
+    int samplesPerGroup;  // ... that holds a whole number of samples
     int bitsPerSample;
-    int invalidSample;     // the value that marks a sample as missing
-    bool offsetBinary;     // stored value = sample + 2^(bits-1)
-    ByteOrder byteOrder;   // of the bytes of one 16-bit sample
+    int invalidSample;    // the value that marks a sample as missing
+    bool offsetBinary;    // stored value = sample + 2^(bits-1)
+    ByteOrder byteOrder;  // of the bytes of one 16-bit sample
 };
 
 // Immutable: the one description of every supported format.

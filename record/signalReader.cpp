@@ -44,15 +44,18 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record) {
         Result<ByteFile> file = ByteFile::open(path);
         if (!file) return failure("cannot open signal file " + path);
         // The header parser admits supported formats only.
-        reader.files_.push_back({std::move(*file), findSignalFormat(signal.format), signal.byteOffset, 1, 0});
+        reader.files_.push_back(
+            {std::move(*file), findSignalFormat(signal.format), signal.byteOffset, 1, 0});
         fileNames.push_back(signal.fileName);
         reader.places_.push_back({reader.files_.size() - 1, 0});
     }
 
     std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
     for (SignalFile& signalFile : reader.files_) {
-        const std::int64_t sampleBytes = std::max<std::int64_t>(0, signalFile.file.size() - signalFile.byteOffset);
-        signalFile.framesAvailable = samplesInBytes(*signalFile.format, sampleBytes) / signalFile.signalsInFile;
+        const std::int64_t sampleBytes =
+            std::max<std::int64_t>(0, signalFile.file.size() - signalFile.byteOffset);
+        signalFile.framesAvailable =
+            samplesInBytes(*signalFile.format, sampleBytes) / signalFile.signalsInFile;
         shortest = std::min(shortest, signalFile.framesAvailable);
     }
     if (record.header.sampleCount > 0)
@@ -64,7 +67,8 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record) {
 
 // The samples of every signal of one file from frame firstSample up to
 // endSample, in file order (frame by frame).
-Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile, std::int64_t firstSample,
+Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile,
+                                                      std::int64_t firstSample,
                                                       std::int64_t endSample) {
     const SignalFormat& format = *signalFile.format;
     const std::int64_t perFrame = signalFile.signalsInFile;
@@ -82,19 +86,24 @@ Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile, st
     const std::int64_t present = std::min(groupBytes, signalFile.file.size() - firstByte);
 
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(groupBytes), 0);
-    if (const Result<bool> read = signalFile.file.readAt(firstByte, bytes.data(), static_cast<std::size_t>(present)); !read)
+    if (const Result<bool> read =
+            signalFile.file.readAt(firstByte, bytes.data(), static_cast<std::size_t>(present));
+        !read)
         return failure(read.error);
     std::vector<int> decoded;
     decodeGroups(format, bytes.data(), static_cast<std::size_t>(endGroup - firstGroup), decoded);
-    const auto skip = static_cast<std::ptrdiff_t>(streamFirst - firstGroup * format.samplesPerGroup);
-    return success(std::vector<int>(decoded.begin() + skip, decoded.begin() + skip + (streamEnd - streamFirst)));
+    const auto skip =
+        static_cast<std::ptrdiff_t>(streamFirst - firstGroup * format.samplesPerGroup);
+    return success(std::vector<int>(decoded.begin() + skip,
+                                    decoded.begin() + skip + (streamEnd - streamFirst)));
 }
 
 Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
                                        std::int64_t endSample) const {
     if (firstSample < 0 || endSample < firstSample || endSample > length_)
-        return failure("samples " + std::to_string(firstSample) + " to " + std::to_string(endSample) +
-                       " are not within the record's " + std::to_string(length_) + " samples");
+        return failure("samples " + std::to_string(firstSample) + " to " +
+                       std::to_string(endSample) + " are not within the record's " +
+                       std::to_string(length_) + " samples");
     for (int signal : signals) {
         if (signal < 0 || static_cast<std::size_t>(signal) >= places_.size())
             return failure("no signal " + std::to_string(signal) + " in a record of " +
@@ -108,8 +117,8 @@ Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int
     return success(true);
 }
 
-Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals, std::int64_t firstSample,
-                                                std::int64_t endSample) {
+Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
+                                                std::int64_t firstSample, std::int64_t endSample) {
     if (const Result<bool> fits = checkWindow(signals, firstSample, endSample); !fits)
         return failure(fits.error);
     DigitalWindow window;

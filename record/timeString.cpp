@@ -41,16 +41,15 @@ bool isSecondsField(std::string_view text) {
     return seenDigit;
 }
 
-Failure badTime(std::string_view text) {
-    return failure("bad time \"" + quotable(text) + "\"");
-}
+Failure badTime(std::string_view text) { return failure("bad time \"" + quotable(text) + "\""); }
 
 Result<TimeSpec> parseClockTime(std::string_view text) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = text.find(fieldSeparator, start);
-        fields.push_back(text.substr(start, colon == std::string_view::npos ? colon : colon - start));
+        fields.push_back(
+            text.substr(start, colon == std::string_view::npos ? colon : colon - start));
         if (colon == std::string_view::npos || fields.size() > maxFields) break;
         start = colon + 1;
     }

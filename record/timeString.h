@@ -17,8 +17,8 @@ inline constexpr std::int64_t maxSampleNumber = std::int64_t{1} << 62;
 struct TimeSpec {
     enum class Kind { seconds, sampleNumber, recordEnd };
     Kind kind = Kind::seconds;
-    double seconds = 0.0;            // Kind::seconds
-    std::int64_t sampleNumber = 0;   // Kind::sampleNumber
+    double seconds = 0.0;           // Kind::seconds
+    std::int64_t sampleNumber = 0;  // Kind::sampleNumber
 };
 
 // Reads the syntax only; needs no record. Fails on anything else, with the

@@ -8,7 +8,8 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(Options, ReadsTheScreenersCommandLine) {
-    const auto options = rdsamp::parseOptions({"-p", "-s", "0", "-r", "100", "-f", "0:1.044", "-t", "0:1.047"});
+    const auto options =
+        rdsamp::parseOptions({"-p", "-s", "0", "-r", "100", "-f", "0:1.044", "-t", "0:1.047"});
     ASSERT_TRUE(options) << options.error;
     EXPECT_EQ(options->recordName, "100");
     EXPECT_EQ(options->units, rdsamp::OutputUnits::physical);
@@ -19,7 +20,8 @@ TEST(Options, ReadsTheScreenersCommandLine) {
 }
 
 TEST(Options, SetsWhatEachOptionAsksFor) {
-    const auto many = rdsamp::parseOptions({"-r", "data/100", "-s", "MLII", "1", "V5", "-P", "-l", "s10"});
+    const auto many =
+        rdsamp::parseOptions({"-r", "data/100", "-s", "MLII", "1", "V5", "-P", "-l", "s10"});
     ASSERT_TRUE(many) << many.error;
     EXPECT_EQ(many->recordName, "data/100");
     EXPECT_EQ(many->signals, (Args{"MLII", "1", "V5"}));
@@ -32,7 +34,8 @@ TEST(Options, SetsWhatEachOptionAsksFor) {
     EXPECT_EQ(plain->units, rdsamp::OutputUnits::digital);
     EXPECT_TRUE(plain->signals.empty());
 
-    const auto lastWins = rdsamp::parseOptions({"-r", "a", "-P", "-p", "-s", "1", "-s", "0", "-r", "b"});
+    const auto lastWins =
+        rdsamp::parseOptions({"-r", "a", "-P", "-p", "-s", "1", "-s", "0", "-r", "b"});
     ASSERT_TRUE(lastWins) << lastWins.error;
     EXPECT_EQ(lastWins->units, rdsamp::OutputUnits::physical);
     EXPECT_EQ(lastWins->signals, (Args{"0"}));

@@ -21,8 +21,10 @@ const std::string rdsampProgram = testsupport::shellQuote(RDSAMP_PROGRAM);
 
 // Runs rdsamp with WFDB unset (so the current folder is searched) unless
 // wfdb says otherwise.
-ShellResult rdsamp(const testsupport::TempDir& dir, const std::string& args, const std::string& wfdb = "") {
-    const std::string environment = wfdb.empty() ? "unset WFDB; " : "WFDB=" + testsupport::shellQuote(wfdb) + " ";
+ShellResult rdsamp(const testsupport::TempDir& dir, const std::string& args,
+                   const std::string& wfdb = "") {
+    const std::string environment =
+        wfdb.empty() ? "unset WFDB; " : "WFDB=" + testsupport::shellQuote(wfdb) + " ";
     return runShell(environment + rdsampProgram + " " + args, dir.path());
 }
 
@@ -54,7 +56,8 @@ void writeLikeRecord100(const std::filesystem::path& folder) {
     record::RecordHeader header;
     header.recordName = "100";
     header.samplingFrequency = 360.0;
-    header.signals = {signalIn("100.dat", 212, 200.0, 1024, "MLII"), signalIn("100.dat", 212, 200.0, 1024, "V5")};
+    header.signals = {signalIn("100.dat", 212, 200.0, 1024, "MLII"),
+                      signalIn("100.dat", 212, 200.0, 1024, "V5")};
     std::vector<std::vector<int>> samples(2);
     for (int i = 0; i < 400; ++i) {
         samples[0].push_back(i < 376 ? 1024 : 970 + (i - 376));
@@ -70,7 +73,8 @@ void writeSmallRecord(const std::filesystem::path& folder, const std::string& na
     record::RecordHeader header;
     header.recordName = name;
     header.samplingFrequency = 100.0;
-    header.signals = {signalIn(name + ".dat", 16, 200.0, 0, "I"), signalIn(name + ".dat", 16, 50.0, 10, "II")};
+    header.signals = {signalIn(name + ".dat", 16, 200.0, 0, "I"),
+                      signalIn(name + ".dat", 16, 50.0, 10, "II")};
     writeRecord(folder, header, {{0, 100, -200, -32768, 3}, {10, 60, -40, 12345, -32768}});
 }
 
@@ -129,9 +133,11 @@ TEST(RdsampProgram, MarksAn212InvalidSample) {
     writeLikeRecord100(dir.path());
     // Samples 379..381 of signal 0: 973, invalid, 975.
     const ShellResult physical = rdsamp(dir, "-p -s 0 -r 100 -f s379 -l s3");
-    EXPECT_EQ(physical.out, "          1.053\t -0.255\n          1.056\t      -\n          1.058\t -0.245\n");
+    EXPECT_EQ(physical.out,
+              "          1.053\t -0.255\n          1.056\t      -\n          1.058\t -0.245\n");
     const ShellResult raw = rdsamp(dir, "-s 0 -r 100 -f s379 -l s3");
-    EXPECT_EQ(raw.out, "            379\t    973\n            380\t -32768\n            381\t    975\n");
+    EXPECT_EQ(raw.out,
+              "            379\t    973\n            380\t -32768\n            381\t    975\n");
 }
 
 TEST(RdsampProgram, HandlesTheEdgesOfTheWindow) {
@@ -142,18 +148,19 @@ TEST(RdsampProgram, HandlesTheEdgesOfTheWindow) {
         const char* out;
     };
     const Case cases[] = {
-        {"-r rec -s 0 -f e", ""},                           // start exactly at the end
-        {"-r rec -s 0 -f s5", ""},                          // the same by number
-        {"-r rec -s 0 -f 0.05", ""},                        // and in seconds: sample 5
-        {"-r rec -s 0 -f s2 -t s2", ""},                    // end at the start
-        {"-r rec -s 0 -f s3 -t s1", ""},                    // end before the start
-        {"-r rec -s 0 -f s2 -l s0", ""},                    // no samples at all
-        {"-r rec -s 0 -f s3 -t 1:0:0",                      // an end past the record stops there
+        {"-r rec -s 0 -f e", ""},         // start exactly at the end
+        {"-r rec -s 0 -f s5", ""},        // the same by number
+        {"-r rec -s 0 -f 0.05", ""},      // and in seconds: sample 5
+        {"-r rec -s 0 -f s2 -t s2", ""},  // end at the start
+        {"-r rec -s 0 -f s3 -t s1", ""},  // end before the start
+        {"-r rec -s 0 -f s2 -l s0", ""},  // no samples at all
+        {"-r rec -s 0 -f s3 -t 1:0:0",    // an end past the record stops there
          "              3\t -32768\n              4\t      3\n"},
         {"-r rec -s 0 -f s3 -t e", "              3\t -32768\n              4\t      3\n"},
         {"-r rec -s 0 -f s1 -t s4 -l s1", "              1\t    100\n"},  // -l ends first
         {"-r rec -s 0 -f s1 -t s2 -l s3", "              1\t    100\n"},  // -t ends first
-        {"-r rec -s 0 -f 0.004 -t 0.016", "              0\t      0\n              1\t    100\n"},  // 0.4 and 1.6 round
+        {"-r rec -s 0 -f 0.004 -t 0.016",
+         "              0\t      0\n              1\t    100\n"},  // 0.4 and 1.6 round
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -182,12 +189,18 @@ TEST(RdsampProgram, SearchesTheWfdbPath) {
     };
     const Case cases[] = {
         {"one folder", "WFDB=" + db + " " + rdsampProgram + " -r rec -s 0 -t s1", 0},
-        {"second folder after ':'", "WFDB=" + empty + ":" + db + " " + rdsampProgram + " -r rec -s 0 -t s1", 0},
-        {"second folder after a blank", "WFDB='" + empty + " " + db + "' " + rdsampProgram + " -r rec -s 0 -t s1", 0},
-        {"record name with a folder part", "WFDB=" + db + " " + rdsampProgram + " -r sub/deep -s 0 -t s1", 0},
-        {"unset: the current folder", "cd work && unset WFDB && " + rdsampProgram + " -r here -s 0 -t s1", 0},
-        {"empty entry: the current folder", "cd work && WFDB=" + empty + ": " + rdsampProgram + " -r here -s 0 -t s1", 0},
-        {"'.': the current folder", "cd work && WFDB=" + empty + ":. " + rdsampProgram + " -r here -s 0 -t s1", 0},
+        {"second folder after ':'",
+         "WFDB=" + empty + ":" + db + " " + rdsampProgram + " -r rec -s 0 -t s1", 0},
+        {"second folder after a blank",
+         "WFDB='" + empty + " " + db + "' " + rdsampProgram + " -r rec -s 0 -t s1", 0},
+        {"record name with a folder part",
+         "WFDB=" + db + " " + rdsampProgram + " -r sub/deep -s 0 -t s1", 0},
+        {"unset: the current folder",
+         "cd work && unset WFDB && " + rdsampProgram + " -r here -s 0 -t s1", 0},
+        {"empty entry: the current folder",
+         "cd work && WFDB=" + empty + ": " + rdsampProgram + " -r here -s 0 -t s1", 0},
+        {"'.': the current folder",
+         "cd work && WFDB=" + empty + ":. " + rdsampProgram + " -r here -s 0 -t s1", 0},
         {"not in the path", "WFDB=" + empty + " " + rdsampProgram + " -r rec -s 0 -t s1", 2},
         {"current folder not searched when WFDB names others",
          "cd work && WFDB=" + empty + " " + rdsampProgram + " -r here -s 0 -t s1", 2},
@@ -198,7 +211,8 @@ TEST(RdsampProgram, SearchesTheWfdbPath) {
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_EQ(result.out, c.status == 0 ? firstLine : "");
     }
-    const ShellResult missing = runShell("WFDB=" + empty + " " + rdsampProgram + " -r rec", dir.path());
+    const ShellResult missing =
+        runShell("WFDB=" + empty + " " + rdsampProgram + " -r rec", dir.path());
     EXPECT_EQ(missing.err, "rdsamp: cannot find rec.hea in the WFDB path (" + empty + ")\n");
 }
 
@@ -217,25 +231,35 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
         const char* err;
     };
     const Case cases[] = {
-        {"", rdsamp::usageErrorStatus, "rdsamp: no record given (-r RECORD) (rdsamp -h shows the options)\n"},
-        {"-r rec -q", rdsamp::usageErrorStatus, "rdsamp: unknown option -q (rdsamp -h shows the options)\n"},
-        {"-r rec -f", rdsamp::usageErrorStatus, "rdsamp: -f needs a time (rdsamp -h shows the options)\n"},
-        {"-r rec -s", rdsamp::usageErrorStatus, "rdsamp: -s needs at least one signal (rdsamp -h shows the options)\n"},
-        {"-r rec -t 0:x", rdsamp::usageErrorStatus, "rdsamp: bad time \"0:x\" (rdsamp -h shows the options)\n"},
+        {"", rdsamp::usageErrorStatus,
+         "rdsamp: no record given (-r RECORD) (rdsamp -h shows the options)\n"},
+        {"-r rec -q", rdsamp::usageErrorStatus,
+         "rdsamp: unknown option -q (rdsamp -h shows the options)\n"},
+        {"-r rec -f", rdsamp::usageErrorStatus,
+         "rdsamp: -f needs a time (rdsamp -h shows the options)\n"},
+        {"-r rec -s", rdsamp::usageErrorStatus,
+         "rdsamp: -s needs at least one signal (rdsamp -h shows the options)\n"},
+        {"-r rec -t 0:x", rdsamp::usageErrorStatus,
+         "rdsamp: bad time \"0:x\" (rdsamp -h shows the options)\n"},
         {"-r rec -f s6", rdsamp::dataErrorStatus,
          "rdsamp: start s6 (sample 6) is past the end of the record (5 samples)\n"},
         {"-r rec -f 99999999999999999999", rdsamp::dataErrorStatus,
          "rdsamp: time \"99999999999999999999\" is out of range\n"},
-        {"-r rec -s 2", rdsamp::dataErrorStatus, "rdsamp: rec.hea: record rec has no signal \"2\"\n"},
-        {"-r rec -s 0 V9", rdsamp::dataErrorStatus, "rdsamp: rec.hea: record rec has no signal \"V9\"\n"},
-        {"-r nothere", rdsamp::dataErrorStatus, "rdsamp: cannot find nothere.hea in the WFDB path (.)\n"},
+        {"-r rec -s 2", rdsamp::dataErrorStatus,
+         "rdsamp: rec.hea: record rec has no signal \"2\"\n"},
+        {"-r rec -s 0 V9", rdsamp::dataErrorStatus,
+         "rdsamp: rec.hea: record rec has no signal \"V9\"\n"},
+        {"-r nothere", rdsamp::dataErrorStatus,
+         "rdsamp: cannot find nothere.hea in the WFDB path (.)\n"},
         {"-r badgain", rdsamp::dataErrorStatus, "rdsamp: badgain.hea:2: bad ADC gain \"2x0\"\n"},
         {"-r nodat -p", rdsamp::dataErrorStatus, "rdsamp: cannot open signal file nodat.dat\n"},
-        {"-r fmt", rdsamp::dataErrorStatus, "rdsamp: fmt.hea:2: signal format 311 is not supported\n"},
+        {"-r fmt", rdsamp::dataErrorStatus,
+         "rdsamp: fmt.hea:2: signal format 311 is not supported\n"},
         {"-r multi", rdsamp::dataErrorStatus,
          "rdsamp: multi.hea:1: multi-segment records are not supported (\"multi/2\")\n"},
         {"-r cut -f s5", rdsamp::dataErrorStatus,
-         "rdsamp: signal file cut.dat is too short: it holds 10 samples of each signal, the record 1000\n"},
+         "rdsamp: signal file cut.dat is too short: it holds 10 samples of each signal, the record "
+         "1000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -72,8 +72,10 @@ TEST(SampleLines, NumbersLinesFromTheWindowsFirstSampleInTheChosenOrder) {
     window.samples = {{35}, {35}, {-1}};
     // 123456789012 / 100 = 1234567890.12; (35 - 10)/50 = 0.5; -1/200 = -0.005,
     // which "%.3f" writes as -0.005.
-    EXPECT_EQ(linesOf(rdsamp::OutputUnits::physical, window), " 1234567890.120\t  0.500\t  0.500\t -0.005\n");
-    EXPECT_EQ(linesOf(rdsamp::OutputUnits::digital, window), "   123456789012\t     35\t     35\t     -1\n");
+    EXPECT_EQ(linesOf(rdsamp::OutputUnits::physical, window),
+              " 1234567890.120\t  0.500\t  0.500\t -0.005\n");
+    EXPECT_EQ(linesOf(rdsamp::OutputUnits::digital, window),
+              "   123456789012\t     35\t     35\t     -1\n");
 }
 
 TEST(SampleLines, MarksThe212InvalidSampleAsRawOutputDoes) {

@@ -39,7 +39,8 @@ TEST(Header, ReadsEveryFieldOfARealHeader) {
     EXPECT_EQ(mlii.blockSize, 0);
     EXPECT_EQ(mlii.description, "MLII");
     EXPECT_EQ(header->signals[1].description, "V5");
-    EXPECT_EQ(header->comments, (std::vector<std::string>{" 69 M 1085 1629 x1", " Aldomet, Inderal"}));
+    EXPECT_EQ(header->comments,
+              (std::vector<std::string>{" 69 M 1085 1629 x1", " Aldomet, Inderal"}));
 }
 
 TEST(Header, AppliesTheDefaultsOfAbsentFields) {
@@ -58,17 +59,22 @@ TEST(Header, AppliesTheDefaultsOfAbsentFields) {
     const Case cases[] = {
         {"only name and format", "r 1\nr.dat 16\n", 250.0, 0, 200.0, 0, 0, "mV", 0, ""},
         {"zero gain means 200", "r 1 500\nr.dat 16 0 12 7\n", 500.0, 0, 200.0, 7, 7, "mV", 0, ""},
-        {"baseline and units", "r 1 128 99\nr.dat 212 100(-5)/uV 12 3\n", 128.0, 99, 100.0, -5, 3, "uV", 0, ""},
-        {"units without baseline", "r 1\nr.dat 61 1000/mmHg\n", 250.0, 0, 1000.0, 0, 0, "mmHg", 0, ""},
-        {"byte offset, x1 and skew 0", "r 1\nr.dat 160x1:0+512 2.5\n", 250.0, 0, 2.5, 0, 0, "mV", 512, ""},
-        {"description with blanks", "r 1\nr.dat 80 200 8 0 0 0 0 chest  lead V1 \n", 250.0, 0, 200.0, 0, 0, "mV", 0,
-         "chest  lead V1"},
-        {"counter frequency, base time and date", "r 1 360/720(12.5) 10 10:30:00 01/02/2003\nr.dat 16\n", 360.0,
-         10, 200.0, 0, 0, "mV", 0, ""},
-        {"comments, blank lines and CR LF", "# made by hand\r\n\r\n  \nr 1 360\r\n# between\r\nr.dat 16 200\r\n", 360.0,
-         0, 200.0, 0, 0, "mV", 0, ""},
-        {"tabs between fields", "r\t1\t360\nr.dat\t16\t50\t12\t4\t0\t0\t0\tII\n", 360.0, 0, 50.0, 4, 4, "mV", 0,
-         "II"},
+        {"baseline and units", "r 1 128 99\nr.dat 212 100(-5)/uV 12 3\n", 128.0, 99, 100.0, -5, 3,
+         "uV", 0, ""},
+        {"units without baseline", "r 1\nr.dat 61 1000/mmHg\n", 250.0, 0, 1000.0, 0, 0, "mmHg", 0,
+         ""},
+        {"byte offset, x1 and skew 0", "r 1\nr.dat 160x1:0+512 2.5\n", 250.0, 0, 2.5, 0, 0, "mV",
+         512, ""},
+        {"description with blanks", "r 1\nr.dat 80 200 8 0 0 0 0 chest  lead V1 \n", 250.0, 0,
+         200.0, 0, 0, "mV", 0, "chest  lead V1"},
+        {"counter frequency, base time and date",
+         "r 1 360/720(12.5) 10 10:30:00 01/02/2003\nr.dat 16\n", 360.0, 10, 200.0, 0, 0, "mV", 0,
+         ""},
+        {"comments, blank lines and CR LF",
+         "# made by hand\r\n\r\n  \nr 1 360\r\n# between\r\nr.dat 16 200\r\n", 360.0, 0, 200.0, 0,
+         0, "mV", 0, ""},
+        {"tabs between fields", "r\t1\t360\nr.dat\t16\t50\t12\t4\t0\t0\t0\tII\n", 360.0, 0, 50.0, 4,
+         4, "mV", 0, "II"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,15 +114,18 @@ TEST(Header, NamesTheFileLineAndFieldOfEachMistake) {
         {"100 1 360/720(x)\n", "100.hea:1: bad base counter value \"360/720(x)\""},
         {"100 1 360 many\n", "100.hea:1: bad sample count \"many\""},
         {"100 1 360 -5\n", "100.hea:1: bad sample count \"-5\""},
-        {"100 1 360 10 10:00 1/1/2000 extra\n", "100.hea:1: unexpected \"extra\" after the base date"},
+        {"100 1 360 10 10:00 1/1/2000 extra\n",
+         "100.hea:1: unexpected \"extra\" after the base date"},
         {"100 2 360\n100.dat 212\n", "100.hea:1: declares 2 signals, but 1 signal lines follow"},
-        {"100 1 360\na.dat 16\nb.dat 16\n", "100.hea:3: more signal lines than the 1 that line 1 declares"},
+        {"100 1 360\na.dat 16\nb.dat 16\n",
+         "100.hea:3: more signal lines than the 1 that line 1 declares"},
         {"100 1\n100.dat\n", "100.hea:2: no signal format after the file name"},
         {"100 1\n100.dat abc\n", "100.hea:2: bad signal format \"abc\""},
         {"100 1\n100.dat 212q\n", "100.hea:2: bad signal format \"212q\""},
         {"100 1\n100.dat 310\n", "100.hea:2: signal format 310 is not supported"},
         {"100 1\n100.dat 0\n", "100.hea:2: signal format 0 is not supported"},
-        {"100 1\n100.dat 212x2\n", "100.hea:2: several samples per frame (\"212x2\") are not supported"},
+        {"100 1\n100.dat 212x2\n",
+         "100.hea:2: several samples per frame (\"212x2\") are not supported"},
         {"100 1\n100.dat 212:3\n", "100.hea:2: skew (\"212:3\") is not supported"},
         {"100 1\n100.dat 212+\n", "100.hea:2: bad byte offset \"212+\""},
         {"100 1\n100.dat 212+-4\n", "100.hea:2: bad byte offset \"212+-4\""},
@@ -207,8 +216,8 @@ TEST(Header, ReadsBackWhatItWrites) {
 TEST(Header, ChecksumWrapsAtSixteenBits) {
     EXPECT_EQ(record::checksum16({}), 0);
     EXPECT_EQ(record::checksum16({1, 2, -4}), -1);
-    EXPECT_EQ(record::checksum16({32767, 1}), -32768);     // 0x8000
-    EXPECT_EQ(record::checksum16({32767, 32767, 2}), 0);   // 0x10000
+    EXPECT_EQ(record::checksum16({32767, 1}), -32768);    // 0x8000
+    EXPECT_EQ(record::checksum16({32767, 32767, 2}), 0);  // 0x10000
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 std::vector<int> decodeAll(int code, const Bytes& bytes) {
     const record::SignalFormat& format = *findSignalFormat(code);
     std::vector<int> samples;
-    record::decodeGroups(format, bytes.data(), bytes.size() / static_cast<std::size_t>(format.bytesPerGroup),
-                         samples);
+    record::decodeGroups(format, bytes.data(),
+                         bytes.size() / static_cast<std::size_t>(format.bytesPerGroup), samples);
     return samples;
 }
 
@@ -47,7 +47,10 @@ TEST(SignalFormat, PacksSamplesIntoTheBytesWorkedOutByHand) {
         {"212 extremes", 212, {2047, -2048}, {0xFF, 0x87, 0x00}},
         {"16 little-endian", 16, {4660, -2}, {0x34, 0x12, 0xFE, 0xFF}},
         {"61 big-endian", 61, {4660, -2}, {0x12, 0x34, 0xFF, 0xFE}},
-        {"160 offset binary", 160, {0, -32768, 100, 32767}, {0x00, 0x80, 0x00, 0x00, 0x64, 0x80, 0xFF, 0xFF}},
+        {"160 offset binary",
+         160,
+         {0, -32768, 100, 32767},
+         {0x00, 0x80, 0x00, 0x00, 0x64, 0x80, 0xFF, 0xFF}},
         {"80 offset binary", 80, {0, -128, 127, -1}, {0x80, 0x00, 0xFF, 0x7F}},
     };
     for (const Case& c : cases) {
@@ -61,14 +64,16 @@ TEST(SignalFormat, RoundTripsEveryValueOfEachFormat) {
     for (const record::SignalFormat& format : record::signalFormats) {
         SCOPED_TRACE(format.code);
         std::vector<int> samples;
-        for (int v = record::minSample(format); v <= record::maxSample(format); ++v) samples.push_back(v);
+        for (int v = record::minSample(format); v <= record::maxSample(format); ++v)
+            samples.push_back(v);
         if (samples.size() % 2) samples.push_back(0);  // whole 212 groups
         EXPECT_EQ(decodeAll(format.code, encodeAll(format.code, samples)), samples);
     }
 }
 
 TEST(SignalFormat, DescribesInvalidValuesAndRanges) {
-    const std::pair<int, int> invalid[] = {{212, -2048}, {16, -32768}, {61, -32768}, {160, -32768}, {80, -128}};
+    const std::pair<int, int> invalid[] = {
+        {212, -2048}, {16, -32768}, {61, -32768}, {160, -32768}, {80, -128}};
     for (const auto& [code, value] : invalid) {
         SCOPED_TRACE(code);
         ASSERT_NE(findSignalFormat(code), nullptr);
@@ -83,7 +88,8 @@ TEST(SignalFormat, CutsAnOdd212StreamAfterItsLastSample) {
     const record::SignalFormat& f212 = *findSignalFormat(212);
     // Three samples: one whole group, then a's byte 0 and byte 1 (high nibble 0).
     EXPECT_EQ(encodeAll(212, {1, -1, 0x234}), (Bytes{0x01, 0xF0, 0xFF, 0x34, 0x02}));
-    const std::pair<std::int64_t, std::int64_t> samplesAndBytes[] = {{0, 0}, {1, 2}, {2, 3}, {3, 5}, {4, 6}};
+    const std::pair<std::int64_t, std::int64_t> samplesAndBytes[] = {
+        {0, 0}, {1, 2}, {2, 3}, {3, 5}, {4, 6}};
     for (const auto& [samples, bytes] : samplesAndBytes) {
         SCOPED_TRACE(samples);
         EXPECT_EQ(record::bytesForSamples(f212, samples), bytes);
@@ -102,7 +108,8 @@ TEST(SignalFormat, RefusesToEncodeASampleOutsideTheFormat) {
 }
 
 TEST(SignalFormat, InterleavesSignalsFrameByFrame) {
-    EXPECT_EQ(record::interleaveFrames({{1, 2, 3}, {10, 20, 30}}), (std::vector<int>{1, 10, 2, 20, 3, 30}));
+    EXPECT_EQ(record::interleaveFrames({{1, 2, 3}, {10, 20, 30}}),
+              (std::vector<int>{1, 10, 2, 20, 3, 30}));
     EXPECT_EQ(record::interleaveFrames({{1, 2, 3}, {10}}), (std::vector<int>{1, 10}));
     EXPECT_TRUE(record::interleaveFrames({}).empty());
 }

@@ -16,7 +16,8 @@ namespace {
 
 using Samples = std::vector<std::vector<int>>;
 
-record::SignalSpec signalIn(const std::string& fileName, int format, const std::string& description = "") {
+record::SignalSpec signalIn(const std::string& fileName, int format,
+                            const std::string& description = "") {
     record::SignalSpec signal;
     signal.fileName = fileName;
     signal.format = format;
@@ -34,24 +35,28 @@ record::RecordHeader headerOf(const std::string& name, std::vector<record::Signa
 }
 
 // Writes the record into dir with the sample count set, as a record maker would.
-void writeRecord(const testsupport::TempDir& dir, record::RecordHeader header, const Samples& samples) {
+void writeRecord(const testsupport::TempDir& dir, record::RecordHeader header,
+                 const Samples& samples) {
     record::setSampleSummaries(header, samples);
     const auto written = record::writeRecord(dir.path().string(), header, samples);
     ASSERT_TRUE(written) << written.error;
 }
 
-record::Result<record::SignalReader> openIn(const testsupport::TempDir& dir, const std::string& name) {
+record::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
+                                            const std::string& name) {
     const auto opened = record::openRecord(name, {dir.path().string()});
     if (!opened) return record::failure(opened.error);
     return record::SignalReader::open(*opened);
 }
 
 // samples[k] from..to, for comparing with a window.
-Samples slice(const Samples& samples, const std::vector<int>& signals, std::size_t from, std::size_t to) {
+Samples slice(const Samples& samples, const std::vector<int>& signals, std::size_t from,
+              std::size_t to) {
     Samples out;
     for (int s : signals) {
         const auto& all = samples[static_cast<std::size_t>(s)];
-        out.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(to));
+        out.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(from),
+                         all.begin() + static_cast<std::ptrdiff_t>(to));
     }
     return out;
 }
@@ -65,12 +70,15 @@ TEST(SignalReader, ReadsBackWindowsOfEveryFormat) {
         const int low = record::minSample(format);
         const int high = record::maxSample(format);
         const Samples samples = {{0, high, low, -1, 1}, {high, 7, -7, low + 1, 0}};
-        writeRecord(dir, headerOf("r", {signalIn("r.dat", format.code), signalIn("r.dat", format.code)}), samples);
+        writeRecord(dir,
+                    headerOf("r", {signalIn("r.dat", format.code), signalIn("r.dat", format.code)}),
+                    samples);
 
         auto reader = openIn(dir, "r");
         ASSERT_TRUE(reader) << reader.error;
         EXPECT_EQ(reader->length(), 5);
-        const std::pair<std::int64_t, std::int64_t> windows[] = {{0, 5}, {1, 4}, {3, 4}, {4, 5}, {2, 2}};
+        const std::pair<std::int64_t, std::int64_t> windows[] = {
+            {0, 5}, {1, 4}, {3, 4}, {4, 5}, {2, 2}};
         for (const auto& [first, end] : windows) {
             const auto window = reader->readDigital({1, 0}, first, end);
             ASSERT_TRUE(window) << window.error;
@@ -86,7 +94,9 @@ TEST(SignalReader, PairsThe212SamplesOfThreeSignalsAcrossFrames) {
     testsupport::TempDir dir;
     // Frames (0x101, 0x202, 0x303) and (0x404, 0x505, 0x606).
     const Samples samples = {{0x101, 0x404}, {0x202, 0x505}, {0x303, 0x606}};
-    writeRecord(dir, headerOf("odd", {signalIn("odd.dat", 212), signalIn("odd.dat", 212), signalIn("odd.dat", 212)}),
+    writeRecord(dir,
+                headerOf("odd", {signalIn("odd.dat", 212), signalIn("odd.dat", 212),
+                                 signalIn("odd.dat", 212)}),
                 samples);
     // The file holds the stream 101 202 303 | 404 505 606 cut into the pairs
     // (101,202) (303,404) (505,606); a pair (a,b) is a's low byte, then b's
@@ -138,12 +148,14 @@ TEST(SignalReader, ReadsTheEndOfALongRecordAsItsStart) {
         samples[0].push_back(i % 4000 - 2000);
         samples[1].push_back((i * 7) % 4001 - 2000);
     }
-    writeRecord(dir, headerOf("long", {signalIn("long.dat", 212), signalIn("long.dat", 212)}), samples);
+    writeRecord(dir, headerOf("long", {signalIn("long.dat", 212), signalIn("long.dat", 212)}),
+                samples);
     auto reader = openIn(dir, "long");
     ASSERT_TRUE(reader) << reader.error;
     for (std::size_t first : {std::size_t{0}, std::size_t{99999}, std::size_t{length - 3}}) {
         SCOPED_TRACE(first);
-        const auto window = reader->readDigital({0, 1}, static_cast<std::int64_t>(first), static_cast<std::int64_t>(first + 3));
+        const auto window = reader->readDigital({0, 1}, static_cast<std::int64_t>(first),
+                                                static_cast<std::int64_t>(first + 3));
         ASSERT_TRUE(window) << window.error;
         EXPECT_EQ(window->samples, slice(samples, {0, 1}, first, first + 3));
     }
@@ -192,7 +204,8 @@ TEST(SignalReader, RefusesAFileSharedBySignalsOfDifferentFormats) {
     testsupport::writeFile(dir / "m.dat", std::string(12, '\0'));
     const auto reader = openIn(dir, "mixed");
     ASSERT_FALSE(reader);
-    EXPECT_NE(reader.error.find("signal 1 shares m.dat with another signal but not its format"), std::string::npos)
+    EXPECT_NE(reader.error.find("signal 1 shares m.dat with another signal but not its format"),
+              std::string::npos)
         << reader.error;
 }
 

@@ -19,21 +19,21 @@ TEST(TimeString, ResolvesEachFormToASampleNumber) {
     };
     // Expected values: seconds x frequency by hand, then + 0.5 and floor.
     const Case cases[] = {
-        {"0:1.044", mitBihFrequency, 376},     // 375.84 -> 376
-        {"0:1.047", mitBihFrequency, 377},     // 376.92 -> 377
-        {"1.044", mitBihFrequency, 376},       // minutes may be left out
-        {"0:0:1.044", mitBihFrequency, 376},   // and hours given
-        {"0:1.046584", mitBihFrequency, 377},  // 376.77024
+        {"0:1.044", mitBihFrequency, 376},      // 375.84 -> 376
+        {"0:1.047", mitBihFrequency, 377},      // 376.92 -> 377
+        {"1.044", mitBihFrequency, 376},        // minutes may be left out
+        {"0:0:1.044", mitBihFrequency, 376},    // and hours given
+        {"0:1.046584", mitBihFrequency, 377},   // 376.77024
         {"0:1805.6", mitBihFrequency, 650016},  // past the record: resolving does not clip
-        {"2:30", mitBihFrequency, 54000},      // 150 s
-        {"1:0:0", mitBihFrequency, 1296000},   // 3600 s
-        {"01:02:03.5", 100.0, 372350},         // 3723.5 s
+        {"2:30", mitBihFrequency, 54000},       // 150 s
+        {"1:0:0", mitBihFrequency, 1296000},    // 3600 s
+        {"01:02:03.5", 100.0, 372350},          // 3723.5 s
         {"0", mitBihFrequency, 0},
         {".5", 250.0, 125},
         {"2.", 250.0, 500},
-        {"0.25", 2.0, 1},   // 0.5 exactly rounds up
-        {"0.2", 2.0, 0},    // 0.4
-        {"0.75", 2.0, 2},   // 1.5 exactly rounds up
+        {"0.25", 2.0, 1},  // 0.5 exactly rounds up
+        {"0.2", 2.0, 0},   // 0.4
+        {"0.75", 2.0, 2},  // 1.5 exactly rounds up
         {"s0", mitBihFrequency, 0},
         {"s123", mitBihFrequency, 123},
         {"s650000", mitBihFrequency, 650000},
@@ -48,10 +48,10 @@ TEST(TimeString, ResolvesEachFormToASampleNumber) {
 }
 
 TEST(TimeString, RefusesTextThatIsNotATime) {
-    const char* bad[] = {"",     "x",     "1:x",  "1:2:3:4", "-1",    "+1",    "1e3",  "s",
-                         "s-1",  "s1.5",  "s 1",  "1.5:0",   ":5",    "5:",    "::",   "0:nan",
-                         "inf",  "1..2",  " 1",   "1 ",      "E",     "ee",    "0:-1", "1:2.5:3",
-                         "0x10", "0:1,5", "s1e3", "e1"};
+    const char* bad[] = {
+        "",    "x",     "1:x",  "1:2:3:4", "-1",   "+1",    "1e3",  "s",    "s-1", "s1.5",
+        "s 1", "1.5:0", ":5",   "5:",      "::",   "0:nan", "inf",  "1..2", " 1",  "1 ",
+        "E",   "ee",    "0:-1", "1:2.5:3", "0x10", "0:1,5", "s1e3", "e1"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         const auto spec = record::parseTimeSpec(text);
@@ -61,8 +61,9 @@ TEST(TimeString, RefusesTextThatIsNotATime) {
 }
 
 TEST(TimeString, RefusesTimesBeyondAnySampleNumber) {
-    const std::string bad[] = {"s99999999999999999999", "s4611686018427387905", "99999999999999999999999",
-                               std::string(400, '9'), "0:" + std::string(400, '9') + ".5"};
+    const std::string bad[] = {"s99999999999999999999", "s4611686018427387905",
+                               "99999999999999999999999", std::string(400, '9'),
+                               "0:" + std::string(400, '9') + ".5"};
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
         const auto sample = record::parseTime(text, mitBihFrequency, mitBihLength);

@@ -15,14 +15,14 @@
 namespace {
 
 constexpr int samplesPerSecond = 360;
-constexpr int adcZero = 1024;     // ADC units of 0 mV
+constexpr int adcZero = 1024;  // ADC units of 0 mV
 constexpr int adcPerMillivolt = 200;
 constexpr int recordSeconds = 10;
 
 struct PlantedBeat {
-    int sample;              // the beat's sample number
+    int sample;  // the beat's sample number
     double isolineMillivolts;
-    int stLevelAdc;          // ADC units above the zero from 5 to 40 samples after the beat
+    int stLevelAdc;  // ADC units above the zero from 5 to 40 samples after the beat
 };
 
 // Format 212, two signals a frame, so each frame is one group: byte 0 is
@@ -43,7 +43,8 @@ std::string signalFileOf(const std::vector<int>& signal0) {
 void writeRecord100(const std::filesystem::path& folder, const std::vector<PlantedBeat>& beats) {
     std::vector<int> signal0(recordSeconds * samplesPerSecond, adcZero);
     for (const PlantedBeat& beat : beats)
-        for (int i = beat.sample + 5; i < beat.sample + 40; ++i) signal0[static_cast<std::size_t>(i)] = adcZero + beat.stLevelAdc;
+        for (int i = beat.sample + 5; i < beat.sample + 40; ++i)
+            signal0[static_cast<std::size_t>(i)] = adcZero + beat.stLevelAdc;
     testsupport::writeFile(folder / "100.hea", "100 2 360 " + std::to_string(signal0.size()) +
                                                    "\n100.dat 212 200 11 1024 1024 0 0 MLII\n"
                                                    "100.dat 212 200 11 1024 1024 0 0 V5\n");
@@ -65,14 +66,16 @@ TEST(StanaThroughRdsamp, ReportsThePlantedElevationAndDepression) {
     writeRecord100(work.path(), beats);
     std::string beatFile;
     for (const PlantedBeat& beat : beats)
-        beatFile += "0 " + std::to_string(beat.isolineMillivolts) + " " + std::to_string(beat.sample) + " 0 0 0\n";
+        beatFile += "0 " + std::to_string(beat.isolineMillivolts) + " " +
+                    std::to_string(beat.sample) + " 0 0 0\n";
     testsupport::writeFile(work / "100.qrs", beatFile);
 
     const std::string rdsampFolder = std::filesystem::path(RDSAMP_PATH).parent_path().string();
-    const std::string command = "unset WFDB; PATH=" + testsupport::shellQuote(rdsampFolder) + ":\"$PATH\" " +
-                                testsupport::shellQuote(STANA_PATH);
+    const std::string command = "unset WFDB; PATH=" + testsupport::shellQuote(rdsampFolder) +
+                                ":\"$PATH\" " + testsupport::shellQuote(STANA_PATH);
     // Thresholds 0.1 mV up and down, slope 0, HR 0; then the key for the pause.
-    const testsupport::ShellResult result = testsupport::runShell(command, work.path(), "0.1 0.1 0 0\n\n");
+    const testsupport::ShellResult result =
+        testsupport::runShell(command, work.path(), "0.1 0.1 0 0\n\n");
 
     // Worked out by hand: positions are beat/360 + 0.045 s (J) and + 0.06 s
     // (ST); the amplitudes are rdsamp's "%7.3f" values read as floats and
