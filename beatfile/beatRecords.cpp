@@ -80,8 +80,7 @@ std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t b
     return medianOfValid(std::move(values));
 }
 
-double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample,
-                            double isolineMillivolts) {
+double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample, double isolineMillivolts) {
     const std::optional<double> atBeat = signal.at(beatSample);
     return atBeat ? *atBeat - isolineMillivolts : 0.0;
 }

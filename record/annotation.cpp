@@ -11,7 +11,7 @@ namespace record {
 namespace {
 
 constexpr int codeShift = 10;
-constexpr unsigned stepMask = 0x3ff;   // low 10 bits of a word
+constexpr unsigned stepMask = 0x3ff;      // low 10 bits of a word
 constexpr unsigned auxLengthMask = 0xff;  // an AUX step's low 8 bits: the text's length
 constexpr std::size_t wordBytes = 2;
 constexpr std::size_t skipBytes = 2 * wordBytes;  // the signed 32-bit step after a SKIP word
@@ -19,9 +19,9 @@ constexpr int firstReservedCode = annotationCode::maxType + 1;
 
 // Mnemonics indexed by code; a blank for the codes that have none.
 constexpr std::array<std::string_view, annotationCode::maxType + 1> mnemonics = {
-    "",  "N", "L", "R", "a", "V", "F", "J", "A", "S", "E", "j", "/", "Q", "~", "",  "|",
+    "",  "N", "L", "R", "a", "V",  "F", "J", "A", "S", "E", "j", "/", "Q", "~", "",  "|",
     "",  "s", "T", "*", "D", "\"", "=", "p", "B", "^", "t", "+", "u", "?", "!", "[", "]",
-    "e", "n", "@", "x", "f", "(", ")", "r", "",  "",  "",  "",  "",  "",  "",  ""};
+    "e", "n", "@", "x", "f", "(",  ")", "r", "",  "",  "",  "",  "",  "",  "",  ""};
 
 unsigned wordAt(std::string_view bytes, std::size_t offset) {
     // Little-endian: the low byte first.
@@ -32,8 +32,8 @@ unsigned wordAt(std::string_view bytes, std::size_t offset) {
 // The two words after a SKIP word: the high 16 bits first, each word
 // little-endian, together a two's-complement 32-bit number.
 std::int64_t skipStepAt(std::string_view bytes, std::size_t offset) {
-    const std::uint32_t raw = static_cast<std::uint32_t>(wordAt(bytes, offset)) << 16 |
-                              wordAt(bytes, offset + wordBytes);
+    const std::uint32_t raw =
+        static_cast<std::uint32_t>(wordAt(bytes, offset)) << 16 | wordAt(bytes, offset + wordBytes);
     constexpr std::int64_t twoTo32 = std::int64_t{1} << 32;
     return raw > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
                ? static_cast<std::int64_t>(raw) - twoTo32
@@ -101,10 +101,8 @@ bool isBeat(int code) {
         case annotationCode::atrialEscape:
         case annotationCode::supraventricularEscape:
         case annotationCode::pacedFusion:
-        case annotationCode::rOnT:
-            return true;
-        default:
-            return false;
+        case annotationCode::rOnT: return true;
+        default: return false;
     }
 }
 
@@ -113,8 +111,7 @@ std::string_view annotationMnemonic(int code) {
     return mnemonics[static_cast<std::size_t>(code)];
 }
 
-Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes,
-                                                 const std::string& sourceName) {
+Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes, const std::string& sourceName) {
     std::vector<Annotation> annotations;
     std::int64_t time = 0;
     int carriedNum = 0;
@@ -199,8 +196,7 @@ Result<std::string> encodeAnnotations(const std::vector<Annotation>& annotations
             const std::int64_t skipBy = delta - leastStep;
             if (skipBy < std::numeric_limits<std::int32_t>::min() ||
                 skipBy > std::numeric_limits<std::int32_t>::max())
-                return failure(where + "step of " + std::to_string(skipBy) +
-                               " samples does not fit a SKIP");
+                return failure(where + "step of " + std::to_string(skipBy) + " samples does not fit a SKIP");
             const auto raw = static_cast<std::uint32_t>(skipBy);  // two's complement, modulo 2^32
             appendCodeWord(bytes, annotationCode::skip, 0);
             appendWord(bytes, raw >> 16);
