@@ -1,11 +1,11 @@
 // The beat file's text and the measurements of its isoline and R amplitude.
+#include "beatfile/beatRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <locale>
 #include <sstream>
-
-#include "beatfile/beatRecords.h"
 
 namespace {
 
