@@ -44,7 +44,9 @@ std::optional<double> SignalExcerpt::at(std::int64_t sample) const {
     if (sample < firstSample) return std::nullopt;
     const auto index = static_cast<std::uint64_t>(sample - firstSample);
     if (index >= millivolts.size()) return std::nullopt;
-    return millivolts[static_cast<std::size_t>(index)];
+    const std::optional<double>& value = millivolts[static_cast<std::size_t>(index)];
+    if (value && std::isnan(*value)) return std::nullopt;
+    return value;
 }
 
 SampleRange isolineWindow(std::int64_t beatSample, double samplesPerSecond) {
@@ -63,7 +65,7 @@ std::optional<double> medianOfValid(std::vector<std::optional<double>> values) {
     std::vector<double> present;
     present.reserve(values.size());
     for (const auto& value : values)
-        if (value) present.push_back(*value);
+        if (value && !std::isnan(*value)) present.push_back(*value);
     if (present.empty()) return std::nullopt;
     std::sort(present.begin(), present.end());
     const std::size_t middle = present.size() / 2;

@@ -26,7 +26,8 @@ std::string formatBeatRecord(const BeatRecord& beat);
 std::string formatBeatRecords(const std::vector<BeatRecord>& beats);
 
 // Signal 0 over a stretch of the record in millivolts: entry i is sample
-// firstSample + i, an empty entry an invalid sample.
+// firstSample + i; an empty entry or a NaN (as record::toPhysical gives for
+// one) is an invalid sample.
 struct SignalExcerpt {
     std::int64_t firstSample = 0;
     std::vector<std::optional<double>> millivolts;
@@ -45,8 +46,8 @@ struct SampleRange {
 // May reach before sample 0 for a beat near the record's start.
 SampleRange isolineWindow(std::int64_t beatSample, double samplesPerSecond);
 
-// Median of the values that are present (the mean of the middle two for an
-// even count); empty when none is.
+// Median of the values that are present and not NaN (the mean of the middle
+// two for an even count); empty when there is none.
 std::optional<double> medianOfValid(std::vector<std::optional<double>> values);
 
 // The median of the valid samples of the beat's isoline window that the

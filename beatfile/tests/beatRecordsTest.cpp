@@ -81,6 +81,8 @@ TEST(Median, OfTheValidValues) {
     EXPECT_EQ(beatfile::medianOfValid(Values{std::nullopt, 0.5}), 0.5);
     EXPECT_FALSE(beatfile::medianOfValid(Values{std::nullopt, std::nullopt}));
     EXPECT_FALSE(beatfile::medianOfValid(Values{}));
+    const double nan = std::nan("");
+    EXPECT_EQ(beatfile::medianOfValid(Values{nan, 4.0, nan, nan, 1.0, 2.0}), 2.0);
 }
 
 // Samples 0..99 at 360 Hz: the value of sample i is i / 1000 mV, so a median
@@ -128,6 +130,8 @@ TEST(RAmplitude, AboveTheIsolineOrZeroWithoutASample) {
     EXPECT_EQ(beatfile::rAmplitudeMillivolts(signal, 50, 0.01), 0.0);
     EXPECT_EQ(beatfile::rAmplitudeMillivolts(signal, 100, 0.01), 0.0);
     EXPECT_EQ(beatfile::rAmplitudeMillivolts(signal, -1, 0.01), 0.0);
+    signal.millivolts[60] = std::nan("");
+    EXPECT_EQ(beatfile::rAmplitudeMillivolts(signal, 60, 0.01), 0.0);
 }
 
 }  // namespace
