@@ -219,11 +219,6 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.out, "");
     }
-    // A bad time is reported by the time reader, with the text quoted.
-    const ShellResult badTime = beatfile(dir.path(), "-r demo -a atr -t 1:x");
-    EXPECT_EQ(badTime.status, beatfile::dataErrorStatus);
-    EXPECT_NE(badTime.err.find("\"1:x\""), std::string::npos) << badTime.err;
-    EXPECT_EQ(badTime.err.find('\n'), badTime.err.size() - 1) << badTime.err;
 }
 
 TEST_F(BeatfileProgram, HelpPrintsTheUsage) {

@@ -59,6 +59,9 @@ TEST(BeatfileOptions, RejectsBadCommandLines) {
         {"value missing at the end", {"-r", "100", "-a"}, "-a needs a value; " + usage},
         {"empty value", {"-r", "", "-a", "atr"}, "-r needs a value; " + usage},
         {"given twice", {"-r", "100", "-a", "atr", "-r", "101"}, "-r given twice"},
+        {"control characters shown as ?", {"-\x1b[2J"}, "unknown option \"-?[2J\"; " + usage},
+        {"bad start time", {"-r", "100", "-a", "atr", "-f", "1:x"}, "bad time \"1:x\""},
+        {"bad end time", {"-r", "100", "-a", "atr", "-t", "s-5"}, "bad time \"s-5\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
