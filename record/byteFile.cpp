@@ -24,6 +24,15 @@ Result<std::string> readWholeFile(const std::string& path) {
     return success(std::move(bytes));
 }
 
+Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
+    if (!out) return failure("cannot create " + path);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return failure("cannot write " + path);
+    return success(true);
+}
+
 ByteFile::ByteFile(std::string path, std::ifstream stream, std::int64_t size)
     : path_(std::move(path)), stream_(std::move(stream)), size_(size) {}
 

@@ -1,5 +1,5 @@
-// The record library's only access to files: whole text files and byte ranges
-// of signal files, always opened in binary mode.
+// The record library's only access to files: whole files and byte ranges of
+// signal files, always opened in binary mode.
 #pragma once
 
 #include "record/result.h"
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace record {
 
@@ -18,6 +19,9 @@ FileState fileState(const std::string& path);
 
 // The whole file as bytes.
 Result<std::string> readWholeFile(const std::string& path);
+
+// Creates or replaces the file with exactly these bytes.
+Result<bool> writeWholeFile(const std::string& path, std::string_view bytes);
 
 // A file opened for reading byte ranges at any position.
 class ByteFile {

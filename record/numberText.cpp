@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t maxQuotedLength = 40;
 constexpr int maxSignificantDigits = 17;  // enough for any double to read back exactly
+constexpr double largestPlainWholeNumber = 1e15;
 constexpr char firstPrintable = ' ';
 constexpr char lastPrintable = '~';
 
@@ -66,6 +67,11 @@ std::optional<double> readDecimal(std::string_view text) {
 
 std::string formatShortest(double value) {
     char buffer[64];
+    // Whole numbers as plain digits: "%g" would write 200 as "2e+02".
+    if (std::isfinite(value) && std::fabs(value) < largestPlainWholeNumber && value == std::floor(value)) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
     for (int digits = 1; digits <= maxSignificantDigits; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
         if (std::strtod(buffer, nullptr) == value) break;
