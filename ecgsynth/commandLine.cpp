@@ -2,11 +2,13 @@
 #include "ecgsynth/commandLine.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstddef>
 #include <optional>
 
 #include "ecgsynth/demoLayout.h"
-#include "ecgsynth/numberText.h"
+#include "record/numberText.h"
 
 namespace ecgsynth {
 namespace {
@@ -14,7 +16,7 @@ namespace {
 constexpr double secondsPerMinute = 60.0;
 constexpr std::size_t maxRecordNameLength = 40;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) { return "\"" + record::quotable(text) + "\""; }
 
 record::Failure badValue(const std::string& option, const std::string& value, const std::string& wanted) {
     return record::failure(option + " needs " + wanted + ", not " + quoted(value));
@@ -37,9 +39,9 @@ bool isRecordName(const std::string& name) {
 // A decimal number in [low, high], or the message that says what was wanted.
 record::Result<double> boundedDecimal(const std::string& option, const std::string& value, double low,
                                       double high) {
-    const auto number = parseDecimal(value);
+    const auto number = record::readDecimal(value);
     if (!number || *number < low || *number > high) {
-        return badValue(option, value, "a number from " + formatNumber(low) + " to " + formatNumber(high));
+        return badValue(option, value, "a number from " + record::formatShortest(low) + " to " + record::formatShortest(high));
     }
     return record::success(*number);
 }
@@ -56,7 +58,7 @@ record::Result<std::int64_t> lengthInSamples(const std::string& option, const st
 // Applies one option's value to the options; the message says what was wrong.
 record::Result<bool> applyOption(const std::string& option, const std::string& value, SynthOptions& options) {
     if (option == "--samples") {
-        const auto count = parseCount(value);
+        const auto count = record::readInteger64(value);
         auto samples = lengthInSamples(option, value,
                                        count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt);
         if (!samples) {
@@ -64,7 +66,7 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
         }
         options.lengthSamples = *samples;
     } else if (option == "--minutes") {
-        const auto minutes = parseDecimal(value);
+        const auto minutes = record::readDecimal(value);
         auto samples = lengthInSamples(
             option, value,
             minutes ? std::optional<double>(*minutes * secondsPerMinute * samplesPerSecond) : std::nullopt);
@@ -79,11 +81,11 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
         }
         options.heartRateBpm = *rate;
     } else if (option == "--seed") {
-        const auto seed = parseUnsigned(value);
-        if (!seed) {
-            return badValue(option, value, "a whole number from 0 to 18446744073709551615");
+        const auto seed = record::readInteger64(value);
+        if (!seed || *seed < 0) {
+            return badValue(option, value, "a whole number from 0 to " + std::to_string(std::numeric_limits<std::int64_t>::max()));
         }
-        options.seed = *seed;
+        options.seed = static_cast<std::uint64_t>(*seed);
     } else if (option == "--noise") {
         auto noise = boundedDecimal(option, value, 0.0, maxNoiseMv);
         if (!noise) {
@@ -173,11 +175,11 @@ std::string helpText() {
            "Options:\n"
            "  --samples N      length in samples (default " + std::to_string(defaults.lengthSamples) + ", 30 minutes)\n"
            "  --minutes M      length in minutes, instead of --samples\n"
-           "  --hr BPM         mean heart rate, " + formatNumber(minHeartRateBpm) + " to " +
-           formatNumber(maxHeartRateBpm) + " per minute (default " + formatNumber(defaults.heartRateBpm) + ")\n"
+           "  --hr BPM         mean heart rate, " + record::formatShortest(minHeartRateBpm) + " to " +
+           record::formatShortest(maxHeartRateBpm) + " per minute (default " + record::formatShortest(defaults.heartRateBpm) + ")\n"
            "  --seed N         seed of the random generator (default " + std::to_string(defaults.seed) + ")\n"
-           "  --noise MV       standard deviation of the noise in mV (default " + formatNumber(defaults.noiseMv) + ")\n"
-           "  --wander MV      largest baseline wander in mV (default " + formatNumber(defaults.wanderMv) + ")\n"
+           "  --noise MV       standard deviation of the noise in mV (default " + record::formatShortest(defaults.noiseMv) + ")\n"
+           "  --wander MV      largest baseline wander in mV (default " + record::formatShortest(defaults.wanderMv) + ")\n"
            "  --episodes LIST  ST episodes: runs FIRST-LAST:MV of beat numbers (from 1)\n"
            "                   separated by commas, or none\n"
            "                   (default " + formatEpisodes(defaults.episodes) + ")\n"

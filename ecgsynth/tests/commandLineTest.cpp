@@ -24,7 +24,7 @@ TEST(CommandLine, DefaultsNeedOnlyTheFolder) {
 }
 
 TEST(CommandLine, EachOptionSetsItsValue) {
-    const auto command = parseCommandLine({"--samples", "7200", "--hr=60", "out", "--seed", "18446744073709551615",
+    const auto command = parseCommandLine({"--samples", "7200", "--hr=60", "out", "--seed", "9223372036854775807",
                                            "--noise", "0.01", "--wander=0", "--episodes", "5-6:-0.1",
                                            "--record", "demo_2"});
     ASSERT_TRUE(command) << command.error;
@@ -32,7 +32,7 @@ TEST(CommandLine, EachOptionSetsItsValue) {
     EXPECT_EQ(command->folder, "out");
     EXPECT_EQ(options.lengthSamples, 7200);
     EXPECT_EQ(options.heartRateBpm, 60.0);
-    EXPECT_EQ(options.seed, 18446744073709551615u);
+    EXPECT_EQ(options.seed, 9223372036854775807u);
     EXPECT_EQ(options.noiseMv, 0.01);
     EXPECT_EQ(options.wanderMv, 0.0);
     EXPECT_EQ(formatEpisodes(options.episodes), "5-6:-0.1");
@@ -68,9 +68,9 @@ TEST(CommandLine, MistakesGiveOneClearMessage) {
         {{"a", "b"}, "one output folder expected, got \"a\" and \"b\""},
         {{"--bogus", "1", "d"}, "unknown option \"--bogus\" (see --help)"},
         {{"d", "--seed"}, "\"--seed\" needs a value (see --help)"},
-        {{"--seed", "-1", "d"}, "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""},
-        {{"--seed", "18446744073709551616", "d"},
-         "--seed needs a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
+        {{"--seed", "-1", "d"}, "--seed needs a whole number from 0 to 9223372036854775807, not \"-1\""},
+        {{"--seed", "9223372036854775808", "d"},
+         "--seed needs a whole number from 0 to 9223372036854775807, not \"9223372036854775808\""},
         {{"--hr", "151", "d"}, "--hr needs a number from 30 to 150, not \"151\""},
         {{"--hr", "7O", "d"}, "--hr needs a number from 30 to 150, not \"7O\""},
         {{"--hr", "nan", "d"}, "--hr needs a number from 30 to 150, not \"nan\""},
