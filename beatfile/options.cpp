@@ -20,6 +20,10 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     std::optional<std::string> annotator;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
+        if (flag == "-h") {
+            options.helpWanted = true;
+            continue;
+        }
         std::optional<std::string>* slot = flag == "-r"   ? &recordName
                                            : flag == "-a" ? &annotator
                                                           : slotFor(options, flag);
@@ -30,6 +34,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         if (value.empty()) return record::failure(flag + " needs a value; " + usageText);
         *slot = value;
     }
+    if (options.helpWanted) return record::success(std::move(options));
     if (!recordName) return record::failure(std::string("no record given (-r); ") + usageText);
     if (!annotator) return record::failure(std::string("no annotator given (-a); ") + usageText);
     options.recordName = *recordName;

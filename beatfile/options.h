@@ -19,10 +19,11 @@ struct Options {
     std::optional<std::string> fromTime;    // -f: the record's start when absent
     std::optional<std::string> toTime;      // -t: the record's end when absent
     std::optional<std::string> outputPath;  // -o: standard output when absent
+    bool helpWanted = false;                // -h: print the usage and stop
 };
 
-// arguments without the program name. Each option takes one value and may
-// be given once; -r and -a are needed.
+// arguments without the program name. Each option but -h takes one value
+// and may be given once; -r and -a are needed unless -h is given.
 record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 }  // namespace beatfile

@@ -36,7 +36,11 @@ TEST(BeatfileOptions, AcceptsEachOptionOnceInAnyOrder) {
         const auto options = beatfile::parseOptions(c.arguments);
         ASSERT_TRUE(options) << options.error;
         EXPECT_EQ(describe(*options), c.parsed);
+        EXPECT_FALSE(options->helpWanted);
     }
+    const auto help = beatfile::parseOptions({"-h"});
+    ASSERT_TRUE(help) << help.error;
+    EXPECT_TRUE(help->helpWanted);
 }
 
 TEST(BeatfileOptions, RejectsBadCommandLines) {

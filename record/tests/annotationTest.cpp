@@ -1,12 +1,12 @@
 // The annotation reader on files assembled byte by byte, and the writer
 // through round trips and exact bytes.
+#include "record/annotation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "record/annotation.h"
 
 namespace {
 
