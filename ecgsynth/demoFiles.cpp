@@ -28,22 +28,25 @@ std::string commandComment(const SynthOptions& options) {
            record::formatShortest(options.wanderMv) + " --episodes " + formatEpisodes(options.episodes);
 }
 
-// Signal 0 in mV as the header describes it, so that the beat file's numbers
-// come from the samples as written rather than from the model.
-beatfile::SignalExcerpt writtenSignal0(const record::SignalSpec& spec, const std::vector<int>& samples) {
+// Signal 0 in mV as the header describes it, from the start of the beat's
+// isoline window to its R peak: the beat file's numbers come from the samples
+// as written rather than from the model.
+beatfile::SignalExcerpt writtenSignal0(const record::RecordHeader& header, const std::vector<int>& samples,
+                                       std::int64_t beatSample) {
     beatfile::SignalExcerpt excerpt;
-    excerpt.millivolts.reserve(samples.size());
-    for (const int sample : samples) {
-        excerpt.millivolts.emplace_back(record::toPhysical(spec, sample));
+    excerpt.firstSample = std::max<std::int64_t>(0, beatfile::isolineWindow(beatSample, header.samplingFrequency).first);
+    for (std::int64_t sample = excerpt.firstSample; sample <= beatSample; ++sample) {
+        excerpt.millivolts.emplace_back(
+            record::toPhysical(header.signals.front(), samples[static_cast<std::size_t>(sample)]));
     }
     return excerpt;
 }
 
 std::string beatFileText(const record::RecordHeader& header, const SynthRecord& record) {
-    const beatfile::SignalExcerpt signal = writtenSignal0(header.signals.front(), record.adcSamples.front());
     std::vector<beatfile::BeatRecord> lines;
     lines.reserve(record.beats.size());
     for (const Beat& beat : record.beats) {
+        const beatfile::SignalExcerpt signal = writtenSignal0(header, record.adcSamples.front(), beat.rSample);
         beatfile::BeatRecord line;
         line.beatNumber = beat.number;
         line.isolineMillivolts =

@@ -14,7 +14,7 @@ inline constexpr int adcMin = 0;
 inline constexpr int adcMax = (1 << adcResolutionBits) - 1;
 
 inline constexpr std::int64_t defaultLengthSamples = 648000;  // 30 minutes
-// One day: keeps the whole record comfortably in memory.
+// One day. The whole record is made in memory: a day takes about 0.8 GB.
 inline constexpr std::int64_t maxLengthSamples = 24 * 60 * 60 * 360;
 
 }  // namespace ecgsynth
