@@ -123,7 +123,7 @@ record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::string& arg = args[at];
-        if (optionsEnded || arg.size() < 2 || arg.compare(0, 1, "-") != 0) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             folders.push_back(arg);
             continue;
         }

@@ -2,6 +2,7 @@
 // waves in both signals, baseline wander and noise, rounded to 11-bit samples.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -17,6 +17,16 @@ constexpr BumpTiming qTiming{-0.030, 0.012};
 constexpr BumpTiming rTiming{0.000, 0.024};
 constexpr BumpTiming sTiming{0.020, 0.013};
 
+// Rounding slack for the sums below, far under one sample.
+constexpr double timingSlackSeconds = 1e-12;
+static_assert(pTiming.centreSeconds + pTiming.halfWidthSeconds <= prSegmentStartSeconds + timingSlackSeconds,
+              "the P wave must be over before the PR segment");
+static_assert(qTiming.centreSeconds - qTiming.halfWidthSeconds >= prSegmentEndSeconds - timingSlackSeconds,
+              "the Q wave must not begin inside the PR segment");
+static_assert(sTiming.centreSeconds + sTiming.halfWidthSeconds <= qrsEndSeconds + timingSlackSeconds &&
+                  rTiming.centreSeconds + rTiming.halfWidthSeconds <= qrsEndSeconds,
+              "the QRS must be over by qrsEndSeconds");
+
 // The ST level rises underneath the R and S waves.
 constexpr double stRiseStartSeconds = 0.0;
 constexpr double stRiseEndSeconds = qrsEndSeconds - 0.003;

@@ -60,6 +60,8 @@ TEST(WaveModel, WavesStayInsideTheirSpanAndTheQrsEndsBefore40Ms) {
         EXPECT_GT(tWaveStartSeconds(rr), stCheckedToSeconds);
     }
     EXPECT_LT(qrsEndSeconds, stCheckedFromSeconds);
+    EXPECT_LT(prSegmentStartSeconds, isolineFromSeconds);
+    EXPECT_GT(prSegmentEndSeconds, isolineToSeconds);
     // The R peak is the top of the beat.
     EXPECT_EQ(beatValueMv(mliiShape, 0.0, 0.8, 0.5, 1.0), mliiShape.rMv);
     for (double t = -0.3; t < 0.6; t += timeStepSeconds) {
