@@ -59,24 +59,14 @@ crlf() {
   perl -pe 's/\n/\r\n/g'
 }
 
-# Compares two files byte for byte; on a difference prints both, with line ends made visible.
+# Compares two files byte for byte; on a difference shows where, line ends made visible
+# ($ for LF, ^M for CR).
 same_bytes() {
   local what=$1 expected=$2 actual=$3
   cmp -s "$expected" "$actual" && return 0
-  echo "  $what differs; expected:"
-  show_bytes "$expected"
-  echo "  actual:"
-  show_bytes "$actual"
+  echo "  $what differs (< expected, > actual):"
+  diff <(cat -A "$expected") <(cat -A "$actual") | head -n 40 | sed 's/^/    /'
   return 1
-}
-
-# A file's text indented, line ends shown ($ for LF, ^M for CR), and a note where it ends
-# without a line end.
-show_bytes() {
-  cat -A "$1" | sed 's/^/    /'
-  if [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" != 0a ]; then
-    echo " (no line end)"
-  fi
 }
 
 # The prompt of the interpreter's own PAUSE when its input is at the end: what a Windows program

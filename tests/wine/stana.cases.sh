@@ -23,7 +23,7 @@ play_stana_case() {
   sampler=$(cat "$spec/sampler")
   [ "$sampler" = answerFileUnopenable ] && mkdir "$cwd/temp.txt"
   local lines=("@echo off" "set STANA_FAKE_SAMPLER=$(winpath "$table")")
-  [ "$sampler" != missing ] && lines+=("set PATH=$(winpath "$stana_fake_dir");%PATH%")
+  [ "$sampler" != missing ] && lines+=("set PATH=$(winpath "$fake_sampler_dir");%PATH%")
   lines+=("cd /d $(winpath "$cwd")" "$(winpath "$bin/stana.exe")" "exit /b %ERRORLEVEL%")
   write_batch "$case/run.bat" "${lines[@]}"
   cmd_run "$case/run.bat" "$spec/stdin" "$case/stdout" "$case/stderr" || status=$?
@@ -64,13 +64,10 @@ play_stana_case() {
 }
 
 if stana_cases_ready; then
-  stana_fake_dir=$work/stana-fake
-  mkdir -p "$stana_fake_dir" "$work/stana-cases"
+  mkdir -p "$work/stana-cases"
   "${CXX:-c++}" -std=c++17 -O1 -I"$root" -o "$work/exportStanaCases" \
     "$here/exportStanaCases.cpp" "$root/program/tests/e2eCases.cpp"
   "$work/exportStanaCases" "$work/stana-cases"
-  "$(configured_compiler "$build")" -std=c++17 -O1 -static -o "$stana_fake_dir/rdsamp.exe" \
-    "$here/fakeSampler.cpp"
   # The longest beat files first: their runs set the suite's length while the rest go beside them.
   for spec in "$work"/stana-cases/*/; do
     printf '%s %s\n' "$(stat -c %s "$spec/100.qrs" 2>/dev/null || echo 0)" "${spec%/}"

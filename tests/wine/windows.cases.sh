@@ -99,6 +99,39 @@ $pause_prompt" "" 0 || failed=1
   return $failed
 }
 
+# A negative heart rate makes every window end and position not-a-number. The one text that may
+# differ from platform to platform is how such a value is written (MinGW-w64 writes "nan", glibc
+# "-nan", MSVC "-nan(ind)"), so here and only here any of them stands for NAN. By hand: isoline
+# 0.1, J = ST = -0.25 from the fake, a mean 0.35 below the isoline: (0.1 + 0.25) * (-10) = -3.5.
+stana_writes_not_a_number_as_the_platform_does() {
+  mkdir -p "$case/table" "$case/work"
+  printf '0 0.1 360 0 0 0\n' >"$case/work/100.qrs"
+  printf '1.044 -0.25\n' >"$case/table/otherAnswer"
+  run_stdin='0.1 0.1 1 -1
+'
+  run_batch "set STANA_FAKE_SAMPLER=$(winpath "$case/table")" \
+    "set PATH=$(winpath "$fake_sampler_dir");%PATH%" "cd /d $(winpath "$case/work")" \
+    "$(winpath "$bin/stana.exe")"
+  local nan='s/-?nan(\(ind\))?/NAN/gi' failed=0
+  sed -E "$nan" "$case/stdout" >"$case/stdout.nan"
+  mv "$case/stdout.nan" "$case/stdout"
+  expect_run "podaj graniczne uniesienie [mV]: podaj graniczne obnizenie [mV]: \
+podaj graniczne nachylenie [tg]: podaj HR: Amplituda izolinii: 0.1
+Polozenie J: NAN Amplituda w punkcie: -0.25
+Polozenie ST: NAN Amplituda w punkcie: -0.25
+Obnizenie: -3.5 [mm]
+$pause_prompt" "" 0 || failed=1
+  printf -- '-p -s 0 -r 100 -f 0:NAN -t 0:NAN\n-p -s 0 -r 100 -f 0:NAN -t 0:NAN\n' >"$case/expectedRuns"
+  sed -E "$nan" "$case/table/runs.log" >"$case/runs"
+  same_bytes "sampler runs" "$case/expectedRuns" "$case/runs" || failed=1
+  return $failed
+}
+
+if [ -x "$bin/stana.exe" ]; then
+  run_case "stana writes not-a-number as the platform does" \
+    stana_writes_not_a_number_as_the_platform_does
+fi
+
 if [ -x "$bin/rdsamp.exe" ]; then
   run_case "rdsamp reads signal bytes in binary mode and CRLF headers" \
     rdsamp_reads_signal_bytes_in_binary_mode
