@@ -1,0 +1,17 @@
+// Reading the beat file one entry at a time, telling its end from an entry
+// that is not a number.
+#include "program/beatFile.h"
+
+namespace stana {
+
+BeatEntry readBeatEntry(std::istream& beats) {
+    // Skipping the white space first tells a file that merely ends in a line
+    // break from one whose last entry is broken, such as a lone "-".
+    beats >> std::ws;
+    if (beats.eof() || beats.fail()) return {EntryKind::end, 0};
+    float value = 0;
+    if (!(beats >> value)) return {EntryKind::notANumber, 0};
+    return {EntryKind::number, value};
+}
+
+}  // namespace stana

@@ -1,0 +1,32 @@
+// The beat file "100.qrs": white-space separated numbers in records of six.
+// A number's position, counted from 0 and taken modulo 6, gives its slot.
+#pragma once
+
+#include <istream>
+
+namespace stana {
+
+inline constexpr const char* beatFileName = "100.qrs";
+inline constexpr int numbersPerRecord = 6;
+inline constexpr int isolineSlot = 1;     // isoline (baseline) amplitude of the beat, mV
+inline constexpr int beatSampleSlot = 2;  // the beat's sample number; starts its evaluation
+// 100 records; the rest of a longer file is not read.
+inline constexpr int beatFileReadLimit = 100 * numbersPerRecord;
+
+enum class EntryKind {
+    number,      // value holds it
+    end,         // only white space was left
+    notANumber,  // the entry at the stream's position is not a number
+};
+
+struct BeatEntry {
+    EntryKind kind = EntryKind::end;
+    float value = 0;  // single precision, as the file's numbers are read
+};
+
+// Reads the next entry as an input stream reads a floating value. A number
+// that runs into the end of the text is still a number. Expects a stream in
+// the classic locale.
+BeatEntry readBeatEntry(std::istream& beats);
+
+}  // namespace stana

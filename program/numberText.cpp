@@ -1,0 +1,41 @@
+// Number formatting that gives the same text whatever the regional settings:
+// streams imbued with the classic locale, and the C library's formatting,
+// whose locale this system never changes from "C".
+#include "program/numberText.h"
+
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+namespace stana {
+
+namespace {
+
+constexpr int streamDefaultDigits = 6;  // an output stream's precision until someone changes it
+constexpr int singlePrecisionRoundTripDigits = 9;
+constexpr int commandLineBufferSize = 32;  // "-1.234567e+308" and "-nan" fit with room to spare
+
+std::string generalNotation(double value, int significantDigits) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(significantDigits);
+    text << value;
+    return text.str();
+}
+
+}  // namespace
+
+std::string reportNumber(double value) { return generalNotation(value, streamDefaultDigits); }
+
+std::string commandLineNumber(float value) {
+    char buffer[commandLineBufferSize];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    if (length < 0 || length >= commandLineBufferSize) return std::string();
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string messageNumber(double value) {
+    return generalNotation(value, singlePrecisionRoundTripDigits);
+}
+
+}  // namespace stana

@@ -1,0 +1,32 @@
+// The sample probe: learns the signal's amplitude at a beat's J or ST point by
+// running the external sampler rdsamp through the command interpreter, which
+// redirects its output into the scratch file "temp.txt", and reading it back.
+#pragma once
+
+#include "program/stAnaConfig.h"
+#include "program/stPoints.h"
+
+#include <string>
+
+namespace stana {
+
+inline constexpr const char* answerFileName = "temp.txt";
+
+struct ProbeResult {
+    // false: "temp.txt" could not be opened after the sampler ran, and the run must end.
+    bool answerFileOpened = false;
+    // Signal 0 at the window's first sample, mV; not-a-number when the answer
+    // file held no sample value (no sampler, a failed one, a window past the
+    // end of the record, an invalid sample).
+    double millivolts = 0;
+};
+
+// "rdsamp -p -s 0 -r 100 -f 0:FROM -t 0:TO >temp.txt": record 100, signal 0 in
+// physical units, the point's window with both ends written with "%.7g".
+std::string samplerCommandLine(PointKind kind, double beatSample, double heartRate);
+
+// One sampler run each, in the current folder. Of the settings only HR is used.
+ProbeResult getValJ(double beatSample, STAnaConfig config);
+ProbeResult getValSt(double beatSample, STAnaConfig config);
+
+}  // namespace stana
