@@ -3,21 +3,19 @@
 // of signal that the picture draws around a reported beat.
 #pragma once
 
+#include "program/beatDecision.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace stlog {
 
-enum class Verdict {
-    elevation,   // reported by the screener as an ST elevation
-    depression,  // reported by the screener as an ST depression
-    none,        // within the thresholds
-    aboveBound,  // elevated beyond the threshold, but by 4 mm or more: not reported
-    unmeasured,  // a point has no sample to read (outside the record, or invalid)
-};
+// The screener's own verdict: elevation and depression are reported;
+// notBelowBound is an elevation of 4 mm or more; unmeasured a beat with a
+// point that has no sample value (outside the record, or invalid).
+using Verdict = stana::BeatVerdict;
 
-bool isReported(Verdict verdict);
 // "elevation", "depression", "none", "above-4mm" or "unmeasured".
 const char* verdictName(Verdict verdict);
 

@@ -1,5 +1,7 @@
-// CSV text of the per-beat log, with a fixed number of decimals per column so
-// that a column reads as one kind of number.
+// CSV text of the per-beat log. Every number is written with the fewest
+// digits that read back as the very value the screener worked with, so that
+// a script gets the screener's numbers to the bit, and in plain notation
+// (no exponent, "." as the point, no grouping) that any spreadsheet reads.
 #include "stlog/csvLog.h"
 
 #include "stlog/plainDecimal.h"
@@ -11,24 +13,16 @@ namespace stlog {
 
 namespace {
 
-// Microseconds: finer than a sample at any usual rate, so the 1 ms and 2 ms
-// steps of a probe window show.
-constexpr int secondsDecimals = 6;
-// The sampler writes amplitudes with three decimals; the screener reads
-// nothing finer.
-constexpr int sampledMillivoltDecimals = 3;
-// The beat list holds isolines with six decimals; the mean of two sampled
-// amplitudes needs four.
-constexpr int derivedMillivoltDecimals = 6;
-// Ten millimetres a millivolt: the same resolution as the millivolt columns.
-constexpr int millimetreDecimals = 5;
-
 std::string optionalSample(const std::optional<std::int64_t>& sample) {
     return sample ? std::to_string(*sample) : std::string();
 }
 
+// Amplitudes and isolines are single-precision values widened: written as
+// floats they show the sampler's and the beat file's own digits.
+std::string singlePrecision(double value) { return exactDecimal(static_cast<float>(value)); }
+
 std::string optionalMillivolts(const std::optional<double>& millivolts) {
-    return millivolts ? fixedDecimal(*millivolts, sampledMillivoltDecimals) : std::string();
+    return millivolts ? singlePrecision(*millivolts) : std::string();
 }
 
 }  // namespace
@@ -42,17 +36,17 @@ std::string csvLine(const BeatLogRow& row) {
     const bool measured = row.verdict != Verdict::unmeasured;
     const std::string fields[] = {
         std::to_string(row.beatNumber),
-        shortestDecimal(static_cast<float>(row.beatSample)),
-        fixedDecimal(row.beatSeconds, secondsDecimals),
-        fixedDecimal(row.isolineMillivolts, derivedMillivoltDecimals),
-        fixedDecimal(row.j.seconds, secondsDecimals),
+        singlePrecision(row.beatSample),
+        exactDecimal(row.beatSeconds),
+        singlePrecision(row.isolineMillivolts),
+        exactDecimal(row.j.seconds),
         optionalSample(row.j.sample),
         optionalMillivolts(row.j.millivolts),
-        fixedDecimal(row.st.seconds, secondsDecimals),
+        exactDecimal(row.st.seconds),
         optionalSample(row.st.sample),
         optionalMillivolts(row.st.millivolts),
-        measured ? fixedDecimal(row.meanMillivolts, derivedMillivoltDecimals) : std::string(),
-        measured ? fixedDecimal(row.deviationMillimetres, millimetreDecimals) : std::string(),
+        measured ? exactDecimal(row.meanMillivolts) : std::string(),
+        measured ? exactDecimal(row.deviationMillimetres) : std::string(),
         verdictName(row.verdict),
     };
     std::string line = fields[0];

@@ -15,8 +15,11 @@ std::string fixedDecimal(double value, int decimals);
 // dropped: 1.500 is "1.5", 4.000 is "4". For labels, not for columns.
 std::string trimmedDecimal(double value, int maxDecimals);
 
-// The fewest decimals that read back, in single precision, as 'value'
-// itself: 650000 stays "650000", 0.1f is "0.1".
-std::string shortestDecimal(float value);
+// The fewest digits that read back as the very same value, in plain
+// decimal notation: 650000 stays "650000", 0.1f is "0.1", 1.0 / 3 is
+// "0.3333333333333333", 1e-7 is "0.0000001". Empty for not-a-number and
+// infinite values.
+std::string exactDecimal(double value);
+std::string exactDecimal(float value);
 
 }  // namespace stlog

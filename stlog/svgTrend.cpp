@@ -78,13 +78,14 @@ std::string counted(std::size_t count, const char* one, const char* many) {
 }
 
 std::string summary(const std::vector<BeatLogRow>& rows) {
-    std::size_t count[5] = {};
-    for (const BeatLogRow& row : rows) ++count[static_cast<int>(row.verdict)];
-    const auto of = [&count](Verdict verdict) { return count[static_cast<int>(verdict)]; };
+    const auto of = [&rows](Verdict verdict) {
+        return static_cast<std::size_t>(std::count_if(
+            rows.begin(), rows.end(), [verdict](const BeatLogRow& row) { return row.verdict == verdict; }));
+    };
     return counted(rows.size(), "beat", "beats") + ": " +
            counted(of(Verdict::elevation), "elevation", "elevations") + " and " +
            counted(of(Verdict::depression), "depression", "depressions") + " reported, " +
-           counted(of(Verdict::aboveBound), "elevation", "elevations") + " above the bound, " +
+           counted(of(Verdict::notBelowBound), "elevation", "elevations") + " above the bound, " +
            counted(of(Verdict::unmeasured), "beat", "beats") + " unmeasured";
 }
 
@@ -96,7 +97,7 @@ std::string key(double top) {
     const Entry entries[] = {
         {Verdict::elevation, "elevation (reported)"},
         {Verdict::depression, "depression (reported)"},
-        {Verdict::aboveBound, "above the bound (not reported)"},
+        {Verdict::notBelowBound, "above the bound (not reported)"},
         {Verdict::none, "within the thresholds"},
         {Verdict::unmeasured, "unmeasured"},
     };
@@ -208,14 +209,15 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
             continue;
         }
         if (!points.empty()) points += ' ';
-        points += coordinate(x(row.beatSeconds)) + ',' + coordinate(y(row.deviationMillimetres));
+        points += coordinate(std::clamp(x(row.beatSeconds), left, right)) + ',' + coordinate(y(row.deviationMillimetres));
     }
     flush();
 
     // One mark a beat; the reported ones last, so that no plain dot hides them.
     const auto mark = [&](const BeatLogRow& row) {
         const std::string name = verdictName(row.verdict);
-        const double px = std::isfinite(row.beatSeconds) ? x(row.beatSeconds) : left;
+        // A beat outside the time axis (past the record's end) sits at its edge.
+        const double px = std::isfinite(row.beatSeconds) ? std::clamp(x(row.beatSeconds), left, right) : left;
         if (!hasDeviation(row)) {
             svg += "<line class=\"beat unmeasured\" x1=\"" + coordinate(px) + "\" y1=\"" +
                    coordinate(plotBottom - unmeasuredTickLength) + "\" x2=\"" + coordinate(px) +

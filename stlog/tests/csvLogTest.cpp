@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace stlog {
@@ -54,10 +55,11 @@ TEST(CsvLog, OneLineForEveryVerdict) {
     noWindow.j = PointReading{std::nan(""), std::nullopt, std::nullopt};
     noWindow.st = noWindow.j;
 
-    // Worked out by hand: 360 / 360 = 1 s; the mean of 0.25 and 0.35 is 0.3,
-    // and (0.3 - 0.1) * 10 = 2 mm; the others alike. Single-precision inputs
-    // differ from their decimals in the eighth digit, below every column's
-    // last decimal.
+    // Worked out with Python's floats (struct round trips for single
+    // precision, repr for the shortest double): 360 / 360 = 1 s; the mean
+    // of 0.25f and 0.35f is 0.29999999701976776 in double, and (mean - 0.1f)
+    // * 10 is 1.9999999552965164 mm; amplitudes and isolines show as the
+    // floats they are.
     struct Case {
         const char* name;
         BeatLogRow row;
@@ -65,22 +67,22 @@ TEST(CsvLog, OneLineForEveryVerdict) {
     };
     const Case cases[] = {
         {"elevation", measuredRow(3, 360, 0.1f, 0.25f, 0.35f, Verdict::elevation),
-         "3,360,1.000000,0.100000,1.045000,376,0.250,1.060000,381,0.350,0.300000,2.00000,"
+         "3,360,1,0.1,1.045,376,0.25,1.06,381,0.35,0.29999999701976776,1.9999999552965164,"
          "elevation\n"},
         {"depression", measuredRow(4, 720, 0.2f, -0.1f, -0.2f, Verdict::depression),
-         "4,720,2.000000,0.200000,2.045000,736,-0.100,2.060000,741,-0.200,-0.150000,-3.50000,"
+         "4,720,2,0.2,2.045,736,-0.1,2.06,741,-0.2,-0.15000000223517418,-3.500000052154064,"
          "depression\n"},
         {"none", measuredRow(5, 1080, 0.012f, 0.015f, 0.02f, Verdict::none),
-         "5,1080,3.000000,0.012000,3.045000,1096,0.015,3.060000,1101,0.020,0.017500,0.05500,"
+         "5,1080,3,0.012,3.045,1096,0.015,3.06,1101,0.02,0.01749999960884452,0.0549999950453639,"
          "none\n"},
-        {"above-4mm", measuredRow(6, 1440, 0, 0.455f, 0.465f, Verdict::aboveBound),
-         "6,1440,4.000000,0.000000,4.045000,1456,0.455,4.060000,1461,0.465,0.460000,4.60000,"
+        {"above-4mm", measuredRow(6, 1440, 0, 0.455f, 0.465f, Verdict::notBelowBound),
+         "6,1440,4,0,4.045,1456,0.455,4.06,1461,0.465,0.46000000834465027,4.600000083446503,"
          "above-4mm\n"},
         {"unmeasured past the end", pastTheEnd,
-         "2274,650000,1805.555556,-0.125000,1805.600556,650016,,1805.615556,650022,,,,"
-         "unmeasured\n"},
+         "2274,650000,1805.5555555555557,-0.125,1805.6005555555557,650016,,1805.6155555555556,"
+         "650022,,,,unmeasured\n"},
         {"unmeasured without a window", noWindow,
-         "7,650000,1805.555556,-0.125000,,,,,,,,,unmeasured\n"},
+         "7,650000,1805.5555555555557,-0.125,,,,,,,,,unmeasured\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,32 +90,46 @@ TEST(CsvLog, OneLineForEveryVerdict) {
     }
 }
 
-TEST(CsvLog, ValuesThatRoundToZeroCarryNoSign) {
+TEST(CsvLog, ZeroCarriesNoSign) {
     BeatLogRow row = measuredRow(1, 0, 0.1f, 0.1f, 0.1f, Verdict::none);
-    row.meanMillivolts = -1e-9;
+    row.isolineMillivolts = -0.0;
     row.deviationMillimetres = -0.0;
-    EXPECT_EQ(csvLine(row),
-              "1,0,0.000000,0.100000,0.045000,16,0.100,0.060000,21,0.100,0.000000,0.00000,none\n");
+    EXPECT_EQ(csvLine(row), "1,0,0,0,0.045,16,0.1,0.06,21,0.1,0.10000000149011612,0,none\n");
 }
 
-TEST(PlainDecimal, ShortestDecimalReadsBackAsTheSameFloat) {
+TEST(PlainDecimal, ExactDecimalReadsBackAsTheSameValue) {
     struct Case {
-        float value;
-        const char* text;
+        const char* name;
+        std::string text;
+        const char* expected;
     };
     const Case cases[] = {
-        {0.1f, "0.1"},           {650000, "650000"},     {12345.5f, "12345.5"},
-        {-0.145f, "-0.145"},     {16777216, "16777216"}, {-0.0f, "0"},
-        {1e-7f, "0.0000001"},
+        {"float tenth", exactDecimal(0.1f), "0.1"},
+        {"double tenth", exactDecimal(0.1), "0.1"},
+        {"float widened", exactDecimal(static_cast<double>(0.1f)), "0.10000000149011612"},
+        {"beat sample", exactDecimal(650000.0f), "650000"},
+        {"half sample", exactDecimal(12345.5f), "12345.5"},
+        {"negative", exactDecimal(-0.145f), "-0.145"},
+        {"2^24", exactDecimal(16777216.0f), "16777216"},
+        {"negative zero", exactDecimal(-0.0), "0"},
+        {"small", exactDecimal(1e-7), "0.0000001"},
+        {"large", exactDecimal(1.5e22), "15000000000000000000000"},
+        {"third", exactDecimal(1.0 / 3), "0.3333333333333333"},
+        {"beat time", exactDecimal(650000 * (1.0 / 360)), "1805.5555555555557"},
+        {"not a number", exactDecimal(std::numeric_limits<double>::quiet_NaN()), ""},
+        {"infinite float", exactDecimal(std::numeric_limits<float>::infinity()), ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(shortestDecimal(c.value), c.text);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, c.expected);
     }
-    // Never an exponent, even for the largest float.
-    const std::string largest = shortestDecimal(std::numeric_limits<float>::max());
-    EXPECT_EQ(largest.find_first_not_of("0123456789"), std::string::npos) << largest;
-    EXPECT_EQ(shortestDecimal(std::numeric_limits<float>::quiet_NaN()), "");
+    // Never an exponent, and always the same value back.
+    for (double value : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                         -123.456e-10, 28.620249999999999}) {
+        const std::string text = exactDecimal(value);
+        EXPECT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << text;
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    }
 }
 
 TEST(PlainDecimal, FixedAndTrimmedDecimals) {

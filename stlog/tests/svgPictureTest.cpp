@@ -67,7 +67,7 @@ std::vector<BeatLogRow> nineBeats() {
     return {
         beat(1, Verdict::none, 0.2),          beat(2, Verdict::elevation, 2.5, true),
         beat(3, Verdict::unmeasured, 0),      beat(4, Verdict::depression, -3, true),
-        beat(5, Verdict::aboveBound, 5.5),    beat(6, Verdict::unmeasured, 0),
+        beat(5, Verdict::notBelowBound, 5.5),    beat(6, Verdict::unmeasured, 0),
         beat(7, Verdict::none, -0.5),         beat(8, Verdict::depression, -1.5, true),
         beat(9, Verdict::none, 0),
     };
