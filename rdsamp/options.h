@@ -1,0 +1,39 @@
+// The command line of rdsamp: what the user asked for, checked for syntax
+// before any record is opened.
+#pragma once
+
+#include "record/result.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rdsamp {
+
+inline constexpr int successStatus = 0;
+inline constexpr int usageErrorStatus = 1;  // unknown option, missing value, no -r
+inline constexpr int dataErrorStatus = 2;   // the record cannot be read as asked
+
+enum class OutputUnits {
+    digital,             // ADC units (no option)
+    physical,            // -p
+    physicalMoreDigits,  // -P
+};
+
+struct Options {
+    std::string recordName;
+    std::optional<std::string> fromTime;        // -f TIME
+    std::optional<std::string> toTime;          // -t TIME
+    std::optional<std::string> lengthInterval;  // -l INTERVAL
+    std::vector<std::string> signals;           // -s: numbers or descriptions; empty = all
+    OutputUnits units = OutputUnits::digital;
+    bool helpWanted = false;  // -h
+};
+
+// args are the program's arguments after its name.
+record::Result<Options> parseOptions(const std::vector<std::string>& args);
+
+// What -h prints.
+std::string usageText();
+
+}  // namespace rdsamp

@@ -1,0 +1,117 @@
+// From options to output lines: signal selection, window edges, and reading
+// the window in bounded pieces so that a long record needs little memory.
+#include "rdsamp/sampleDump.h"
+
+#include "rdsamp/sampleLines.h"
+#include "record/numberText.h"
+#include "record/signalReader.h"
+#include "record/timeString.h"
+
+#include <algorithm>
+
+namespace rdsamp {
+namespace {
+
+using record::failure;
+using record::Result;
+using record::success;
+
+// Samples read and formatted at a time.
+constexpr std::int64_t samplesPerPiece = 65536;
+
+bool isSignalNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), record::isDecimalDigit);
+}
+
+// A signal by number from 0, else by its description.
+Result<int> findSignal(const record::OpenedRecord& record, const std::string& wanted) {
+    const std::vector<record::SignalSpec>& signals = record.header.signals;
+    if (isSignalNumber(wanted)) {
+        const std::optional<int> number = record::readInteger(wanted);
+        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
+    }
+    for (std::size_t s = 0; s < signals.size(); ++s)
+        if (signals[s].description == wanted) return success(static_cast<int>(s));
+    return failure(record.headerPath + ": record " + record.header.recordName +
+                   " has no signal \"" + record::quotable(wanted) + "\"");
+}
+
+Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const Options& options) {
+    std::vector<int> selected;
+    if (options.signals.empty()) {
+        for (std::size_t s = 0; s < record.header.signals.size(); ++s)
+            selected.push_back(static_cast<int>(s));
+        return success(selected);
+    }
+    for (const std::string& wanted : options.signals) {
+        const Result<int> signal = findSignal(record, wanted);
+        if (!signal) return failure(signal.error);
+        selected.push_back(*signal);
+    }
+    return success(selected);
+}
+
+struct Window {
+    std::int64_t first = 0;
+    std::int64_t end = 0;  // not included; end <= first is an empty window
+};
+
+// -f, -t and -l against the record: an end past the record stops at its end,
+// a start past it is an error.
+Result<Window> resolveWindow(const Options& options, double frequency, std::int64_t length) {
+    Window window{0, length};
+    if (options.fromTime) {
+        const Result<std::int64_t> first = record::parseTime(*options.fromTime, frequency, length);
+        if (!first) return failure(first.error);
+        if (*first > length)
+            return failure("start " + *options.fromTime + " (sample " + std::to_string(*first) +
+                           ") is past the end of the record (" + std::to_string(length) +
+                           " samples)");
+        window.first = *first;
+    }
+    if (options.toTime) {
+        const Result<std::int64_t> end = record::parseTime(*options.toTime, frequency, length);
+        if (!end) return failure(end.error);
+        window.end = std::min(*end, length);
+    }
+    if (options.lengthInterval) {
+        const Result<std::int64_t> count =
+            record::parseTime(*options.lengthInterval, frequency, length);
+        if (!count) return failure(count.error);
+        // Both are at most maxSampleNumber, so the sum cannot overflow.
+        window.end = std::min(window.end, window.first + *count);
+    }
+    return success(window);
+}
+
+}  // namespace
+
+Result<bool> dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
+                         const OutputSink& sink) {
+    const Result<record::OpenedRecord> record =
+        record::openRecord(options.recordName, searchFolders);
+    if (!record) return failure(record.error);
+    const Result<std::vector<int>> signals = selectSignals(*record, options);
+    if (!signals) return failure(signals.error);
+    Result<record::SignalReader> reader = record::SignalReader::open(*record);
+    if (!reader) return failure(reader.error);
+    const Result<Window> window =
+        resolveWindow(options, record->header.samplingFrequency, reader->length());
+    if (!window) return failure(window.error);
+    if (window->end <= window->first) return success(true);
+    if (const Result<bool> fits = reader->checkWindow(*signals, window->first, window->end); !fits)
+        return failure(fits.error);
+
+    std::string text;
+    for (std::int64_t first = window->first; first < window->end; first += samplesPerPiece) {
+        const std::int64_t end = std::min(window->end, first + samplesPerPiece);
+        const Result<record::DigitalWindow> piece = reader->readDigital(*signals, first, end);
+        if (!piece) return failure(piece.error);
+        text.clear();
+        appendSampleLines(text, options.units, record->header, *piece);
+        if (!sink(text)) return failure("cannot write the output");
+    }
+    return success(true);
+}
+
+}  // namespace rdsamp

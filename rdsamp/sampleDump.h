@@ -1,0 +1,25 @@
+// What rdsamp does once its options are read: open the record, turn the times
+// into a window of samples, and write that window's lines.
+#pragma once
+
+#include "rdsamp/options.h"
+#include "record/result.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rdsamp {
+
+// Receives the output in pieces of whole lines; false when it could not write.
+using OutputSink = std::function<bool(std::string_view)>;
+
+// Writes the lines that options ask for to sink. Every check (record, signals,
+// times, signal files) is made before the first line goes out, so that a
+// failure leaves the output empty.
+record::Result<bool> dumpSamples(const Options& options,
+                                 const std::vector<std::string>& searchFolders,
+                                 const OutputSink& sink);
+
+}  // namespace rdsamp

@@ -1,0 +1,81 @@
+// rdsamp's command line: what each option sets, and the usage errors.
+#include "rdsamp/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(Options, ReadsTheScreenersCommandLine) {
+    const auto options =
+        rdsamp::parseOptions({"-p", "-s", "0", "-r", "100", "-f", "0:1.044", "-t", "0:1.047"});
+    ASSERT_TRUE(options) << options.error;
+    EXPECT_EQ(options->recordName, "100");
+    EXPECT_EQ(options->units, rdsamp::OutputUnits::physical);
+    EXPECT_EQ(options->signals, (Args{"0"}));
+    EXPECT_EQ(options->fromTime, "0:1.044");
+    EXPECT_EQ(options->toTime, "0:1.047");
+    EXPECT_FALSE(options->lengthInterval);
+}
+
+TEST(Options, SetsWhatEachOptionAsksFor) {
+    const auto many =
+        rdsamp::parseOptions({"-r", "data/100", "-s", "MLII", "1", "V5", "-P", "-l", "s10"});
+    ASSERT_TRUE(many) << many.error;
+    EXPECT_EQ(many->recordName, "data/100");
+    EXPECT_EQ(many->signals, (Args{"MLII", "1", "V5"}));
+    EXPECT_EQ(many->units, rdsamp::OutputUnits::physicalMoreDigits);
+    EXPECT_EQ(many->lengthInterval, "s10");
+    EXPECT_FALSE(many->fromTime);
+
+    const auto plain = rdsamp::parseOptions({"-r", "x"});
+    ASSERT_TRUE(plain) << plain.error;
+    EXPECT_EQ(plain->units, rdsamp::OutputUnits::digital);
+    EXPECT_TRUE(plain->signals.empty());
+
+    const auto lastWins =
+        rdsamp::parseOptions({"-r", "a", "-P", "-p", "-s", "1", "-s", "0", "-r", "b"});
+    ASSERT_TRUE(lastWins) << lastWins.error;
+    EXPECT_EQ(lastWins->units, rdsamp::OutputUnits::physical);
+    EXPECT_EQ(lastWins->signals, (Args{"0"}));
+    EXPECT_EQ(lastWins->recordName, "b");
+
+    const auto help = rdsamp::parseOptions({"-h", "-bogus"});
+    ASSERT_TRUE(help) << help.error;
+    EXPECT_TRUE(help->helpWanted);
+}
+
+TEST(Options, RefusesMistakesWithAMessage) {
+    struct Case {
+        Args args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "no record given (-r RECORD)"},
+        {{"-p", "-s", "0"}, "no record given (-r RECORD)"},
+        {{"-r"}, "-r needs a record name"},
+        {{"-r", ""}, "-r needs a record name"},
+        {{"-r", "100", "-f"}, "-f needs a time"},
+        {{"-r", "100", "-t"}, "-t needs a time"},
+        {{"-r", "100", "-l"}, "-l needs an interval"},
+        {{"-r", "100", "-s"}, "-s needs at least one signal"},
+        {{"-r", "100", "-s", "-p"}, "-s needs at least one signal"},
+        {{"-r", "100", "-x"}, "unknown option -x"},
+        {{"-r", "100", "--help"}, "unknown option --help"},
+        {{"-r", "100", "extra"}, "unexpected argument \"extra\""},
+        {{"-r", "100", "-f", "1:x"}, "bad time \"1:x\""},
+        {{"-r", "100", "-t", "-1"}, "bad time \"-1\""},
+        {{"-r", "100", "-l", "0:nan"}, "bad time \"0:nan\""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& arg : c.args) joined += arg + " ";
+        SCOPED_TRACE(joined);
+        const auto options = rdsamp::parseOptions(c.args);
+        ASSERT_FALSE(options);
+        EXPECT_EQ(options.error, c.message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The built rdsamp run through the shell in a temporary folder on records the
+// tests write: output byte for byte, window edges, the WFDB path, errors and
+// exit statuses.
+#include "rdsamp/options.h"
+#include "record/recordWriter.h"
+#include "tests/support/files.h"
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using testsupport::runShell;
+using testsupport::ShellResult;
+
+const std::string rdsampProgram = testsupport::shellQuote(RDSAMP_PROGRAM);
+
+// Runs rdsamp with WFDB unset (so the current folder is searched) unless
+// wfdb says otherwise.
+ShellResult rdsamp(const testsupport::TempDir& dir, const std::string& args,
+                   const std::string& wfdb = "") {
+    const std::string environment =
+        wfdb.empty() ? "unset WFDB; " : "WFDB=" + testsupport::shellQuote(wfdb) + " ";
+    return runShell(environment + rdsampProgram + " " + args, dir.path());
+}
+
+record::SignalSpec signalIn(const std::string& fileName, int format, double gain, int adcZero,
+                            const std::string& description) {
+    record::SignalSpec signal;
+    signal.fileName = fileName;
+    signal.format = format;
+    signal.adcGain = gain;
+    signal.adcZero = adcZero;
+    signal.baseline = adcZero;
+    signal.adcResolution = 12;
+    signal.description = description;
+    return signal;
+}
+
+void writeRecord(const std::filesystem::path& folder, record::RecordHeader header,
+                 const std::vector<std::vector<int>>& samples) {
+    record::setSampleSummaries(header, samples);
+    const auto written = record::writeRecord(folder.string(), header, samples);
+    ASSERT_TRUE(written) << written.error;
+}
+
+// A record laid out like MIT-BIH record 100 (360 Hz, two 212 signals in
+// 100.dat, gain 200, ADC zero 1024), 400 samples long. Signal 0 holds 970 at
+// sample 376 and counts up by one after it; signal 1 is 1024 + the sample
+// number; sample 380 of signal 0 is invalid.
+void writeLikeRecord100(const std::filesystem::path& folder) {
+    record::RecordHeader header;
+    header.recordName = "100";
+    header.samplingFrequency = 360.0;
+    header.signals = {signalIn("100.dat", 212, 200.0, 1024, "MLII"),
+                      signalIn("100.dat", 212, 200.0, 1024, "V5")};
+    std::vector<std::vector<int>> samples(2);
+    for (int i = 0; i < 400; ++i) {
+        samples[0].push_back(i < 376 ? 1024 : 970 + (i - 376));
+        samples[1].push_back(1024 + i);
+    }
+    samples[0][380] = -2048;
+    writeRecord(folder, header, samples);
+}
+
+// Two format-16 signals at 100 Hz, five frames: "I" (gain 200, zero 0) and
+// "II" (gain 50, zero 10); -32768 is the invalid sample.
+void writeSmallRecord(const std::filesystem::path& folder, const std::string& name = "rec") {
+    record::RecordHeader header;
+    header.recordName = name;
+    header.samplingFrequency = 100.0;
+    header.signals = {signalIn(name + ".dat", 16, 200.0, 0, "I"),
+                      signalIn(name + ".dat", 16, 50.0, 10, "II")};
+    writeRecord(folder, header, {{0, 100, -200, -32768, 3}, {10, 60, -40, 12345, -32768}});
+}
+
+TEST(RdsampProgram, AnswersTheScreenersProbeWithOneLine) {
+    testsupport::TempDir dir;
+    writeLikeRecord100(dir.path());
+    // 0:1.044 is sample floor(375.84 + 0.5) = 376, 0:1.047 is sample 377; the
+    // one line is sample 376 at 376/360 = 1.0444 s, (970 - 1024)/200 = -0.27 mV.
+    const ShellResult result = rdsamp(dir, "-p -s 0 -r 100 -f 0:1.044 -t 0:1.047");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "          1.044\t -0.270\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(RdsampProgram, WritesEachUnitByteForByte) {
+    testsupport::TempDir dir;
+    writeSmallRecord(dir.path());
+    struct Case {
+        const char* args;
+        const char* out;
+    };
+    // By hand as in the sample line tests: time = sample/100, values
+    // (sample - zero)/gain, "-" or -32768 for the invalid samples.
+    const Case cases[] = {
+        {"-r rec -p",
+         "          0.000\t  0.000\t  0.000\n"
+         "          0.010\t  0.500\t  1.000\n"
+         "          0.020\t -1.000\t -1.000\n"
+         "          0.030\t      -\t246.700\n"
+         "          0.040\t  0.015\t      -\n"},
+        {"-r rec -P -f s3",
+         "          0.030\t              -\t   246.70000000\n"
+         "          0.040\t     0.01500000\t              -\n"},
+        {"-r rec",
+         "              0\t      0\t     10\n"
+         "              1\t    100\t     60\n"
+         "              2\t   -200\t    -40\n"
+         "              3\t -32768\t  12345\n"
+         "              4\t      3\t -32768\n"},
+        {"-r rec -s II 0 II -f s1 -t s3",
+         "              1\t     60\t    100\t     60\n"
+         "              2\t    -40\t   -200\t    -40\n"},
+        {"-s 1 -r rec -p -l s1", "          0.000\t  0.000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellResult result = rdsamp(dir, c.args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(RdsampProgram, MarksAn212InvalidSample) {
+    testsupport::TempDir dir;
+    writeLikeRecord100(dir.path());
+    // Samples 379..381 of signal 0: 973, invalid, 975.
+    const ShellResult physical = rdsamp(dir, "-p -s 0 -r 100 -f s379 -l s3");
+    EXPECT_EQ(physical.out,
+              "          1.053\t -0.255\n          1.056\t      -\n          1.058\t -0.245\n");
+    const ShellResult raw = rdsamp(dir, "-s 0 -r 100 -f s379 -l s3");
+    EXPECT_EQ(raw.out,
+              "            379\t    973\n            380\t -32768\n            381\t    975\n");
+}
+
+TEST(RdsampProgram, HandlesTheEdgesOfTheWindow) {
+    testsupport::TempDir dir;
+    writeSmallRecord(dir.path());  // 5 samples
+    struct Case {
+        const char* args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"-r rec -s 0 -f e", ""},         // start exactly at the end
+        {"-r rec -s 0 -f s5", ""},        // the same by number
+        {"-r rec -s 0 -f 0.05", ""},      // and in seconds: sample 5
+        {"-r rec -s 0 -f s2 -t s2", ""},  // end at the start
+        {"-r rec -s 0 -f s3 -t s1", ""},  // end before the start
+        {"-r rec -s 0 -f s2 -l s0", ""},  // no samples at all
+        {"-r rec -s 0 -f s3 -t 1:0:0",    // an end past the record stops there
+         "              3\t -32768\n              4\t      3\n"},
+        {"-r rec -s 0 -f s3 -t e", "              3\t -32768\n              4\t      3\n"},
+        {"-r rec -s 0 -f s1 -t s4 -l s1", "              1\t    100\n"},  // -l ends first
+        {"-r rec -s 0 -f s1 -t s2 -l s3", "              1\t    100\n"},  // -t ends first
+        {"-r rec -s 0 -f 0.004 -t 0.016",
+         "              0\t      0\n              1\t    100\n"},  // 0.4 and 1.6 round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellResult result = rdsamp(dir, c.args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(RdsampProgram, SearchesTheWfdbPath) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "empty");
+    std::filesystem::create_directories(dir / "db" / "sub");
+    std::filesystem::create_directories(dir / "work");
+    writeSmallRecord(dir / "db", "rec");
+    writeSmallRecord(dir / "db" / "sub", "deep");
+    writeSmallRecord(dir / "work", "here");
+    const std::string db = (dir / "db").string();
+    const std::string empty = (dir / "empty").string();
+    const std::string firstLine = "              0\t      0\n";
+    struct Case {
+        const char* name;
+        std::string command;
+        int status;
+    };
+    const Case cases[] = {
+        {"one folder", "WFDB=" + db + " " + rdsampProgram + " -r rec -s 0 -t s1", 0},
+        {"second folder after ':'",
+         "WFDB=" + empty + ":" + db + " " + rdsampProgram + " -r rec -s 0 -t s1", 0},
+        {"second folder after a blank",
+         "WFDB='" + empty + " " + db + "' " + rdsampProgram + " -r rec -s 0 -t s1", 0},
+        {"record name with a folder part",
+         "WFDB=" + db + " " + rdsampProgram + " -r sub/deep -s 0 -t s1", 0},
+        {"unset: the current folder",
+         "cd work && unset WFDB && " + rdsampProgram + " -r here -s 0 -t s1", 0},
+        {"empty entry: the current folder",
+         "cd work && WFDB=" + empty + ": " + rdsampProgram + " -r here -s 0 -t s1", 0},
+        {"'.': the current folder",
+         "cd work && WFDB=" + empty + ":. " + rdsampProgram + " -r here -s 0 -t s1", 0},
+        {"not in the path", "WFDB=" + empty + " " + rdsampProgram + " -r rec -s 0 -t s1", 2},
+        {"current folder not searched when WFDB names others",
+         "cd work && WFDB=" + empty + " " + rdsampProgram + " -r here -s 0 -t s1", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShellResult result = runShell(c.command, dir.path());
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out, c.status == 0 ? firstLine : "");
+    }
+    const ShellResult missing =
+        runShell("WFDB=" + empty + " " + rdsampProgram + " -r rec", dir.path());
+    EXPECT_EQ(missing.err, "rdsamp: cannot find rec.hea in the WFDB path (" + empty + ")\n");
+}
+
+TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
+    testsupport::TempDir dir;
+    writeSmallRecord(dir.path());
+    testsupport::writeFile(dir / "badgain.hea", "badgain 1 360\nbadgain.dat 212 2x0\n");
+    testsupport::writeFile(dir / "nodat.hea", "nodat 1 360 10\nnodat.dat 212\n");
+    testsupport::writeFile(dir / "fmt.hea", "fmt 1 360\nfmt.dat 311\n");
+    testsupport::writeFile(dir / "cut.hea", "cut 1 100 1000\ncut.dat 16\n");
+    testsupport::writeFile(dir / "cut.dat", std::string(20, '\x01'));  // 10 of 1000 samples
+    testsupport::writeFile(dir / "multi.hea", "multi/2 1 360\n");
+    struct Case {
+        const char* args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"", rdsamp::usageErrorStatus,
+         "rdsamp: no record given (-r RECORD) (rdsamp -h shows the options)\n"},
+        {"-r rec -q", rdsamp::usageErrorStatus,
+         "rdsamp: unknown option -q (rdsamp -h shows the options)\n"},
+        {"-r rec -f", rdsamp::usageErrorStatus,
+         "rdsamp: -f needs a time (rdsamp -h shows the options)\n"},
+        {"-r rec -s", rdsamp::usageErrorStatus,
+         "rdsamp: -s needs at least one signal (rdsamp -h shows the options)\n"},
+        {"-r rec -t 0:x", rdsamp::usageErrorStatus,
+         "rdsamp: bad time \"0:x\" (rdsamp -h shows the options)\n"},
+        {"-r rec -f s6", rdsamp::dataErrorStatus,
+         "rdsamp: start s6 (sample 6) is past the end of the record (5 samples)\n"},
+        {"-r rec -f 99999999999999999999", rdsamp::dataErrorStatus,
+         "rdsamp: time \"99999999999999999999\" is out of range\n"},
+        {"-r rec -s 2", rdsamp::dataErrorStatus,
+         "rdsamp: rec.hea: record rec has no signal \"2\"\n"},
+        {"-r rec -s 0 V9", rdsamp::dataErrorStatus,
+         "rdsamp: rec.hea: record rec has no signal \"V9\"\n"},
+        {"-r nothere", rdsamp::dataErrorStatus,
+         "rdsamp: cannot find nothere.hea in the WFDB path (.)\n"},
+        {"-r badgain", rdsamp::dataErrorStatus, "rdsamp: badgain.hea:2: bad ADC gain \"2x0\"\n"},
+        {"-r nodat -p", rdsamp::dataErrorStatus, "rdsamp: cannot open signal file nodat.dat\n"},
+        {"-r fmt", rdsamp::dataErrorStatus,
+         "rdsamp: fmt.hea:2: signal format 311 is not supported\n"},
+        {"-r multi", rdsamp::dataErrorStatus,
+         "rdsamp: multi.hea:1: multi-segment records are not supported (\"multi/2\")\n"},
+        {"-r cut -f s5", rdsamp::dataErrorStatus,
+         "rdsamp: signal file cut.dat is too short: it holds 10 samples of each signal, the record "
+         "1000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellResult result = rdsamp(dir, c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+    }
+    // The part of a short file that is there can still be read.
+    EXPECT_EQ(rdsamp(dir, "-r cut -f s9 -l s1").out, "              9\t    257\n");
+}
+
+TEST(RdsampProgram, PrintsUsageOnRequest) {
+    testsupport::TempDir dir;
+    const ShellResult result = rdsamp(dir, "-h");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, rdsamp::usageText());
+}
+
+}  // namespace

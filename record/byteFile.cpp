@@ -1,0 +1,67 @@
+// Files read through std::ifstream in binary mode, so that Windows never
+// turns "\r\n" into "\n" inside sample bytes.
+#include "record/byteFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+namespace record {
+
+FileState fileState(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::u8path(path), error) ? FileState::present
+                                                                         : FileState::missing;
+}
+
+Result<std::string> readWholeFile(const std::string& path) {
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    if (!in) return failure("cannot open " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return failure("cannot read " + path);
+    return success(std::move(bytes));
+}
+
+Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
+    if (!out) return failure("cannot create " + path);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return failure("cannot write " + path);
+    return success(true);
+}
+
+ByteFile::ByteFile(std::string path, std::ifstream stream, std::int64_t size)
+    : path_(std::move(path)), stream_(std::move(stream)), size_(size) {}
+
+Result<ByteFile> ByteFile::open(const std::string& path) {
+    std::ifstream stream(std::filesystem::u8path(path), std::ios::binary);
+    if (!stream) return failure("cannot open " + path);
+    stream.seekg(0, std::ios::end);
+    const std::streamoff size = stream.tellg();
+    if (!stream || size < 0) return failure("cannot read " + path);
+    return success(ByteFile(path, std::move(stream), static_cast<std::int64_t>(size)));
+}
+
+Result<bool> ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
+    if (offset < 0 || offset > size_ || static_cast<std::uint64_t>(size_ - offset) < count)
+        return failure(path_ + " ends before byte " +
+                       std::to_string(offset + static_cast<std::int64_t>(count)));
+    stream_.clear();
+    stream_.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+    // The stream reads chars; the bytes are the same, only their type differs.
+    for (std::size_t done = 0; done < count;) {
+        char chunk[4096];
+        const std::size_t want = std::min(count - done, sizeof chunk);
+        stream_.read(chunk, static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(stream_.gcount());
+        if (got == 0) return failure("cannot read " + path_);
+        for (std::size_t i = 0; i < got; ++i) dest[done + i] = static_cast<std::uint8_t>(chunk[i]);
+        done += got;
+    }
+    return success(true);
+}
+
+}  // namespace record

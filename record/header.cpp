@@ -1,0 +1,338 @@
+// Reading and writing header text: a parser for each field, messages that
+// name the file, the line and the field.
+#include "record/header.h"
+
+#include "record/numberText.h"
+#include "record/signalFormat.h"
+#include "record/timeString.h"
+
+#include <optional>
+
+namespace record {
+namespace {
+
+constexpr char commentMark = '#';
+constexpr char segmentMark = '/';      // name/segments
+constexpr char counterMark = '/';      // freq/counterfreq
+constexpr char baseCounterOpen = '(';  // counterfreq(basecount)
+constexpr char baselineOpen = '(';     // gain(baseline)
+constexpr char groupClose = ')';
+constexpr char unitsMark = '/';  // gain/units
+constexpr char samplesPerFrameMark = 'x';
+constexpr char skewMark = ':';
+constexpr char byteOffsetMark = '+';
+constexpr int supportedSamplesPerFrame = 1;
+constexpr std::int64_t supportedSkew = 0;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Walks the blank-separated fields of one line.
+class FieldCursor {
+public:
+    explicit FieldCursor(std::string_view line) : line_(line) {}
+
+    std::optional<std::string_view> next() {
+        skipBlanks();
+        if (pos_ == line_.size()) return std::nullopt;
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && !isBlank(line_[pos_])) ++pos_;
+        return line_.substr(start, pos_ - start);
+    }
+
+    // Everything left on the line, without blanks around it.
+    std::string_view rest() {
+        skipBlanks();
+        std::size_t end = line_.size();
+        while (end > pos_ && isBlank(line_[end - 1])) --end;
+        return line_.substr(pos_, end - pos_);
+    }
+
+private:
+    void skipBlanks() {
+        while (pos_ < line_.size() && isBlank(line_[pos_])) ++pos_;
+    }
+
+    std::string_view line_;
+    std::size_t pos_ = 0;
+};
+
+// Prefixes messages with "source:line: ".
+struct LinePlace {
+    const std::string& sourceName;
+    int lineNumber;
+
+    Failure fail(const std::string& what) const {
+        return failure(sourceName + ":" + std::to_string(lineNumber) + ": " + what);
+    }
+    Failure bad(const std::string& fieldName, std::string_view field) const {
+        return fail("bad " + fieldName + " \"" + quotable(field) + "\"");
+    }
+};
+
+// "a(b)" -> a and b; "a" -> a and no b. False when the parentheses are malformed.
+bool splitParenthesized(std::string_view field, char open, std::string_view& outside,
+                        std::optional<std::string_view>& inside) {
+    const std::size_t openAt = field.find(open);
+    if (openAt == std::string_view::npos) {
+        outside = field;
+        inside.reset();
+        return field.find(groupClose) == std::string_view::npos;
+    }
+    if (field.back() != groupClose) return false;
+    outside = field.substr(0, openAt);
+    inside = field.substr(openAt + 1, field.size() - openAt - 2);
+    return true;
+}
+
+Result<bool> parseFrequencyField(std::string_view field, const LinePlace& place,
+                                 RecordHeader& header) {
+    const std::size_t slash = field.find(counterMark);
+    const std::optional<double> frequency = readDecimal(field.substr(0, slash));
+    if (!frequency || *frequency <= 0.0) return place.bad("sampling frequency", field);
+    header.samplingFrequency = *frequency;
+    if (slash == std::string_view::npos) return success(true);
+
+    std::string_view counterText;
+    std::optional<std::string_view> baseText;
+    if (!splitParenthesized(field.substr(slash + 1), baseCounterOpen, counterText, baseText))
+        return place.bad("counter frequency", field);
+    const std::optional<double> counter = readDecimal(counterText);
+    if (!counter || *counter <= 0.0) return place.bad("counter frequency", field);
+    header.counterFrequency = *counter;
+    if (baseText) {
+        const std::optional<double> base = readDecimal(*baseText);
+        if (!base) return place.bad("base counter value", field);
+        header.baseCounter = *base;
+    }
+    return success(true);
+}
+
+// The record line; gives the number of signal lines that must follow.
+Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& place,
+                                     RecordHeader& header) {
+    FieldCursor fields(line);
+    const std::string_view name = *fields.next();  // the line is not blank
+    if (name.find(segmentMark) != std::string_view::npos)
+        return place.fail("multi-segment records are not supported (\"" + quotable(name) + "\")");
+    header.recordName = std::string(name);
+
+    const std::optional<std::string_view> signalCountText = fields.next();
+    if (!signalCountText) return place.fail("no number of signals after the record name");
+    const std::optional<std::int64_t> signalCount = readInteger64(*signalCountText);
+    if (!signalCount || *signalCount < 0) return place.bad("number of signals", *signalCountText);
+
+    if (const auto frequency = fields.next()) {
+        const Result<bool> parsed = parseFrequencyField(*frequency, place, header);
+        if (!parsed) return failure(parsed.error);
+    }
+    if (const auto sampleCountText = fields.next()) {
+        const std::optional<std::int64_t> count = readInteger64(*sampleCountText);
+        if (!count || *count < 0 || *count > maxSampleNumber)
+            return place.bad("sample count", *sampleCountText);
+        header.sampleCount = *count;
+    }
+    if (const auto baseTime = fields.next()) header.baseTime = std::string(*baseTime);
+    if (const auto baseDate = fields.next()) header.baseDate = std::string(*baseDate);
+    if (const auto extra = fields.next())
+        return place.fail("unexpected \"" + quotable(*extra) + "\" after the base date");
+    return success(*signalCount);
+}
+
+// The digits at the front of text, removed from it.
+std::string_view takeDigits(std::string_view& text) {
+    std::size_t count = 0;
+    while (count < text.size() && isDecimalDigit(text[count])) ++count;
+    const std::string_view digits = text.substr(0, count);
+    text.remove_prefix(count);
+    return digits;
+}
+
+// `format[xN][:skew][+offset]`
+Result<bool> parseFormatField(std::string_view field, const LinePlace& place, SignalSpec& signal) {
+    std::string_view rest = field;
+    const std::optional<int> code = readInteger(takeDigits(rest));
+    if (!code) return place.bad("signal format", field);
+    signal.format = *code;
+    if (!rest.empty() && rest.front() == samplesPerFrameMark) {
+        rest.remove_prefix(1);
+        const std::optional<int> perFrame = readInteger(takeDigits(rest));
+        if (!perFrame) return place.bad("signal format", field);
+        if (*perFrame != supportedSamplesPerFrame)
+            return place.fail("several samples per frame (\"" + quotable(field) +
+                              "\") are not supported");
+    }
+    if (!rest.empty() && rest.front() == skewMark) {
+        rest.remove_prefix(1);
+        const std::optional<std::int64_t> skew = readInteger64(takeDigits(rest));
+        if (!skew) return place.bad("signal format", field);
+        if (*skew != supportedSkew)
+            return place.fail("skew (\"" + quotable(field) + "\") is not supported");
+    }
+    if (!rest.empty() && rest.front() == byteOffsetMark) {
+        rest.remove_prefix(1);
+        const std::optional<std::int64_t> offset = readInteger64(takeDigits(rest));
+        if (!offset) return place.bad("byte offset", field);
+        signal.byteOffset = *offset;
+    }
+    if (!rest.empty()) return place.bad("signal format", field);
+    if (!findSignalFormat(signal.format))
+        return place.fail("signal format " + std::to_string(signal.format) + " is not supported");
+    return success(true);
+}
+
+// `gain[(baseline)][/units]`; reports whether a baseline was given.
+Result<bool> parseGainField(std::string_view field, const LinePlace& place, SignalSpec& signal) {
+    const std::size_t slash = field.find(unitsMark);
+    if (slash != std::string_view::npos && slash + 1 < field.size())
+        signal.units = std::string(field.substr(slash + 1));
+    std::string_view gainText;
+    std::optional<std::string_view> baselineText;
+    if (!splitParenthesized(field.substr(0, slash), baselineOpen, gainText, baselineText))
+        return place.bad("ADC gain", field);
+    const std::optional<double> gain = readDecimal(gainText);
+    if (!gain) return place.bad("ADC gain", field);
+    signal.adcGain = *gain == 0.0 ? defaultAdcGain : *gain;
+    if (!baselineText) return success(false);
+    const std::optional<int> baseline = readInteger(*baselineText);
+    if (!baseline) return place.bad("baseline", field);
+    signal.baseline = *baseline;
+    return success(true);
+}
+
+Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place) {
+    FieldCursor fields(line);
+    SignalSpec signal;
+    signal.fileName = std::string(*fields.next());  // the line is not blank
+
+    const std::optional<std::string_view> formatText = fields.next();
+    if (!formatText) return place.fail("no signal format after the file name");
+    if (const Result<bool> parsed = parseFormatField(*formatText, place, signal); !parsed)
+        return failure(parsed.error);
+
+    bool baselineGiven = false;
+    if (const auto gainText = fields.next()) {
+        const Result<bool> parsed = parseGainField(*gainText, place, signal);
+        if (!parsed) return failure(parsed.error);
+        baselineGiven = *parsed;
+    }
+    struct IntegerField {
+        const char* name;
+        int* target;
+    };
+    const IntegerField integerFields[] = {
+        {"ADC resolution", &signal.adcResolution}, {"ADC zero", &signal.adcZero},
+        {"initial value", &signal.initialValue},   {"checksum", &signal.checksum},
+        {"block size", &signal.blockSize},
+    };
+    for (const IntegerField& integerField : integerFields) {
+        const std::optional<std::string_view> text = fields.next();
+        if (!text) break;
+        const std::optional<int> value = readInteger(*text);
+        if (!value) return place.bad(integerField.name, *text);
+        *integerField.target = *value;
+    }
+    signal.description = std::string(fields.rest());
+    if (!baselineGiven) signal.baseline = signal.adcZero;
+    return success(std::move(signal));
+}
+
+bool isBlankLine(std::string_view line) {
+    for (char c : line)
+        if (!isBlank(c)) return false;
+    return true;
+}
+
+// The comment text of a line whose first non-blank character is '#'.
+std::optional<std::string_view> commentOf(std::string_view line) {
+    std::size_t pos = 0;
+    while (pos < line.size() && isBlank(line[pos])) ++pos;
+    if (pos == line.size() || line[pos] != commentMark) return std::nullopt;
+    std::string_view text = line.substr(pos + 1);
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourceName) {
+    RecordHeader header;
+    std::optional<std::int64_t> signalCount;  // set once the record line is read
+    int lineNumber = 0;
+    int recordLineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const LinePlace place{sourceName, lineNumber};
+
+        if (const auto comment = commentOf(line)) {
+            header.comments.emplace_back(*comment);
+            continue;
+        }
+        if (isBlankLine(line)) continue;
+        if (!signalCount) {
+            const Result<std::int64_t> count = parseRecordLine(line, place, header);
+            if (!count) return failure(count.error);
+            signalCount = *count;
+            recordLineNumber = lineNumber;
+            continue;
+        }
+        if (static_cast<std::int64_t>(header.signals.size()) == *signalCount)
+            return place.fail("more signal lines than the " + std::to_string(*signalCount) +
+                              " that line " + std::to_string(recordLineNumber) + " declares");
+        Result<SignalSpec> signal = parseSignalLine(line, place);
+        if (!signal) return failure(signal.error);
+        header.signals.push_back(std::move(*signal));
+    }
+    if (!signalCount) return failure(sourceName + ": no record line");
+    if (static_cast<std::int64_t>(header.signals.size()) != *signalCount)
+        return failure(sourceName + ":" + std::to_string(recordLineNumber) + ": declares " +
+                       std::to_string(*signalCount) + " signals, but " +
+                       std::to_string(header.signals.size()) + " signal lines follow");
+    return success(std::move(header));
+}
+
+std::string formatHeader(const RecordHeader& header) {
+    std::string text = header.recordName + " " + std::to_string(header.signals.size()) + " " +
+                       formatShortest(header.samplingFrequency);
+    if (header.counterFrequency > 0.0) {
+        text += counterMark + formatShortest(header.counterFrequency);
+        if (header.baseCounter != 0.0)
+            text += baseCounterOpen + formatShortest(header.baseCounter) + groupClose;
+    }
+    text += " " + std::to_string(header.sampleCount);
+    if (!header.baseTime.empty()) {
+        text += " " + header.baseTime;
+        if (!header.baseDate.empty()) text += " " + header.baseDate;
+    }
+    text += "\n";
+
+    for (const SignalSpec& signal : header.signals) {
+        text += signal.fileName + " " + std::to_string(signal.format);
+        if (signal.byteOffset != 0) text += byteOffsetMark + std::to_string(signal.byteOffset);
+        text += " " + formatShortest(signal.adcGain);
+        if (signal.baseline != signal.adcZero)
+            text += baselineOpen + std::to_string(signal.baseline) + groupClose;
+        if (signal.units != defaultUnits) text += unitsMark + signal.units;
+        for (int value : {signal.adcResolution, signal.adcZero, signal.initialValue,
+                          signal.checksum, signal.blockSize})
+            text += " " + std::to_string(value);
+        if (!signal.description.empty()) text += " " + signal.description;
+        text += "\n";
+    }
+    for (const std::string& comment : header.comments) text += commentMark + comment + "\n";
+    return text;
+}
+
+int checksum16(const std::vector<int>& samples) {
+    constexpr unsigned lowSixteenBits = 0xFFFFu;
+    constexpr unsigned signBit = 0x8000u;
+    unsigned sum = 0;
+    for (int sample : samples) sum = (sum + static_cast<unsigned>(sample)) & lowSixteenBits;
+    return static_cast<int>(sum ^ signBit) - static_cast<int>(signBit);
+}
+
+}  // namespace record

@@ -1,0 +1,63 @@
+// A WFDB record header (RECORD.hea) as plain data: the record line and one
+// line per signal, parsed from text and written back as text.
+#pragma once
+
+#include "record/result.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace record {
+
+// Rules of the header format for fields that a line leaves out.
+inline constexpr double defaultSamplingFrequency = 250.0;  // samples per second
+inline constexpr double defaultAdcGain = 200.0;            // ADC units per physical unit
+inline constexpr const char* defaultUnits = "mV";
+inline constexpr int defaultAdcZero = 0;
+
+// One signal line: `file format[+offset] [gain[(baseline)][/units] [adcres
+// [adczero [initval [checksum [blocksize [description]]]]]]]`.
+struct SignalSpec {
+    std::string fileName;             // relative to the header's folder
+    int format = 0;                   // signal format code, e.g. 212
+    std::int64_t byteOffset = 0;      // bytes to skip at the start of the file
+    double adcGain = defaultAdcGain;  // never 0: an absent or zero gain reads as 200
+    int baseline = defaultAdcZero;    // digital value of physical zero; absent = adcZero
+    std::string units = defaultUnits;
+    int adcResolution = 0;  // bits; 0 = not given
+    int adcZero = defaultAdcZero;
+    int initialValue = 0;  // value of the first sample
+    int checksum = 0;      // 16-bit sum of all samples (see checksum16)
+    int blockSize = 0;
+    std::string description;  // the rest of the line, blanks included
+};
+
+// The record line: `name nsig [freq[/counterfreq[(basecount)]] [nsamp [basetime [basedate]]]]`.
+struct RecordHeader {
+    std::string recordName;
+    double samplingFrequency = defaultSamplingFrequency;  // samples per second per signal
+    double counterFrequency = 0.0;                        // 0 = not given
+    double baseCounter = 0.0;
+    std::int64_t sampleCount = 0;  // samples per signal; 0 = up to the end of the signal files
+    std::string baseTime;          // as written, e.g. "10:30:00"; empty = not given
+    std::string baseDate;          // as written, e.g. "01/02/2003"; empty = not given
+    std::vector<SignalSpec> signals;
+    std::vector<std::string> comments;  // text after each "#", in the order found
+};
+
+// Parses header text. sourceName names the text in messages:
+// "100.hea:2: bad ADC gain \"2x0\"". Multi-segment records, several samples
+// per frame, skew and signal formats that cannot be read are rejected here.
+Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourceName);
+
+// Header text that parseHeader reads back as the same header: the record line,
+// one line per signal with every numeric field written, then the comments.
+std::string formatHeader(const RecordHeader& header);
+
+// The checksum field of a signal: the sum of its samples as a 16-bit two's
+// complement number.
+int checksum16(const std::vector<int>& samples);
+
+}  // namespace record

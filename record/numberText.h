@@ -1,0 +1,31 @@
+// Numbers in the text of headers and times, read and written without the
+// locale, and text made fit to quote in a message.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace record {
+
+inline bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole decimal number, "-12" or "12", and nothing else; nullopt when the
+// text is not one or it does not fit.
+std::optional<std::int64_t> readInteger64(std::string_view text);
+std::optional<int> readInteger(std::string_view text);
+
+// A finite decimal number: an optional sign, digits with an optional '.' and
+// fraction, an optional exponent ("200", "-0.5", "1e3"); nothing else, so no
+// "inf", "nan" or hexadecimal.
+std::optional<double> readDecimal(std::string_view text);
+
+// The shortest text that reads back as the same double ("200", "0.1").
+std::string formatShortest(double value);
+
+// text for a message: control characters shown as '?', cut after a few dozen
+// characters so that a huge token cannot make a huge message.
+std::string quotable(std::string_view text);
+
+}  // namespace record

@@ -1,0 +1,89 @@
+// The WFDB search path: which folders to try, in which order, and the header
+// found in the first of them that has one.
+#include "record/recordSearch.h"
+
+#include "record/byteFile.h"
+#include "record/platform.h"
+
+#include <cstdlib>
+
+namespace record {
+namespace {
+
+bool isPathBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The folder part of path ("data/100.hea" -> "data"), or "." when it has none.
+std::string folderOf(const std::string& path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (platform::isFolderSeparator(path[i - 1]))
+            return i == 1 ? path.substr(0, 1) : path.substr(0, i - 1);
+    }
+    return currentFolder;
+}
+
+}  // namespace
+
+std::vector<std::string> splitSearchPath(std::string_view value) {
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = value.find(platform::searchPathSeparator, start);
+        const std::string_view entry =
+            value.substr(start, end == std::string_view::npos ? end : end - start);
+        // Within an entry, blanks separate folders too; an entry with no
+        // folder in it stands for the current one.
+        bool anyFolder = false;
+        std::size_t pos = 0;
+        while (pos < entry.size()) {
+            while (pos < entry.size() && isPathBlank(entry[pos])) ++pos;
+            const std::size_t wordStart = pos;
+            while (pos < entry.size() && !isPathBlank(entry[pos])) ++pos;
+            if (pos > wordStart) {
+                folders.emplace_back(entry.substr(wordStart, pos - wordStart));
+                anyFolder = true;
+            }
+        }
+        if (!anyFolder) folders.emplace_back(currentFolder);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return folders;
+}
+
+std::vector<std::string> searchFoldersFromEnvironment() {
+    const char* value = std::getenv(searchPathVariable);
+    if (!value) return {currentFolder};
+    return splitSearchPath(value);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder == currentFolder) return name;
+    if (platform::isFolderSeparator(folder.back())) return folder + name;
+    return folder + "/" + name;
+}
+
+Result<FoundHeader> findHeader(const std::string& recordName,
+                               const std::vector<std::string>& searchFolders) {
+    if (recordName.empty()) return failure("no record name");
+    const std::string headerName = recordName + headerSuffix;
+    std::vector<std::string> candidates;
+    if (platform::isAbsolutePath(recordName)) {
+        candidates.push_back(headerName);
+    } else {
+        for (const std::string& folder : searchFolders)
+            candidates.push_back(joinPath(folder, headerName));
+    }
+    for (const std::string& path : candidates) {
+        if (fileState(path) == FileState::missing) continue;
+        Result<std::string> text = readWholeFile(path);
+        if (!text) return failure(text.error);
+        return success(FoundHeader{path, folderOf(path), std::move(*text)});
+    }
+    if (platform::isAbsolutePath(recordName)) return failure("cannot find " + headerName);
+    std::string searched;
+    for (const std::string& folder : searchFolders)
+        searched += (searched.empty() ? "" : ", ") + folder;
+    return failure("cannot find " + headerName + " in the WFDB path (" + searched + ")");
+}
+
+}  // namespace record

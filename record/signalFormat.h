@@ -1,0 +1,70 @@
+// The signal formats that the record library reads and writes: one table that
+// describes each format, and the decoders and encoders of their packings.
+#pragma once
+
+#include "record/result.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace record {
+
+enum class ByteOrder { littleEndian, bigEndian };
+
+// How samples are laid out in bytes; each packing has one decoder and one encoder.
+enum class Packing {
+    twelveBitPairs,  // two 12-bit samples in three bytes
+    sixteenBit,      // one 16-bit sample in two bytes
+    eightBit,        // one 8-bit sample in one byte
+};
+
+struct SignalFormat {
+    int code;  // as written in the header, e.g. 212
+    Packing packing;
+    int bytesPerGroup;    // a group is the smallest run of whole bytes ...
+    int samplesPerGroup;  // ... that holds a whole number of samples
+    int bitsPerSample;
+    int invalidSample;    // the value that marks a sample as missing
+    bool offsetBinary;    // stored value = sample + 2^(bits-1)
+    ByteOrder byteOrder;  // of the bytes of one 16-bit sample
+};
+
+// Immutable: the one description of every supported format.
+inline constexpr std::array<SignalFormat, 5> signalFormats{{
+    {212, Packing::twelveBitPairs, 3, 2, 12, -2048, false, ByteOrder::littleEndian},
+    {16, Packing::sixteenBit, 2, 1, 16, -32768, false, ByteOrder::littleEndian},
+    {61, Packing::sixteenBit, 2, 1, 16, -32768, false, ByteOrder::bigEndian},
+    {160, Packing::sixteenBit, 2, 1, 16, -32768, true, ByteOrder::littleEndian},
+    {80, Packing::eightBit, 1, 1, 8, -128, true, ByteOrder::littleEndian},
+}};
+
+// The format with this code, or nullptr when it is not supported.
+const SignalFormat* findSignalFormat(int code);
+
+int minSample(const SignalFormat& format);  // e.g. -2048 for 212
+int maxSample(const SignalFormat& format);  // e.g. 2047 for 212
+
+// Number of whole samples that byteCount bytes of this format hold.
+std::int64_t samplesInBytes(const SignalFormat& format, std::int64_t byteCount);
+// Number of bytes that sampleCount samples take, the last group cut short
+// after its last sample's byte.
+std::int64_t bytesForSamples(const SignalFormat& format, std::int64_t sampleCount);
+
+// Decodes groupCount whole groups starting at bytes; appends
+// groupCount * samplesPerGroup samples to out.
+void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
+                  std::vector<int>& out);
+
+// Encodes a stream of samples (several signals already interleaved frame by
+// frame, see interleaveFrames) as the bytes of a signal file. Fails on a sample
+// outside the format's range.
+Result<std::vector<std::uint8_t>> encodeSamples(const SignalFormat& format,
+                                                const std::vector<int>& samples);
+
+// bySignal[k][i] is sample i of signal k; a longer signal is cut to the shortest.
+// Gives the file order: sample 0 of every signal, then sample 1, and so on.
+std::vector<int> interleaveFrames(const std::vector<std::vector<int>>& bySignal);
+
+}  // namespace record

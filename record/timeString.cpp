@@ -1,0 +1,120 @@
+// Reading `[[h:]m:]s`, `sN` and `e` and rounding seconds to the nearest sample.
+#include "record/timeString.h"
+
+#include "record/numberText.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace record {
+namespace {
+
+constexpr char sampleNumberPrefix = 's';
+constexpr std::string_view recordEndText = "e";
+constexpr char fieldSeparator = ':';
+constexpr std::size_t maxFields = 3;  // hours, minutes, seconds
+constexpr double secondsPerMinute = 60.0;
+constexpr double secondsPerHour = 3600.0;
+
+bool allDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!isDecimalDigit(c)) return false;
+    return true;
+}
+
+// Digits with at most one '.', and at least one digit.
+bool isSecondsField(std::string_view text) {
+    bool seenDigit = false;
+    bool seenPoint = false;
+    for (char c : text) {
+        if (isDecimalDigit(c)) {
+            seenDigit = true;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    return seenDigit;
+}
+
+Failure badTime(std::string_view text) { return failure("bad time \"" + quotable(text) + "\""); }
+
+Result<TimeSpec> parseClockTime(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = text.find(fieldSeparator, start);
+        fields.push_back(
+            text.substr(start, colon == std::string_view::npos ? colon : colon - start));
+        if (colon == std::string_view::npos || fields.size() > maxFields) break;
+        start = colon + 1;
+    }
+    if (fields.size() > maxFields || !isSecondsField(fields.back())) return badTime(text);
+    // Hours and minutes are whole numbers; only the seconds have a fraction.
+    const double unitSeconds[] = {secondsPerHour, secondsPerMinute, 1.0};
+    const std::size_t firstUnit = maxFields - fields.size();
+    double seconds = 0.0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i + 1 < fields.size() && !allDigits(fields[i])) return badTime(text);
+        const std::optional<double> value = readDecimal(fields[i]);
+        if (!value) return failure("time \"" + quotable(text) + "\" is out of range");
+        seconds += *value * unitSeconds[firstUnit + i];
+    }
+    TimeSpec spec;
+    spec.kind = TimeSpec::Kind::seconds;
+    spec.seconds = seconds;
+    return success(spec);
+}
+
+}  // namespace
+
+Result<TimeSpec> parseTimeSpec(std::string_view text) {
+    if (text == recordEndText) {
+        TimeSpec spec;
+        spec.kind = TimeSpec::Kind::recordEnd;
+        return success(spec);
+    }
+    if (!text.empty() && text.front() == sampleNumberPrefix) {
+        const std::string_view digits = text.substr(1);
+        if (!allDigits(digits)) return badTime(text);
+        const auto number = readInteger64(digits);
+        if (!number || *number > maxSampleNumber)
+            return failure("time \"" + quotable(text) + "\" is out of range");
+        TimeSpec spec;
+        spec.kind = TimeSpec::Kind::sampleNumber;
+        spec.sampleNumber = *number;
+        return success(spec);
+    }
+    return parseClockTime(text);
+}
+
+Result<std::int64_t> resolveTime(const TimeSpec& spec, double samplingFrequency,
+                                 std::int64_t recordLength) {
+    switch (spec.kind) {
+        case TimeSpec::Kind::recordEnd: return success(recordLength);
+        case TimeSpec::Kind::sampleNumber: return success(spec.sampleNumber);
+        case TimeSpec::Kind::seconds: break;
+    }
+    if (!(samplingFrequency > 0.0) || !std::isfinite(samplingFrequency))
+        return failure("bad sampling frequency " + formatShortest(samplingFrequency));
+    const double sample = std::floor(spec.seconds * samplingFrequency + 0.5);
+    if (!(sample >= 0.0) || sample > static_cast<double>(maxSampleNumber))
+        return failure("time of " + formatShortest(spec.seconds) + " s is out of range");
+    return success(static_cast<std::int64_t>(sample));
+}
+
+Result<std::int64_t> parseTime(std::string_view text, double samplingFrequency,
+                               std::int64_t recordLength) {
+    const Result<TimeSpec> spec = parseTimeSpec(text);
+    if (!spec) return failure(spec.error);
+    Result<std::int64_t> sample = resolveTime(*spec, samplingFrequency, recordLength);
+    if (!sample && samplingFrequency > 0.0)
+        return failure("time \"" + quotable(text) + "\" is out of range");
+    return sample;
+}
+
+}  // namespace record
