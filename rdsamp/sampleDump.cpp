@@ -51,13 +51,8 @@ Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const
     return success(selected);
 }
 
-struct Window {
-    std::int64_t first = 0;
-    std::int64_t end = 0;  // not included; end <= first is an empty window
-};
+}  // namespace
 
-// -f, -t and -l against the record: an end past the record stops at its end,
-// a start past it is an error.
 Result<Window> resolveWindow(const Options& options, double frequency, std::int64_t length) {
     Window window{0, length};
     if (options.fromTime) {
@@ -83,8 +78,6 @@ Result<Window> resolveWindow(const Options& options, double frequency, std::int6
     }
     return success(window);
 }
-
-}  // namespace
 
 Result<bool> dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
                          const OutputSink& sink) {
