@@ -49,7 +49,7 @@ report() {
   local name=$1; shift
   local ms
   ms=$(best_ms "$@")
-  printf '%-44s %8d %12.1f\n' "$name" "$ms" "$(echo "$ms * 1000 / $beats" | bc -l)"
+  printf '%-44s %8d %12s\n' "$name" "$ms" "$(awk -v ms="$ms" -v n="$beats" 'BEGIN { printf "%.1f", ms * 1000 / n }')"
 }
 report "CSV from the beat file (-q)" "$build/stlog/stlog" -r "$record" -q "$record.qrs" "${settings[@]}" --csv log.csv
 report "CSV and picture from the beat file" "$build/stlog/stlog" -r "$record" -q "$record.qrs" "${settings[@]}" --csv log.csv --svg st.svg

@@ -6,7 +6,8 @@
 
 namespace stlog {
 
-record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text, const std::string& sourceName) {
+record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+                                                     const std::string& sourceName) {
     std::vector<LoggedBeat> beats;
     float isoline = 0;
     for (std::int64_t position = 0;; ++position) {
@@ -18,7 +19,8 @@ record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text, const s
         const std::int64_t slot = position % stana::numbersPerRecord;
         if (slot == stana::isolineSlot) isoline = entry.value;
         if (slot == stana::beatSampleSlot)
-            beats.push_back(LoggedBeat{static_cast<std::int64_t>(beats.size()) + 1, entry.value, isoline});
+            beats.push_back(
+                LoggedBeat{static_cast<std::int64_t>(beats.size()) + 1, entry.value, isoline});
     }
     return record::success(std::move(beats));
 }

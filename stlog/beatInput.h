@@ -21,6 +21,7 @@ struct LoggedBeat {
 // entry that is not a number fails, naming sourceName and the entry's
 // position: "100.qrs: entry 8 is not a number". Expects a stream in the
 // classic locale.
-record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text, const std::string& sourceName);
+record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+                                                     const std::string& sourceName);
 
 }  // namespace stlog

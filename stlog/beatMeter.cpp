@@ -41,7 +41,8 @@ PointReading BeatMeter::probe(stana::PointKind kind, double beatSample) {
     const std::int64_t length = reader_.length();
 
     const stana::SamplerWindow asked = stana::samplerWindow(kind, beatSample, settings_.HR);
-    if (const auto start = record::parseTime(asked.fromTime, frequency, length)) reading.sample = *start;
+    if (const auto start = record::parseTime(asked.fromTime, frequency, length))
+        reading.sample = *start;
 
     rdsamp::Options request;
     request.fromTime = asked.fromTime;
@@ -98,12 +99,15 @@ SignalStrip BeatMeter::strip(const BeatLogRow& row) {
         return static_cast<std::int64_t>(sample);
     };
     // The samples nearest to both ends: 72 before and 144 after a beat at 360 Hz.
-    const std::int64_t first = clamp(std::round((row.beatSeconds - stripBeforeSeconds) * frequency));
-    const std::int64_t end = clamp(std::round((row.beatSeconds + stripAfterSeconds) * frequency) + 1);
+    const std::int64_t first =
+        clamp(std::round((row.beatSeconds - stripBeforeSeconds) * frequency));
+    const std::int64_t end =
+        clamp(std::round((row.beatSeconds + stripAfterSeconds) * frequency) + 1);
     SignalStrip strip;
     strip.firstSample = first;
     if (end <= first) return strip;
-    const record::Result<record::DigitalWindow> window = reader_.readDigital({probedSignal}, first, end);
+    const record::Result<record::DigitalWindow> window =
+        reader_.readDigital({probedSignal}, first, end);
     if (!window) return strip;
     const record::SignalSpec& signal = reader_.header().signals[probedSignal];
     for (int sample : window->samples.front()) {

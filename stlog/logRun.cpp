@@ -62,7 +62,8 @@ PictureSettings pictureSettings(const Options& options, const record::RecordHead
     picture.depressionThresholdMillivolts = options.settings.obnizenie;
     picture.boundMillimetres = stana::reportBoundMillimetres;
     picture.startSeconds = static_cast<double>(stretch.first) / header.samplingFrequency;
-    picture.endSeconds = static_cast<double>(stretch.end.value_or(length)) / header.samplingFrequency;
+    picture.endSeconds =
+        static_cast<double>(stretch.end.value_or(length)) / header.samplingFrequency;
     picture.maxStrips = options.maxStrips;
     return picture;
 }
@@ -70,10 +71,12 @@ PictureSettings pictureSettings(const Options& options, const record::RecordHead
 }  // namespace
 
 Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& searchFolders) {
-    const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
+    const Result<record::OpenedRecord> opened =
+        record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
-        return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signal 0");
+        return failure(opened->headerPath + ": record " + opened->header.recordName +
+                       " has no signal 0");
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
     const double frequency = opened->header.samplingFrequency;
@@ -99,7 +102,8 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
         if (options.svgPath) rows.push_back(std::move(row));
     }
     if (options.svgPath)
-        texts.svg = renderPicture(rows, pictureSettings(options, opened->header, *stretch, reader->length()));
+        texts.svg = renderPicture(
+            rows, pictureSettings(options, opened->header, *stretch, reader->length()));
     return success(std::move(texts));
 }
 

@@ -19,6 +19,7 @@ struct LogTexts {
 
 // searchFolders: where the record is looked for (see record/recordSearch.h).
 // A beat file is opened as given, relative to the current folder.
-record::Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& searchFolders);
+record::Result<LogTexts> runLog(const Options& options,
+                                const std::vector<std::string>& searchFolders);
 
 }  // namespace stlog

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     }
     const std::string csvPath = options->csvPath.value_or("");
     if (!writeText(csvPath, texts->csv)) {
-        std::fprintf(stderr, "stlog: cannot write %s\n", csvPath.empty() ? "the standard output" : csvPath.c_str());
+        std::fprintf(stderr, "stlog: cannot write %s\n",
+                     csvPath.empty() ? "the standard output" : csvPath.c_str());
         return stlog::dataErrorStatus;
     }
     if (texts->svg && !writeText(*options->svgPath, *texts->svg)) {

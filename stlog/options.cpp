@@ -49,7 +49,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             const auto text = value();
             if (!text) return failure(argument + " needs a number");
             const std::optional<double> number = record::readDecimal(*text);
-            if (!number) return failure(argument + ": \"" + record::quotable(*text) + "\" is not a number");
+            if (!number)
+                return failure(argument + ": \"" + record::quotable(*text) + "\" is not a number");
             options.settings.*settingOptions[s].field = *number;
             given[s] = true;
         }
@@ -70,13 +71,14 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         } else if (argument == "-f" || argument == "-t") {
             const auto time = value();
             if (!time) return failure(argument + " needs a time");
-            if (const auto syntax = record::parseTimeSpec(*time); !syntax) return failure(syntax.error);
+            if (const auto syntax = record::parseTimeSpec(*time); !syntax)
+                return failure(syntax.error);
             (argument == "-f" ? options.fromTime : options.toTime) = *time;
         } else if (argument == "--strips") {
             const auto text = value();
-            const std::optional<std::int64_t> count = text ? record::readInteger64(*text) : std::nullopt;
-            if (!count || *count < 0)
-                return failure("--strips needs a count of 0 or more");
+            const std::optional<std::int64_t> count =
+                text ? record::readInteger64(*text) : std::nullopt;
+            if (!count || *count < 0) return failure("--strips needs a count of 0 or more");
             options.maxStrips = static_cast<std::size_t>(*count);
         } else if (argument == "-h" || argument == "--help") {
             options.helpWanted = true;
@@ -91,7 +93,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     if (!beatFileGiven) return failure("no beat file given (-q FILE)");
     for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
         const bool optional = settingOptions[s].field == &stana::STAnaConfig::nachylenie;
-        if (!given[s] && !optional) return failure(std::string("no ") + settingOptions[s].name + " given");
+        if (!given[s] && !optional)
+            return failure(std::string("no ") + settingOptions[s].name + " given");
     }
     return success(std::move(options));
 }
@@ -112,7 +115,8 @@ std::string usageText() {
            "  --svg FILE      write the picture to FILE\n"
            "  --strips N      draw at most N strips of reported beats (default 24)\n"
            "  -h              this text\n"
-           "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end of the record).\n";
+           "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end of the "
+           "record).\n";
 }
 
 }  // namespace stlog

@@ -15,22 +15,23 @@ namespace stlog {
 
 inline constexpr int successStatus = 0;
 inline constexpr int usageErrorStatus = 1;  // unknown option, missing or bad value
-inline constexpr int dataErrorStatus = 2;   // the record or the beats cannot be read, or an output written
+// The record or the beats cannot be read, or an output cannot be written.
+inline constexpr int dataErrorStatus = 2;
 
 // Strips drawn when --strips is not given: enough to see what kind of beats
 // were reported, few enough for a picture that opens at once.
 inline constexpr std::size_t defaultMaxStrips = 24;
 
 struct Options {
-    std::string recordName;                 // -r
-    std::string beatFile;                   // -q FILE: a beat file as stana reads it
-    stana::STAnaConfig settings;            // -u, -o, --slope, --hr
-    std::optional<std::string> fromTime;    // -f TIME: beats from here
-    std::optional<std::string> toTime;      // -t TIME: beats before this
-    std::optional<std::string> csvPath;     // --csv FILE: standard output when absent
-    std::optional<std::string> svgPath;     // --svg FILE: no picture when absent
+    std::string recordName;                    // -r
+    std::string beatFile;                      // -q FILE: a beat file as stana reads it
+    stana::STAnaConfig settings;               // -u, -o, --slope, --hr
+    std::optional<std::string> fromTime;       // -f TIME: beats from here
+    std::optional<std::string> toTime;         // -t TIME: beats before this
+    std::optional<std::string> csvPath;        // --csv FILE: standard output when absent
+    std::optional<std::string> svgPath;        // --svg FILE: no picture when absent
     std::size_t maxStrips = defaultMaxStrips;  // --strips N
-    bool helpWanted = false;                // -h
+    bool helpWanted = false;                   // -h
 };
 
 // arguments without the program name. -r, -q, -u, -o and --hr

@@ -54,7 +54,8 @@ std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSett
            "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
     svg += "<title>" + escapeXml("ST deviation, record " + settings.recordName) + "</title>\n";
     svg += "<style>\n" + std::string(styleSheet) + "</style>\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
+    svg +=
+        "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
     svg += trend.svg;
     svg += strips.svg;
     svg += "</svg>\n";

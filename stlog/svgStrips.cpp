@@ -32,37 +32,17 @@ constexpr double pointLabelOffset = 4;
 constexpr int captionDecimals = 3;
 constexpr int levelDecimals = 2;
 
-struct Range {
-    double low = 0;
-    double high = 0;
-};
-
-std::string line(const char* cssClass, double x1, double y1, double x2, double y2) {
-    return std::string("<line class=\"") + cssClass + "\" x1=\"" + coordinate(x1) + "\" y1=\"" +
-           coordinate(y1) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
-}
-
-std::string text(double x, double y, const char* anchor, const std::string& content,
-                 const std::string& cssClass) {
-    return "<text class=\"" + cssClass + "\" x=\"" + coordinate(x) + "\" y=\"" +
-           coordinate(y) + "\" text-anchor=\"" + anchor + "\">" + escapeXml(content) + "</text>\n";
-}
-
-Range levelRange(const BeatLogRow& row) {
-    Range range{row.isolineMillivolts, row.isolineMillivolts};
-    const auto include = [&range](double value) {
-        if (!std::isfinite(value)) return;
-        range.low = std::min(range.low, value);
-        range.high = std::max(range.high, value);
-    };
+ValueRange levelRange(const BeatLogRow& row) {
+    ValueRange range;
+    range.include(row.isolineMillivolts);
     for (const auto& value : row.strip->millivolts)
-        if (value) include(*value);
-    if (row.j.millivolts) include(*row.j.millivolts);
-    if (row.st.millivolts) include(*row.st.millivolts);
+        if (value) range.include(*value);
+    if (row.j.millivolts) range.include(*row.j.millivolts);
+    if (row.st.millivolts) range.include(*row.st.millivolts);
     if (!(range.high > range.low))
-        return Range{range.low - emptyRangeMillivolts, range.high + emptyRangeMillivolts};
-    const double padding = (range.high - range.low) * rangePadding;
-    return Range{range.low - padding, range.high + padding};
+        return ValueRange{range.low - emptyRangeMillivolts, range.high + emptyRangeMillivolts,
+                          false};
+    return range.padded(rangePadding);
 }
 
 std::string caption(const BeatLogRow& row) {
@@ -76,7 +56,7 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
     const double plotTop = top + captionHeight;
     const double plotBottom = plotTop + stripPlotHeight;
     const double right = left + width;
-    const Range levels = levelRange(row);
+    const ValueRange levels = levelRange(row);
     const double beforeMs = -stripBeforeSeconds * millisecondsPerSecond;
     const double afterMs = stripAfterSeconds * millisecondsPerSecond;
     const LinearScale x{beforeMs, afterMs, left, right};
@@ -87,60 +67,61 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
     };
 
     std::string svg = "<g class=\"strip\">\n";
-    svg += text(left, top + 11, "start", caption(row), std::string("caption ") + verdictName(row.verdict));
+    svg += textElement(std::string("caption ") + verdictName(row.verdict), left, top + 11, "start",
+                       caption(row));
     for (double ms = beforeMs; ms <= afterMs; ms += gridStepMilliseconds) {
-        svg += line(ms == 0 ? "beat-time" : "grid", x(ms), plotTop, x(ms), plotBottom);
-        if (std::fmod(ms, labelStepMilliseconds) == 0)
-            svg += text(x(ms), plotBottom + 12,
-                        ms == afterMs ? "end" : ms == beforeMs ? "start" : "middle",
-                        trimmedDecimal(ms, 0) + (ms == afterMs ? " ms" : ""), "tick");
+        svg += lineElement(ms == 0 ? "beat-time" : "grid", x(ms), plotTop, x(ms), plotBottom);
+        if (std::fmod(ms, labelStepMilliseconds) != 0) continue;
+        const char* anchor = ms == afterMs ? "end" : ms == beforeMs ? "start" : "middle";
+        svg += textElement("tick", x(ms), plotBottom + 12, anchor,
+                           trimmedDecimal(ms, 0) + (ms == afterMs ? " ms" : ""));
     }
-    svg += text(left + 3, plotTop + 10, "start", trimmedDecimal(levels.high, levelDecimals) + " mV", "tick");
-    svg += text(left + 3, plotBottom - 3, "start", trimmedDecimal(levels.low, levelDecimals) + " mV", "tick");
-    svg += line("isoline", left, y(row.isolineMillivolts), right, y(row.isolineMillivolts));
+    svg += textElement("tick", left + 3, plotTop + 10, "start",
+                       trimmedDecimal(levels.high, levelDecimals) + " mV");
+    svg += textElement("tick", left + 3, plotBottom - 3, "start",
+                       trimmedDecimal(levels.low, levelDecimals) + " mV");
+    svg += lineElement("isoline", left, y(row.isolineMillivolts), right, y(row.isolineMillivolts));
 
     // The signal, broken at invalid samples and cut to the strip's time span.
     std::string points;
-    const auto flush = [&svg, &points]() {
-        if (!points.empty()) svg += "<polyline class=\"signal\" points=\"" + points + "\"/>\n";
-        points.clear();
-    };
     const SignalStrip& samples = *row.strip;
     for (std::size_t index = 0; index < samples.millivolts.size(); ++index) {
-        const double ms = sampleMs(static_cast<double>(samples.firstSample) + static_cast<double>(index));
+        const double ms =
+            sampleMs(static_cast<double>(samples.firstSample) + static_cast<double>(index));
         if (!samples.millivolts[index] || ms < beforeMs || ms > afterMs) {
-            flush();
+            svg += polylineElement("signal", points);
+            points.clear();
             continue;
         }
         if (!points.empty()) points += ' ';
         points += coordinate(x(ms)) + ',' + coordinate(y(*samples.millivolts[index]));
     }
-    flush();
+    svg += polylineElement("signal", points);
 
+    // Each point where its amplitude was read. J and ST lie a few pixels
+    // apart: J is named on its left, ST on its right.
     const auto point = [&](const PointReading& reading, const char* cssClass, const char* name,
                            double side) {
         if (!reading.millivolts) return;
-        const double ms = reading.sample ? sampleMs(static_cast<double>(*reading.sample))
-                                         : (reading.seconds - row.beatSeconds) * millisecondsPerSecond;
-        svg += "<circle class=\"" + std::string(cssClass) + "\" cx=\"" + coordinate(x(ms)) +
-               "\" cy=\"" + coordinate(y(*reading.millivolts)) + "\" r=\"" + coordinate(pointRadius) +
-               "\"/>\n";
-        // J and ST lie a few pixels apart: J is named on its left, ST on its right.
-        const bool leftOfPoint = side < 0;
-        svg += text(x(ms) + side * pointLabelOffset, y(*reading.millivolts) - pointLabelOffset,
-                    leftOfPoint ? "end" : "start", name, cssClass);
+        const double ms = reading.sample
+                              ? sampleMs(static_cast<double>(*reading.sample))
+                              : (reading.seconds - row.beatSeconds) * millisecondsPerSecond;
+        svg += circleElement(cssClass, x(ms), y(*reading.millivolts), pointRadius);
+        svg += textElement(cssClass, x(ms) + side * pointLabelOffset,
+                           y(*reading.millivolts) - pointLabelOffset, side < 0 ? "end" : "start",
+                           name);
     };
     point(row.j, "point-j", "J", -1);
     point(row.st, "point-st", "ST", 1);
-    svg += "<rect class=\"frame\" x=\"" + coordinate(left) + "\" y=\"" + coordinate(plotTop) +
-           "\" width=\"" + coordinate(width) + "\" height=\"" + coordinate(stripPlotHeight) + "\"/>\n";
+    svg += rectElement("frame", left, plotTop, width, stripPlotHeight);
     svg += "</g>\n";
     return svg;
 }
 
 }  // namespace
 
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings, double top) {
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings,
+                  double top) {
     std::size_t reported = 0;
     std::vector<const BeatLogRow*> drawn;
     for (const BeatLogRow& row : rows) {
@@ -158,22 +139,23 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& se
         heading = "The reported beats: the first " + std::to_string(drawn.size()) + " of " +
                   std::to_string(reported);
     std::string svg = "<g class=\"strips-panel\">\n";
-    svg += text(marginLeft, top + 18, "start", heading, "subtitle");
+    svg += textElement("subtitle", marginLeft, top + 18, "start", heading);
     if (!drawn.empty())
-        svg += text(marginLeft, top + 34, "start",
-                    "Signal 0 from " + trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
-                        " ms before to " +
-                        trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
-                        " ms after the beat; dashed: the isoline; J and ST: the samples whose "
-                        "amplitudes were read.",
-                    "label");
+        svg += textElement(
+            "label", marginLeft, top + 34, "start",
+            "Signal 0 from " + trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
+                " ms before to " + trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
+                " ms after the beat; dashed: the isoline; J and ST: the samples whose "
+                "amplitudes were read.");
 
     const double cellWidth =
         (pictureWidth - marginLeft - marginRight - (columns - 1) * columnGap) / columns;
     const double cellHeight = captionHeight + stripPlotHeight + tickLabelHeight + rowGap;
     for (std::size_t index = 0; index < drawn.size(); ++index) {
-        const double left = marginLeft + static_cast<double>(index % columns) * (cellWidth + columnGap);
-        const double cellTop = top + headerHeight + static_cast<double>(index / columns) * cellHeight;
+        const double left =
+            marginLeft + static_cast<double>(index % columns) * (cellWidth + columnGap);
+        const double cellTop =
+            top + headerHeight + static_cast<double>(index / columns) * cellHeight;
         svg += strip(*drawn[index], settings, left, cellTop, cellWidth);
     }
     svg += "</g>\n";

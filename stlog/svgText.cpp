@@ -4,6 +4,7 @@
 
 #include "stlog/plainDecimal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stlog {
@@ -42,6 +43,45 @@ std::string coordinate(double value) {
     return text.empty() ? std::string("0") : text;
 }
 
+std::string lineElement(const std::string& cssClass, double x1, double y1, double x2, double y2) {
+    return "<line class=\"" + cssClass + "\" x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) +
+           "\" x2=\"" + coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
+}
+
+std::string circleElement(const std::string& cssClass, double cx, double cy, double radius) {
+    return "<circle class=\"" + cssClass + "\" cx=\"" + coordinate(cx) + "\" cy=\"" +
+           coordinate(cy) + "\" r=\"" + coordinate(radius) + "\"/>\n";
+}
+
+std::string rectElement(const std::string& cssClass, double x, double y, double width,
+                        double height) {
+    return "<rect class=\"" + cssClass + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) +
+           "\" width=\"" + coordinate(width) + "\" height=\"" + coordinate(height) + "\"/>\n";
+}
+
+std::string textElement(const std::string& cssClass, double x, double y, const char* anchor,
+                        const std::string& content) {
+    return "<text class=\"" + cssClass + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) +
+           "\" text-anchor=\"" + anchor + "\">" + escapeXml(content) + "</text>\n";
+}
+
+std::string polylineElement(const std::string& cssClass, const std::string& points) {
+    if (points.empty()) return std::string();
+    return "<polyline class=\"" + cssClass + "\" points=\"" + points + "\"/>\n";
+}
+
+void ValueRange::include(double value) {
+    if (!std::isfinite(value)) return;
+    low = empty ? value : std::min(low, value);
+    high = empty ? value : std::max(high, value);
+    empty = false;
+}
+
+ValueRange ValueRange::padded(double part) const {
+    const double padding = (high - low) * part;
+    return ValueRange{low - padding, high + padding, empty};
+}
+
 double LinearScale::operator()(double value) const {
     const double width = valueHigh - valueLow;
     if (!(width != 0)) return (pixelLow + pixelHigh) / 2;
@@ -63,11 +103,13 @@ Ticks roundTicks(double low, double high, int wanted) {
 }
 
 std::string tickLabel(double value, double step) {
+    // The fewest decimals that write the step itself without a remainder.
+    const auto exactWith = [step](int decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        return std::fabs(scaled - std::round(scaled)) <= tickSlack * std::pow(10.0, decimals);
+    };
     int decimals = 0;
-    while (decimals < maxLabelDecimals &&
-           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
-               tickSlack * std::pow(10.0, decimals))
-        ++decimals;
+    while (decimals < maxLabelDecimals && !exactWith(decimals)) ++decimals;
     return fixedDecimal(value, decimals);
 }
 

@@ -14,6 +14,27 @@ std::string escapeXml(std::string_view text);
 // any screen shows, and it keeps a picture of thousands of beats small.
 std::string coordinate(double value);
 
+// Elements of the picture; every class a style sheet rule names.
+std::string lineElement(const std::string& cssClass, double x1, double y1, double x2, double y2);
+std::string circleElement(const std::string& cssClass, double cx, double cy, double radius);
+std::string rectElement(const std::string& cssClass, double x, double y, double width,
+                        double height);
+// anchor: "start", "middle" or "end"; content is escaped here.
+std::string textElement(const std::string& cssClass, double x, double y, const char* anchor,
+                        const std::string& content);
+// One polyline through points given as "x,y x,y ..."; nothing for no points.
+std::string polylineElement(const std::string& cssClass, const std::string& points);
+
+// The smallest range that holds every finite value given to it.
+struct ValueRange {
+    double low = 0;
+    double high = 0;
+    bool empty = true;
+    void include(double value);
+    // Widened by part of its width on both sides.
+    ValueRange padded(double part) const;
+};
+
 // Maps a value range onto a pixel range; a range of zero width maps to its middle.
 struct LinearScale {
     double valueLow = 0;

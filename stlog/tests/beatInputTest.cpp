@@ -25,12 +25,15 @@ TEST(BeatInput, SlotOneIsTheIsolineAndSlotTwoTheBeat) {
         std::vector<LoggedBeat> beats;
     };
     std::string hundredAndOne;
-    for (int beat = 1; beat <= 101; ++beat) hundredAndOne += "0 0.5 " + std::to_string(beat * 300) + " 0 1 0\n";
+    for (int beat = 1; beat <= 101; ++beat)
+        hundredAndOne += "0 0.5 " + std::to_string(beat * 300) + " 0 1 0\n";
     const Case cases[] = {
         {"empty", "", {}},
         {"blank", " \n\t\n", {}},
         // 13 numbers: the beats at positions 2 and 8; position 12 is a slot 0.
-        {"by position, not by line", "1 0.1 360 0 1 0.8 2 -0.2\n720 0 1 0.9 3", {{1, 360, 0.1f}, {2, 720, -0.2f}}},
+        {"by position, not by line",
+         "1 0.1 360 0 1 0.8 2 -0.2\n720 0 1 0.9 3",
+         {{1, 360, 0.1f}, {2, 720, -0.2f}}},
         {"a record cut after its beat", "1 0.25 1000", {{1, 1000, 0.25f}}},
         {"no isoline yet", "7", {}},
         {"single precision", "1 0.123456789 16777217 0 1 0", {{1, 16777216, 0.123456789f}}},

@@ -27,7 +27,8 @@ protected:
             bytes += static_cast<char>(word & 0xff);
             bytes += static_cast<char>(word >> 8);
         }
-        testsupport::writeFile(dir_ / "edge.hea", "edge 1 360 2160\nedge.dat 16 200 16 0 0 0 0 ECG\n");
+        testsupport::writeFile(dir_ / "edge.hea",
+                               "edge 1 360 2160\nedge.dat 16 200 16 0 0 0 0 ECG\n");
         testsupport::writeFile(dir_ / "edge.dat", bytes);
         auto opened = record::openRecord("edge", {dir_.path().string()});
         ASSERT_TRUE(opened) << opened.error;
@@ -72,7 +73,9 @@ TEST_F(BeatMeterTest, PointsAtAndPastTheEndAreUnmeasured) {
         EXPECT_EQ(row.j.millivolts.has_value(), c.jMillivolts.has_value());
         EXPECT_EQ(row.st.millivolts.has_value(), c.stMillivolts.has_value());
         // rdsamp's "%7.3f" read back in single precision.
-        const auto asRead = [](double millivolts) { return static_cast<double>(static_cast<float>(millivolts)); };
+        const auto asRead = [](double millivolts) {
+            return static_cast<double>(static_cast<float>(millivolts));
+        };
         if (c.jMillivolts) {
             EXPECT_EQ(row.j.millivolts.value_or(0), asRead(*c.jMillivolts));
         }

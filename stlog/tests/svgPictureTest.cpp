@@ -35,16 +35,16 @@ BeatLogRow beat(std::int64_t number, Verdict verdict, double deviationMm, bool w
     row.deviationMillimetres = deviationMm;
     row.meanMillivolts = row.isolineMillivolts + deviationMm / 10;
     const auto sample = static_cast<std::int64_t>(row.beatSample);
-    row.j = PointReading{row.beatSeconds + 0.045, sample + 16,
-                         verdict == Verdict::unmeasured ? std::nullopt
-                                                        : std::optional<double>(row.meanMillivolts)};
+    row.j = PointReading{
+        row.beatSeconds + 0.045, sample + 16,
+        verdict == Verdict::unmeasured ? std::nullopt : std::optional<double>(row.meanMillivolts)};
     row.st = PointReading{row.beatSeconds + 0.06, sample + 21, row.j.millivolts};
     if (withStrip) {
         SignalStrip strip;
         strip.firstSample = sample - 72;
         for (int index = 0; index < 217; ++index)
-            strip.millivolts.push_back(index == 100 ? std::nullopt
-                                                    : std::optional<double>(std::sin(index / 10.0)));
+            strip.millivolts.push_back(
+                index == 100 ? std::nullopt : std::optional<double>(std::sin(index / 10.0)));
         row.strip = strip;
     }
     return row;
@@ -65,10 +65,14 @@ PictureSettings settings(std::size_t maxStrips) {
 // that cut the trend line into three pieces.
 std::vector<BeatLogRow> nineBeats() {
     return {
-        beat(1, Verdict::none, 0.2),          beat(2, Verdict::elevation, 2.5, true),
-        beat(3, Verdict::unmeasured, 0),      beat(4, Verdict::depression, -3, true),
-        beat(5, Verdict::notBelowBound, 5.5),    beat(6, Verdict::unmeasured, 0),
-        beat(7, Verdict::none, -0.5),         beat(8, Verdict::depression, -1.5, true),
+        beat(1, Verdict::none, 0.2),
+        beat(2, Verdict::elevation, 2.5, true),
+        beat(3, Verdict::unmeasured, 0),
+        beat(4, Verdict::depression, -3, true),
+        beat(5, Verdict::notBelowBound, 5.5),
+        beat(6, Verdict::unmeasured, 0),
+        beat(7, Verdict::none, -0.5),
+        beat(8, Verdict::depression, -1.5, true),
         beat(9, Verdict::none, 0),
     };
 }
@@ -92,7 +96,8 @@ TEST(SvgPicture, IsWellFormedAndSelfContained) {
         ASSERT_EQ(document.error, "");
         EXPECT_EQ(document.elements.front().name, "svg");
         EXPECT_EQ(document.elements.front().attributes.at("xmlns"), "http://www.w3.org/2000/svg");
-        for (const char* external : {"<script", "href", "url(", "@import", "<image", "<foreignObject"})
+        for (const char* external :
+             {"<script", "href", "url(", "@import", "<image", "<foreignObject"})
             EXPECT_EQ(svg.find(external), std::string::npos) << external;
         EXPECT_NE(svg.find("record a&amp;b &lt;&quot;c&quot;&gt;"), std::string::npos);
 
@@ -117,8 +122,11 @@ TEST(SvgPicture, OneMarkPerBeatInTheColourOfItsVerdict) {
         std::size_t circles;
         std::size_t lines;
     };
-    const Case cases[] = {{"none", 3, 0},      {"elevation", 1, 0},  {"depression", 2, 0},
-                          {"above-4mm", 1, 0}, {"unmeasured", 0, 2}};
+    const Case cases[] = {{"none", 3, 0},
+                          {"elevation", 1, 0},
+                          {"depression", 2, 0},
+                          {"above-4mm", 1, 0},
+                          {"unmeasured", 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls);
         EXPECT_EQ(withClasses(document, "circle", {"beat", c.cls}).size(), c.circles);
@@ -142,8 +150,10 @@ TEST(SvgPicture, MarksSitBetweenTheLinesThatDecideThem) {
     const double depression = limitY("depression");
     EXPECT_LT(bound, elevation);
     EXPECT_LT(elevation, depression);
-    const double elevated = attribute(withClasses(document, "circle", {"beat", "elevation"})[0], "cy");
-    const double aboveBound = attribute(withClasses(document, "circle", {"beat", "above-4mm"})[0], "cy");
+    const double elevated =
+        attribute(withClasses(document, "circle", {"beat", "elevation"})[0], "cy");
+    const double aboveBound =
+        attribute(withClasses(document, "circle", {"beat", "above-4mm"})[0], "cy");
     EXPECT_GT(elevated, bound);
     EXPECT_LT(elevated, elevation);
     EXPECT_LT(aboveBound, bound);

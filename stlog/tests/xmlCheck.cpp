@@ -52,7 +52,8 @@ public:
                     elements_[open.back()].text += characters;
             }
         }
-        if (error_.empty() && !open.empty()) fail("element <" + elements_[open.back()].name + "> not closed");
+        if (error_.empty() && !open.empty())
+            fail("element <" + elements_[open.back()].name + "> not closed");
         if (error_.empty() && !rootSeen) fail("no root element");
         return XmlDocument{error_, elements_};
     }
@@ -96,13 +97,20 @@ private:
         while (at_ < text_.size() && text_[at_] != '<' && (quote == '\0' || text_[at_] != quote)) {
             if (text_[at_] == '&') {
                 const std::size_t end = text_.find(';', at_);
-                const std::string entity = end == std::string::npos ? "" : text_.substr(at_, end - at_ + 1);
-                if (entity == "&amp;") out += '&';
-                else if (entity == "&lt;") out += '<';
-                else if (entity == "&gt;") out += '>';
-                else if (entity == "&quot;") out += '"';
-                else if (entity == "&apos;") out += '\'';
-                else if (entity.size() > 3 && entity[1] == '#') out += '?';
+                const std::string entity =
+                    end == std::string::npos ? "" : text_.substr(at_, end - at_ + 1);
+                if (entity == "&amp;")
+                    out += '&';
+                else if (entity == "&lt;")
+                    out += '<';
+                else if (entity == "&gt;")
+                    out += '>';
+                else if (entity == "&quot;")
+                    out += '"';
+                else if (entity == "&apos;")
+                    out += '\'';
+                else if (entity.size() > 3 && entity[1] == '#')
+                    out += '?';
                 else {
                     fail("unknown entity");
                     return out;
@@ -112,7 +120,8 @@ private:
                 out += text_[at_++];
             }
         }
-        if (quote != '\0' && at_ < text_.size() && text_[at_] == '<') fail("'<' in an attribute value");
+        if (quote != '\0' && at_ < text_.size() && text_[at_] == '<')
+            fail("'<' in an attribute value");
         return out;
     }
     // Reads one start tag; true when it closes itself.
@@ -144,7 +153,8 @@ private:
             const char quote = text_[at_++];
             const std::string value = readText(quote);
             if (!expect(quote)) break;
-            if (!element.attributes.emplace(name, value).second) fail("attribute " + name + " twice");
+            if (!element.attributes.emplace(name, value).second)
+                fail("attribute " + name + " twice");
         }
         elements_.push_back(element);
         return true;

@@ -11,12 +11,12 @@ namespace stlogtest {
 struct XmlElement {
     std::string name;
     std::map<std::string, std::string> attributes;  // values with their entities resolved
-    std::string text;                                // character data directly inside
-    int depth = 0;                                   // 0 for the root
+    std::string text;                               // character data directly inside
+    int depth = 0;                                  // 0 for the root
 };
 
 struct XmlDocument {
-    std::string error;  // empty when the document is well-formed
+    std::string error;                 // empty when the document is well-formed
     std::vector<XmlElement> elements;  // in document order
 };
 

@@ -88,7 +88,8 @@ TEST(StlogOutput, ANegativeHeartRatePlacesNoPoint) {
     writeTinyRecord(dir);
     // The square root of a negative rate is not a number: no position, no
     // window, nothing read; stana would ask rdsamp for "0:nan".
-    const auto run = runShell(stlog + " -r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr -5 -t 0:1.5", dir.path());
+    const auto run =
+        runShell(stlog + " -r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr -5 -t 0:1.5", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "1,360,1,0,,,,,,,,,unmeasured\n");
 }
@@ -114,7 +115,8 @@ TEST(StlogOutput, TimesPickTheBeatsAndFilesTakeTheOutput) {
         EXPECT_EQ(run.out, "");
         const std::string csv = testsupport::readFile(dir / "log.csv");
         std::vector<std::string> beats;
-        for (std::size_t line = csv.find('\n') + 1; line < csv.size(); line = csv.find('\n', line) + 1)
+        for (std::size_t line = csv.find('\n') + 1; line < csv.size();
+             line = csv.find('\n', line) + 1)
             beats.push_back(csv.substr(line, csv.find(',', line) - line));
         EXPECT_EQ(beats, c.beats);
     }
@@ -122,14 +124,16 @@ TEST(StlogOutput, TimesPickTheBeatsAndFilesTakeTheOutput) {
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
     return found;
 }
 
 TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerReportedBeatUpToTheBound) {
     TempDir dir;
     writeTinyRecord(dir);
-    for (const auto& [strips, drawn] : {std::pair<const char*, std::size_t>{"", 2}, {"--strips 1", 1}}) {
+    for (const auto& [strips, drawn] :
+         {std::pair<const char*, std::size_t>{"", 2}, {"--strips 1", 1}}) {
         SCOPED_TRACE(strips);
         const auto run = runShell(tinyRun + " --csv log.csv --svg st.svg " + strips, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;

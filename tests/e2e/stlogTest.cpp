@@ -35,8 +35,16 @@ const char* const prompts =
     "podaj graniczne nachylenie [tg]: podaj HR: ";
 
 using CsvRow = std::vector<std::string>;
-enum Column { isoline = 3, jSeconds = 4, jMillivolts = 6, stSeconds = 7, stMillivolts = 9,
-              deviation = 11, verdict = 12, columnCount = 13 };
+enum Column {
+    isoline = 3,
+    jSeconds = 4,
+    jMillivolts = 6,
+    stSeconds = 7,
+    stMillivolts = 9,
+    deviation = 11,
+    verdict = 12,
+    columnCount = 13
+};
 
 std::vector<CsvRow> readCsv(const std::string& text) {
     std::vector<CsvRow> rows;
@@ -78,7 +86,8 @@ std::string stanaOutputFor(const std::vector<CsvRow>& rows) {
                " Amplituda w punkcie: " + reportNumber(row[jMillivolts]) + "\n";
         out += "Polozenie ST: " + reportNumber(row[stSeconds]) +
                " Amplituda w punkcie: " + reportNumber(row[stMillivolts]) + "\n";
-        out += (elevation ? "Uniesienie : " : "Obnizenie: ") + reportNumber(row[deviation]) + " [mm]\n";
+        out += (elevation ? "Uniesienie : " : "Obnizenie: ") + reportNumber(row[deviation]) +
+               " [mm]\n";
     }
     return out;
 }
@@ -106,15 +115,17 @@ TEST(Stlog, AgreesWithStanaOnTheFirstHundredBeatsAndLogsTheRest) {
     // The fixed timing, a rate whose root is exact, and one whose is not.
     const Settings table[] = {{"0.1", "0.1", "0"}, {"0.1", "0.1", "64"}, {"0.05", "0.12", "75"}};
     for (const Settings& settings : table) {
-        const std::string typed =
-            std::string(settings.uniesienie) + " " + settings.obnizenie + " 0 " + settings.heartRate;
+        const std::string typed = std::string(settings.uniesienie) + " " + settings.obnizenie +
+                                  " 0 " + settings.heartRate;
         SCOPED_TRACE(typed);
-        const auto stana = runShell("PATH=" + shellQuote(rdsampFolder) + ":\"$PATH\" " + shellQuote(STANA_PATH),
-                                    demo, typed + "\n\n");
+        const auto stana =
+            runShell("PATH=" + shellQuote(rdsampFolder) + ":\"$PATH\" " + shellQuote(STANA_PATH),
+                     demo, typed + "\n\n");
         ASSERT_EQ(stana.status, 0) << stana.err;
-        const auto stlog = runShell(shellQuote(STLOG_PATH) + " -r 100 -q 100.qrs -u " + settings.uniesienie +
-                                        " -o " + settings.obnizenie + " --slope 0 --hr " + settings.heartRate,
-                                    demo);
+        const auto stlog =
+            runShell(shellQuote(STLOG_PATH) + " -r 100 -q 100.qrs -u " + settings.uniesienie +
+                         " -o " + settings.obnizenie + " --slope 0 --hr " + settings.heartRate,
+                     demo);
         ASSERT_EQ(stlog.status, 0) << stlog.err;
 
         const std::vector<CsvRow> rows = readCsv(stlog.out);
