@@ -5,25 +5,12 @@
 #include "rdsamp/options.h"
 #include "record/result.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rdsamp {
-
-// A run of sample numbers from first up to, not including, end; end <= first
-// is an empty window.
-struct Window {
-    std::int64_t first = 0;
-    std::int64_t end = 0;
-};
-
-// The window that -f, -t and -l name in a record of length samples at
-// frequency: an end past the record stops at its end, a start past it is an
-// error.
-record::Result<Window> resolveWindow(const Options& options, double frequency, std::int64_t length);
 
 // Receives the output in pieces of whole lines; false when it could not write.
 using OutputSink = std::function<bool(std::string_view)>;

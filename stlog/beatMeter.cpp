@@ -1,6 +1,6 @@
 // One beat, probe by probe, through the code that stana and rdsamp run: the
-// window's text from the screener's sampler, the window from rdsamp's
-// resolution of -f and -t, the line from rdsamp's physical output and its
+// window's text from the screener's sampler, the window resolved as rdsamp
+// resolves -f and -t, the line from rdsamp's physical output and its
 // second number read by the screener's answer-file reader. Only the process,
 // the shell and the file between them are left out.
 #include "stlog/beatMeter.h"
@@ -9,8 +9,8 @@
 #include "program/beatDecision.h"
 #include "program/sampler.h"
 #include "program/stPoints.h"
-#include "rdsamp/sampleDump.h"
 #include "rdsamp/sampleLines.h"
+#include "record/sampleSpan.h"
 #include "record/timeString.h"
 
 #include <cmath>
@@ -44,11 +44,8 @@ PointReading BeatMeter::probe(stana::PointKind kind, double beatSample) {
     if (const auto start = record::parseTime(asked.fromTime, frequency, length))
         reading.sample = *start;
 
-    rdsamp::Options request;
-    request.fromTime = asked.fromTime;
-    request.toTime = asked.toTime;
-    request.units = rdsamp::OutputUnits::physical;
-    const record::Result<rdsamp::Window> window = rdsamp::resolveWindow(request, frequency, length);
+    const record::Result<record::SampleSpan> window =
+        record::resolveSpan({asked.fromTime, asked.toTime, std::nullopt}, frequency, length);
     // rdsamp writes nothing for a window that it cannot or need not read.
     if (!window || window->end <= window->first) return reading;
     if (!reader_.checkWindow({probedSignal}, window->first, window->end)) return reading;
@@ -57,7 +54,7 @@ PointReading BeatMeter::probe(stana::PointKind kind, double beatSample) {
     if (!first) return reading;
 
     std::string lines;
-    rdsamp::appendSampleLines(lines, request.units, reader_.header(), *first);
+    rdsamp::appendSampleLines(lines, rdsamp::OutputUnits::physical, reader_.header(), *first);
     std::istringstream answer(lines);
     answer.imbue(std::locale::classic());
     reading.millivolts = present(stana::answerSampleValue(answer));

@@ -3,7 +3,7 @@
 #include "stlog/logRun.h"
 
 #include "program/beatDecision.h"
-#include "rdsamp/sampleDump.h"
+#include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
 #include "stlog/beatInput.h"
@@ -37,10 +37,8 @@ struct Stretch {
 // with either, the stretch that rdsamp reads for the same -f and -t.
 Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t length) {
     if (!options.fromTime && !options.toTime) return success(Stretch{});
-    rdsamp::Options times;
-    times.fromTime = options.fromTime;
-    times.toTime = options.toTime;
-    const Result<rdsamp::Window> window = rdsamp::resolveWindow(times, frequency, length);
+    const Result<record::SampleSpan> window =
+        record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency, length);
     if (!window) return failure(window.error);
     return success(Stretch{window->first, window->end});
 }

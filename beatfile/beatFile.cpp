@@ -1,0 +1,65 @@
+// From the command line's record, annotator and times to the beat file's text.
+#include "beatfile/beatFile.h"
+
+#include "beatfile/beatList.h"
+#include "beatfile/beatRecords.h"
+#include "record/annotationFile.h"
+#include "record/sampleSpan.h"
+#include "record/signalReader.h"
+
+
+namespace beatfile {
+
+namespace {
+
+using record::failure;
+using record::Result;
+using record::success;
+
+constexpr int signal0 = 0;
+
+// Signal 0 of the record in its physical units, invalid samples left empty.
+Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
+    const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
+    if (!window) return failure(window.error);
+    const record::SignalSpec& spec = reader.header().signals[signal0];
+    SignalExcerpt excerpt;
+    excerpt.firstSample = window->firstSample;
+    excerpt.millivolts.reserve(window->samples.front().size());
+    for (int sample : window->samples.front()) {
+        excerpt.millivolts.push_back(record::isInvalidSample(spec, sample)
+                                         ? std::nullopt
+                                         : std::optional<double>(record::toPhysical(spec, sample)));
+    }
+    return success(std::move(excerpt));
+}
+
+}  // namespace
+
+Result<std::string> makeBeatFile(const Options& options, const std::vector<std::string>& searchFolders) {
+    const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
+    if (!opened) return failure(opened.error);
+    if (opened->header.signals.empty())
+        return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signals");
+    Result<record::SignalReader> reader = record::SignalReader::open(*opened);
+    if (!reader) return failure(reader.error);
+    const Result<record::AnnotationFile> annotations =
+        record::readAnnotationFile(options.recordName, options.annotator, searchFolders);
+    if (!annotations) return failure(annotations.error);
+
+    const double frequency = opened->header.samplingFrequency;
+    const Result<record::SampleSpan> stretch =
+        record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
+                            reader->length());
+    if (!stretch) return failure(stretch.error);
+
+    const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
+                                  annotations->path};
+    const Result<std::vector<BeatRecord>> beats = makeBeatList(
+        annotations->annotations, request,
+        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
+    if (!beats) return failure(beats.error);
+    return success(formatBeatRecords(*beats));
+}
+
+}  // namespace beatfile

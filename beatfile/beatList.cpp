@@ -1,0 +1,47 @@
+// Picks the beats of an annotation list and measures them.
+#include "beatfile/beatList.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace beatfile {
+
+record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
+                                                     const BeatListRequest& request,
+                                                     const Signal0Reader& readSignal0) {
+    std::vector<BeatRecord> beats;
+    std::int64_t beatNumber = 0;
+    std::optional<std::int64_t> previousBeatSample;
+    for (const record::Annotation& annotation : annotations) {
+        if (!record::isBeat(annotation.code)) continue;
+        if (annotation.sample >= request.recordLength)
+            return record::failure(request.annotationName + ": beat at sample " +
+                                   std::to_string(annotation.sample) + " lies past the record's end (" +
+                                   std::to_string(request.recordLength) + " samples)");
+        ++beatNumber;
+        const std::int64_t rrSamples = previousBeatSample ? annotation.sample - *previousBeatSample : 0;
+        previousBeatSample = annotation.sample;
+        if (annotation.sample < request.firstSample || annotation.sample >= request.endSample) continue;
+
+        // The window and the beat itself, cut to the record's start.
+        const SampleRange window = isolineWindow(annotation.sample, request.samplesPerSecond);
+        const std::int64_t first = std::clamp<std::int64_t>(window.first, 0, annotation.sample);
+        auto signal = readSignal0(first, annotation.sample + 1);
+        if (!signal) return record::failure(signal.error);
+        const std::optional<double> isoline =
+            measureIsoline(*signal, annotation.sample, request.samplesPerSecond);
+        if (!isoline) continue;
+
+        BeatRecord beat;
+        beat.beatNumber = beatNumber;
+        beat.isolineMillivolts = *isoline;
+        beat.sample = annotation.sample;
+        beat.rrSamples = rrSamples;
+        beat.code = annotation.code;
+        beat.rAmplitudeMillivolts = rAmplitudeMillivolts(*signal, annotation.sample, *isoline);
+        beats.push_back(beat);
+    }
+    return record::success(std::move(beats));
+}
+
+}  // namespace beatfile

@@ -1,0 +1,39 @@
+// Turns a record's annotations into beat records: picks the beats, numbers
+// them, and measures each one's isoline and R amplitude on signal 0.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "beatfile/beatRecords.h"
+#include "record/annotation.h"
+#include "record/result.h"
+
+namespace beatfile {
+
+// Signal 0 from firstSample up to (not including) endSample, with
+// 0 <= firstSample <= endSample <= the record's length.
+using Signal0Reader =
+    std::function<record::Result<SignalExcerpt>(std::int64_t firstSample, std::int64_t endSample)>;
+
+struct BeatListRequest {
+    double samplesPerSecond = 0.0;
+    std::int64_t recordLength = 0;  // samples
+    std::int64_t firstSample = 0;   // beats from here ...
+    std::int64_t endSample = 0;     // ... up to, not including, this sample
+    std::string annotationName;     // such as "100.atr", for messages
+};
+
+// One record a beat annotation in [firstSample, endSample), in the order of
+// the annotation file. Beat numbers and RR intervals count every beat of the
+// file, so a beat keeps its number and its interval whatever the stretch
+// asked for; the first beat of the file has an interval of 0. A beat whose
+// isoline window holds no valid sample within the record is left out. Fails
+// on a beat annotation past the record's end.
+record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
+                                                     const BeatListRequest& request,
+                                                     const Signal0Reader& readSignal0);
+
+}  // namespace beatfile

@@ -1,0 +1,42 @@
+// beatfile: makes the beat file that stana reads from a record and its beat
+// annotations.
+#include "beatfile/beatFile.h"
+#include "beatfile/options.h"
+#include "record/byteFile.h"
+#include "record/recordSearch.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const record::Result<beatfile::Options> options = beatfile::parseOptions(arguments);
+    if (!options) {
+        std::fprintf(stderr, "beatfile: %s\n", options.error.c_str());
+        return beatfile::usageErrorStatus;
+    }
+    if (options->helpWanted) {
+        std::printf("%s\n", beatfile::usageText);
+        return beatfile::successStatus;
+    }
+    const record::Result<std::string> text =
+        beatfile::makeBeatFile(*options, record::searchFoldersFromEnvironment());
+    if (!text) {
+        std::fprintf(stderr, "beatfile: %s\n", text.error.c_str());
+        return beatfile::dataErrorStatus;
+    }
+    if (options->outputPath) {
+        const record::Result<bool> written = record::writeWholeFile(*options->outputPath, *text);
+        if (!written) {
+            std::fprintf(stderr, "beatfile: %s\n", written.error.c_str());
+            return beatfile::dataErrorStatus;
+        }
+        return beatfile::successStatus;
+    }
+    if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size() || std::fflush(stdout) != 0) {
+        std::fputs("beatfile: cannot write the output\n", stderr);
+        return beatfile::dataErrorStatus;
+    }
+    return beatfile::successStatus;
+}

@@ -1,0 +1,230 @@
+// The built beatfile run through the shell on a record and annotation file
+// that the test writes: every beat with its six slots, stretches, the WFDB
+// path, and one-line errors with their exit statuses.
+#include "beatfile/beatFile.h"
+#include "beatfile/options.h"
+#include "record/annotation.h"
+#include "record/byteFile.h"
+#include "record/recordWriter.h"
+#include "tests/support/files.h"
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using record::Annotation;
+using testsupport::runShell;
+using testsupport::ShellResult;
+namespace code = record::annotationCode;
+
+const std::string beatfileProgram = testsupport::shellQuote(BEATFILE_PROGRAM);
+
+// Runs beatfile with WFDB unset (so the current folder is searched) unless
+// wfdb says otherwise.
+ShellResult beatfile(const std::filesystem::path& dir, const std::string& args,
+                     const std::string& wfdb = "") {
+    const std::string environment =
+        wfdb.empty() ? "unset WFDB; " : "WFDB=" + testsupport::shellQuote(wfdb) + " ";
+    return runShell(environment + beatfileProgram + " " + args, dir);
+}
+
+constexpr int adcZero = 1024;
+constexpr double gain = 200.0;  // ADC units per mV
+constexpr int invalid212 = -2048;
+constexpr int recordLength = 3000;
+
+int adc(double millivolts) {
+    return adcZero + static_cast<int>(std::lround(millivolts * gain));
+}
+
+struct PlantedBeat {
+    std::int64_t sample;
+    int code;
+    double prMillivolts;
+};
+
+// Beats at 360 Hz; the one at sample 12 is too early for any of its isoline
+// window, the one at 30 keeps samples 0..6 of it.
+const std::vector<PlantedBeat> plantedBeats = {
+    {12, code::normal, 0.4},
+    {30, code::normal, 0.15},
+    {400, code::normal, 0.1},
+    {700, code::ventricularPremature, -0.2},
+    {1000, code::atrialPremature, 0.35},
+    {1300, code::normal, 0.05},
+    {2900, code::normal, 0.0},
+};
+constexpr double rAboveMillivolts = 1.2;
+
+// Signal 0: -0.5 mV, and before each beat 2 mV from 40 to 35 and from 23 to
+// 1 samples before it, around its PR level from 34 to 24 samples before it
+// (its isoline window at 360 Hz); the beat 1.2 mV above the PR level. Before
+// the beat at 1300 two window samples are 3 mV and one is invalid, which the
+// median has to see past. Signal 1 is 1.5 mV throughout, so a mix-up of the
+// signals shows.
+void writeDemoRecord(const std::filesystem::path& folder) {
+    std::vector<std::vector<int>> samples(2, std::vector<int>(recordLength, adc(-0.5)));
+    samples[1].assign(recordLength, adc(1.5));
+    std::vector<int>& signal0 = samples[0];
+    const auto set = [&](std::int64_t sample, int value) {
+        if (sample >= 0) signal0[static_cast<std::size_t>(sample)] = value;
+    };
+    for (const PlantedBeat& beat : plantedBeats) {
+        for (std::int64_t back = 40; back >= 1; --back)
+            set(beat.sample - back, back >= 24 && back <= 34 ? adc(beat.prMillivolts) : adc(2.0));
+        set(beat.sample, adc(beat.prMillivolts + rAboveMillivolts));
+    }
+    set(1300 - 34, adc(3.0));
+    set(1300 - 30, adc(3.0));
+    set(1300 - 28, invalid212);
+
+    record::RecordHeader header;
+    header.recordName = "demo";
+    header.samplingFrequency = 360.0;
+    for (const char* description : {"MLII", "V5"}) {
+        record::SignalSpec signal;
+        signal.fileName = "demo.dat";
+        signal.format = 212;
+        signal.adcGain = gain;
+        signal.adcZero = adcZero;
+        signal.baseline = adcZero;
+        signal.adcResolution = 11;
+        signal.description = description;
+        header.signals.push_back(signal);
+    }
+    record::setSampleSummaries(header, samples);
+    const auto written = record::writeRecord(folder.string(), header, samples);
+    ASSERT_TRUE(written) << written.error;
+}
+
+Annotation annotation(std::int64_t sample, int annotationCode, std::string aux = "") {
+    Annotation a;
+    a.sample = sample;
+    a.code = annotationCode;
+    a.aux = std::move(aux);
+    return a;
+}
+
+void writeAnnotations(const std::filesystem::path& path, const std::vector<Annotation>& annotations) {
+    const auto bytes = record::encodeAnnotations(annotations, path.filename().string());
+    ASSERT_TRUE(bytes) << bytes.error;
+    testsupport::writeFile(path, *bytes);
+}
+
+// The beats among a note, a rhythm change and a noise mark.
+void writeDemoAnnotations(const std::filesystem::path& path) {
+    std::vector<Annotation> annotations = {annotation(0, code::note, std::string("made by the test\0", 17)),
+                                           annotation(10, code::rhythmChange, std::string("(N\0", 3))};
+    for (const PlantedBeat& beat : plantedBeats) {
+        annotations.push_back(annotation(beat.sample, beat.code));
+        if (beat.sample == 1000) annotations.push_back(annotation(1200, code::noise));
+    }
+    writeAnnotations(path, annotations);
+}
+
+// Worked out from the planted signal: each isoline is its beat's PR level,
+// each R amplitude 1.2 mV; the beat at 12 is left out but keeps number 1
+// and is the one the beat at 30 measures its interval from.
+const std::string demoBeatFile =
+    "2 0.150000 30 18 1 1.200000\n"
+    "3 0.100000 400 370 1 1.200000\n"
+    "4 -0.200000 700 300 5 1.200000\n"
+    "5 0.350000 1000 300 8 1.200000\n"
+    "6 0.050000 1300 300 1 1.200000\n"
+    "7 0.000000 2900 1600 1 1.200000\n";
+
+class BeatfileProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeDemoRecord(dir.path());
+        writeDemoAnnotations(dir / "demo.atr");
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(BeatfileProgram, WritesEveryBeatWithItsSixSlots) {
+    const ShellResult result = beatfile(dir.path(), "-r demo -a atr");
+    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, demoBeatFile);
+}
+
+TEST_F(BeatfileProgram, FindsTheRecordThroughTheWfdbPathAndWritesTheFile) {
+    testsupport::TempDir work;
+    const std::string wfdb = (work / "nothing-here").string() + ":" + dir.path().string();
+    const ShellResult result = beatfile(work.path(), "-r demo -a atr -o 100.qrs", wfdb);
+    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(testsupport::readFile(work / "100.qrs"), demoBeatFile);
+}
+
+TEST_F(BeatfileProgram, AStretchKeepsTheBeatsNumbersAndIntervals) {
+    // 0:1 is sample 360; the end, sample 1300, is not included.
+    const ShellResult result = beatfile(dir.path(), "-r demo -a atr -f 0:1 -t s1300");
+    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "3 0.100000 400 370 1 1.200000\n"
+              "4 -0.200000 700 300 5 1.200000\n"
+              "5 0.350000 1000 300 8 1.200000\n");
+    // An end past the record stops at its end; an end before the start is an
+    // empty stretch.
+    EXPECT_EQ(beatfile(dir.path(), "-r demo -a atr -f s2000 -t 10:00").out,
+              "7 0.000000 2900 1600 1 1.200000\n");
+    const ShellResult empty = beatfile(dir.path(), "-r demo -a atr -f s2000 -t s1000");
+    EXPECT_EQ(empty.status, beatfile::successStatus);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
+    testsupport::writeFile(dir / "demo.cut", std::string("\x05\x04", 2));  // one N beat, no end word
+    writeAnnotations(dir / "demo.far", {annotation(100, code::normal), annotation(3000, code::normal)});
+    const std::string usage = beatfile::usageText;
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"no annotation file", "-r demo -a qrs", beatfile::dataErrorStatus,
+         "beatfile: cannot find demo.qrs in the WFDB path (.)\n"},
+        {"truncated annotation file", "-r demo -a cut", beatfile::dataErrorStatus,
+         "beatfile: demo.cut: byte 2: cut short: the file ends before its end word\n"},
+        {"beat past the record's end", "-r demo -a far", beatfile::dataErrorStatus,
+         "beatfile: demo.far: beat at sample 3000 lies past the record's end (3000 samples)\n"},
+        {"no record", "-r other -a atr", beatfile::dataErrorStatus,
+         "beatfile: cannot find other.hea in the WFDB path (.)\n"},
+        {"start past the end", "-r demo -a atr -f s3001", beatfile::dataErrorStatus,
+         "beatfile: start s3001 (sample 3001) is past the end of the record (3000 samples)\n"},
+        {"output folder missing", "-r demo -a atr -o missing/100.qrs", beatfile::dataErrorStatus,
+         "beatfile: cannot create missing/100.qrs\n"},
+        {"unknown option", "-r demo -a atr -s 0", beatfile::usageErrorStatus,
+         "beatfile: unknown option \"-s\"; " + usage + "\n"},
+        {"no annotator", "-r demo", beatfile::usageErrorStatus,
+         "beatfile: no annotator given (-a); " + usage + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShellResult result = beatfile(dir.path(), c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(BeatfileProgram, HelpPrintsTheUsage) {
+    const ShellResult result = beatfile(dir.path(), "-h");
+    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.out, std::string(beatfile::usageText) + "\n");
+}
+
+}  // namespace

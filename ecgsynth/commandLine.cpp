@@ -1,0 +1,190 @@
+// Option parsing with one message for each kind of mistake.
+#include "ecgsynth/commandLine.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <cstddef>
+#include <optional>
+
+#include "ecgsynth/demoLayout.h"
+#include "record/numberText.h"
+
+namespace ecgsynth {
+namespace {
+
+constexpr double secondsPerMinute = 60.0;
+constexpr std::size_t maxRecordNameLength = 40;
+
+std::string quoted(const std::string& text) { return "\"" + record::quotable(text) + "\""; }
+
+record::Failure badValue(const std::string& option, const std::string& value, const std::string& wanted) {
+    return record::failure(option + " needs " + wanted + ", not " + quoted(value));
+}
+
+bool isRecordName(const std::string& name) {
+    if (name.empty() || name.size() > maxRecordNameLength) {
+        return false;
+    }
+    for (const char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A decimal number in [low, high], or the message that says what was wanted.
+record::Result<double> boundedDecimal(const std::string& option, const std::string& value, double low,
+                                      double high) {
+    const auto number = record::readDecimal(value);
+    if (!number || *number < low || *number > high) {
+        return badValue(option, value, "a number from " + record::formatShortest(low) + " to " + record::formatShortest(high));
+    }
+    return record::success(*number);
+}
+
+record::Result<std::int64_t> lengthInSamples(const std::string& option, const std::string& value,
+                                             std::optional<double> samples) {
+    if (!samples || *samples < 1 || *samples > static_cast<double>(maxLengthSamples)) {
+        return badValue(option, value,
+                        "a length from 1 sample to " + std::to_string(maxLengthSamples) + " samples (24 hours)");
+    }
+    return record::success(static_cast<std::int64_t>(std::llround(*samples)));
+}
+
+// Applies one option's value to the options; the message says what was wrong.
+record::Result<bool> applyOption(const std::string& option, const std::string& value, SynthOptions& options) {
+    if (option == "--samples") {
+        const auto count = record::readInteger64(value);
+        auto samples = lengthInSamples(option, value,
+                                       count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt);
+        if (!samples) {
+            return record::failure(samples.error);
+        }
+        options.lengthSamples = *samples;
+    } else if (option == "--minutes") {
+        const auto minutes = record::readDecimal(value);
+        auto samples = lengthInSamples(
+            option, value,
+            minutes ? std::optional<double>(*minutes * secondsPerMinute * samplesPerSecond) : std::nullopt);
+        if (!samples) {
+            return record::failure(samples.error);
+        }
+        options.lengthSamples = *samples;
+    } else if (option == "--hr") {
+        auto rate = boundedDecimal(option, value, minHeartRateBpm, maxHeartRateBpm);
+        if (!rate) {
+            return record::failure(rate.error);
+        }
+        options.heartRateBpm = *rate;
+    } else if (option == "--seed") {
+        const auto seed = record::readInteger64(value);
+        if (!seed || *seed < 0) {
+            return badValue(option, value, "a whole number from 0 to " + std::to_string(std::numeric_limits<std::int64_t>::max()));
+        }
+        options.seed = static_cast<std::uint64_t>(*seed);
+    } else if (option == "--noise") {
+        auto noise = boundedDecimal(option, value, 0.0, maxNoiseMv);
+        if (!noise) {
+            return record::failure(noise.error);
+        }
+        options.noiseMv = *noise;
+    } else if (option == "--wander") {
+        auto wander = boundedDecimal(option, value, 0.0, maxWanderMv);
+        if (!wander) {
+            return record::failure(wander.error);
+        }
+        options.wanderMv = *wander;
+    } else if (option == "--episodes") {
+        auto episodes = parseEpisodes(value);
+        if (!episodes) {
+            return record::failure(episodes.error);
+        }
+        options.episodes = *episodes;
+    } else if (option == "--record") {
+        if (!isRecordName(value)) {
+            return badValue(option, value, "a name of letters, digits and underscores");
+        }
+        options.recordName = value;
+    } else {
+        return record::failure("unknown option " + quoted(option) + " (see --help)");
+    }
+    return record::success(true);
+}
+
+}  // namespace
+
+record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
+    Command command;
+    std::vector<std::string> folders;
+    bool optionsEnded = false;
+    for (std::size_t at = 0; at < args.size(); ++at) {
+        const std::string& arg = args[at];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            folders.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            command.showHelp = true;
+            return record::success(command);
+        }
+        std::string option = arg;
+        std::string value;
+        const std::size_t equals = arg.find('=');
+        if (equals != std::string::npos) {
+            option = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        } else if (at + 1 < args.size()) {
+            value = args[++at];
+        } else {
+            return record::failure(quoted(arg) + " needs a value (see --help)");
+        }
+        auto applied = applyOption(option, value, command.options);
+        if (!applied) {
+            return record::failure(applied.error);
+        }
+    }
+    if (folders.empty()) {
+        return record::failure("no output folder given (see --help)");
+    }
+    if (folders.size() > 1) {
+        return record::failure("one output folder expected, got " + quoted(folders[0]) + " and " +
+                               quoted(folders[1]));
+    }
+    command.folder = folders.front();
+    return record::success(command);
+}
+
+std::string helpText() {
+    const SynthOptions defaults;
+    return "Usage: ecgsynth [options] DIR\n"
+           "\n"
+           "Writes a synthetic two-signal ECG record with planted ST episodes into the\n"
+           "folder DIR (made if missing): the record 100.hea and 100.dat (format 212,\n"
+           "360 samples per second, signals MLII and V5), the beat annotations 100.atr,\n"
+           "the beat file 100.qrs that stana reads, and 100.truth.csv, the ST deviation\n"
+           "planted in each beat. The same options always give the same files.\n"
+           "\n"
+           "Options:\n"
+           "  --samples N      length in samples (default " + std::to_string(defaults.lengthSamples) + ", 30 minutes)\n"
+           "  --minutes M      length in minutes, instead of --samples\n"
+           "  --hr BPM         mean heart rate, " + record::formatShortest(minHeartRateBpm) + " to " +
+           record::formatShortest(maxHeartRateBpm) + " per minute (default " + record::formatShortest(defaults.heartRateBpm) + ")\n"
+           "  --seed N         seed of the random generator (default " + std::to_string(defaults.seed) + ")\n"
+           "  --noise MV       standard deviation of the noise in mV (default " + record::formatShortest(defaults.noiseMv) + ")\n"
+           "  --wander MV      largest baseline wander in mV (default " + record::formatShortest(defaults.wanderMv) + ")\n"
+           "  --episodes LIST  ST episodes: runs FIRST-LAST:MV of beat numbers (from 1)\n"
+           "                   separated by commas, or none\n"
+           "                   (default " + formatEpisodes(defaults.episodes) + ")\n"
+           "  --record NAME    record name instead of 100\n"
+           "  --help           show this text\n";
+}
+
+}  // namespace ecgsynth

@@ -1,0 +1,117 @@
+// ecgsynth run as a user runs it: the files it leaves, what rdsamp reads from
+// them, byte-identical output for the same options, and its failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ecgsynth/synthesis.h"
+#include "tests/support/files.h"
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+namespace ecgsynth {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::shellQuote;
+
+const std::string ecgsynthCommand = shellQuote(ECGSYNTH_PROGRAM);
+const std::vector<std::string> recordFiles = {"100.atr", "100.dat", "100.hea", "100.qrs", "100.truth.csv"};
+
+TEST(EcgsynthProgram, WritesTheRecordAndSaysWhatItPlanted) {
+    testsupport::TempDir work;
+    const auto run = testsupport::runShell(ecgsynthCommand + " --minutes 1 --episodes 2-3:0.2 out", work.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "record 100 written to out: 21600 samples (1 min), 73 beats\n"
+              "planted ST deviations: beats 2-3 +0.2 mV\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work / "out")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, recordFiles);
+}
+
+TEST(EcgsynthProgram, SameOptionsGiveTheSameBytesAndTheSeedChangesThem) {
+    testsupport::TempDir work;
+    const std::string options = " --samples 7200 --hr 110 --noise 0.01 ";
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed 42 a", work.path()).status, 0);
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed=42 b", work.path()).status, 0);
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed 43 c", work.path()).status, 0);
+    for (const std::string& name : recordFiles) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(testsupport::readFile(work / "a" / name), testsupport::readFile(work / "b" / name));
+    }
+    EXPECT_NE(testsupport::readFile(work / "a" / "100.dat"), testsupport::readFile(work / "c" / "100.dat"));
+    EXPECT_NE(testsupport::readFile(work / "a" / "100.qrs"), testsupport::readFile(work / "c" / "100.qrs"));
+}
+
+#ifdef RDSAMP_PROGRAM
+// rdsamp's raw output, "%15lld" sample number then "\t%7d" per signal, from
+// the samples that the synthesis meant to write.
+TEST(EcgsynthProgram, RdsampReadsBackTheSamplesThatWereMeant) {
+    testsupport::TempDir work;
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + " --samples 3600 --seed 5 .", work.path()).status, 0);
+    const auto read = testsupport::runShell(shellQuote(RDSAMP_PROGRAM) + " -r 100", work.path());
+    ASSERT_EQ(read.status, 0) << read.err;
+
+    SynthOptions options;
+    options.lengthSamples = 3600;
+    options.seed = 5;
+    const SynthRecord meant = synthesize(options);
+    std::string expected;
+    for (std::size_t k = 0; k < 3600; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%15zu\t%7d\t%7d\n", k, meant.adcSamples[0][k], meant.adcSamples[1][k]);
+        expected += line;
+    }
+    EXPECT_EQ(read.out, expected);
+
+    // In millivolts: the first beat's R peak, sample 126, at 0.35 s.
+    const auto peak = testsupport::runShell(shellQuote(RDSAMP_PROGRAM) + " -p -s 0 -r 100 -f s126 -t s127", work.path());
+    ASSERT_EQ(peak.status, 0) << peak.err;
+    char line[64];
+    std::snprintf(line, sizeof line, "%15.3f\t%7.3f\n", 0.35, (meant.adcSamples[0][126] - 1024) / 200.0);
+    EXPECT_EQ(peak.out, line);
+}
+#endif
+
+TEST(EcgsynthProgram, HelpListsTheOptions) {
+    testsupport::TempDir work;
+    const auto run = testsupport::runShell(ecgsynthCommand + " --help", work.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: ecgsynth [options] DIR\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--seed N"), std::string::npos);
+}
+
+TEST(EcgsynthProgram, MistakesAreOneLineOnStandardErrorAndWriteNothing) {
+    testsupport::TempDir work;
+    testsupport::writeFile(work / "plain", "not a folder");
+    const struct {
+        const char* name;
+        std::string arguments;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"bad option", "--hr fast out", 1, "ecgsynth: --hr needs a number from 30 to 150, not \"fast\"\n"},
+        {"no folder", "--seed 3", 1, "ecgsynth: no output folder given (see --help)\n"},
+        {"folder under a file", "plain/out", 2, "ecgsynth: cannot make folder plain/out: Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = testsupport::runShell(ecgsynthCommand + " " + c.arguments, work.path());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(work / "out"));
+}
+
+}  // namespace
+}  // namespace ecgsynth

@@ -1,0 +1,31 @@
+// The demo record's beat file and the one beatfile makes from its annotations
+// come from the same writer over the same samples, so they are the same bytes.
+#include <gtest/gtest.h>
+
+#if defined(ECGSYNTH_PATH) && defined(BEATFILE_PATH)
+
+#include <string>
+
+#include "tests/support/files.h"
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+namespace {
+
+using testsupport::shellQuote;
+
+TEST(EcgsynthBeatfile, BeatfileRemakesTheDemoBeatFileFromItsAnnotations) {
+    for (const char* options : {"", "--hr 140 --seed 3 --minutes 2 --noise 0.02"}) {
+        SCOPED_TRACE(options);
+        testsupport::TempDir work;
+        const auto made = testsupport::runShell(shellQuote(ECGSYNTH_PATH) + " " + options + " .", work.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        const auto remade = testsupport::runShell(shellQuote(BEATFILE_PATH) + " -r 100 -a atr", work.path());
+        ASSERT_EQ(remade.status, 0) << remade.err;
+        EXPECT_EQ(remade.out, testsupport::readFile(work / "100.qrs"));
+    }
+}
+
+}  // namespace
+
+#endif
