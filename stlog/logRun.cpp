@@ -2,6 +2,7 @@
 // measured against it in memory.
 #include "stlog/logRun.h"
 
+#include "beatfile/beatFile.h"
 #include "program/beatDecision.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <locale>
+#include <sstream>
 
 namespace stlog {
 
@@ -50,6 +52,21 @@ Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
     return readBeatList(file, path);
 }
 
+// The beat file that beatfile makes for the whole record, read back as text
+// so that its numbers reach the log in the single precision that stana reads
+// from such a file.
+Result<std::vector<LoggedBeat>> beatsFromAnnotations(
+    const Options& options, const std::vector<std::string>& searchFolders) {
+    beatfile::Options request;
+    request.recordName = options.recordName;
+    request.annotator = *options.annotator;
+    const Result<std::string> text = beatfile::makeBeatFile(request, searchFolders);
+    if (!text) return failure(text.error);
+    std::istringstream beats(*text);
+    beats.imbue(std::locale::classic());
+    return readBeatList(beats, options.recordName + "." + *options.annotator);
+}
+
 PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header,
                                 const Stretch& stretch, std::int64_t length) {
     PictureSettings picture;
@@ -81,7 +98,9 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
     const Result<Stretch> stretch = stretchOf(options, frequency, reader->length());
     if (!stretch) return failure(stretch.error);
 
-    const Result<std::vector<LoggedBeat>> beats = readBeatFile(options.beatFile);
+    const Result<std::vector<LoggedBeat>> beats =
+        options.beatFile ? readBeatFile(*options.beatFile)
+                         : beatsFromAnnotations(options, searchFolders);
     if (!beats) return failure(beats.error);
 
     BeatMeter meter(*reader, options.settings);

@@ -34,7 +34,6 @@ bool isOption(const std::string& argument) { return argument.size() >= 2 && argu
 record::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
     Options options;
     bool recordGiven = false;
-    bool beatFileGiven = false;
     bool given[std::size(settingOptions)] = {};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -56,15 +55,15 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         }
         if (isSetting) continue;
 
-        if (argument == "-r" || argument == "-q" || argument == "--csv" || argument == "--svg") {
+        if (argument == "-r" || argument == "-q" || argument == "-a" || argument == "--csv" ||
+            argument == "--svg") {
             const auto text = value();
             if (!text || text->empty()) return failure(argument + " needs a value");
             if (argument == "-r") {
                 options.recordName = *text;
                 recordGiven = true;
-            } else if (argument == "-q") {
-                options.beatFile = *text;
-                beatFileGiven = true;
+            } else if (argument == "-q" || argument == "-a") {
+                (argument == "-q" ? options.beatFile : options.annotator) = *text;
             } else {
                 (argument == "--csv" ? options.csvPath : options.svgPath) = *text;
             }
@@ -90,7 +89,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         }
     }
     if (!recordGiven) return failure("no record given (-r RECORD)");
-    if (!beatFileGiven) return failure("no beat file given (-q FILE)");
+    if (options.beatFile.has_value() == options.annotator.has_value())
+        return failure("give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR)");
     for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
         const bool optional = settingOptions[s].field == &stana::STAnaConfig::nachylenie;
         if (!given[s] && !optional)
@@ -100,11 +100,12 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
 }
 
 std::string usageText() {
-    return "usage: stlog -r RECORD -q BEATFILE -u MV -o MV --hr BPM [options]\n"
+    return "usage: stlog -r RECORD (-q BEATFILE | -a ANNOTATOR) -u MV -o MV --hr BPM [options]\n"
            "Logs every beat as stana measures and judges it: a CSV line a beat, and a picture\n"
            "of the ST deviation over the record.\n"
            "  -r RECORD       record to read; RECORD.hea is searched in the folders of $WFDB\n"
            "  -q BEATFILE     beats from a beat file as stana reads it (six numbers a beat)\n"
+           "  -a ANNOTATOR    beats that beatfile makes from the annotations RECORD.ANNOTATOR\n"
            "  -u MV           elevation threshold (stana's uniesienie), mV\n"
            "  -o MV           depression threshold (stana's obnizenie), mV\n"
            "  --slope TG      slope threshold (stana's nachylenie); carried, read by no rule\n"

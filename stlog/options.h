@@ -24,7 +24,8 @@ inline constexpr std::size_t defaultMaxStrips = 24;
 
 struct Options {
     std::string recordName;                    // -r
-    std::string beatFile;                      // -q FILE: a beat file as stana reads it
+    std::optional<std::string> beatFile;       // -q FILE: a beat file as stana reads it
+    std::optional<std::string> annotator;      // -a ANNOTATOR: beats made from RECORD.ANNOTATOR
     stana::STAnaConfig settings;               // -u, -o, --slope, --hr
     std::optional<std::string> fromTime;       // -f TIME: beats from here
     std::optional<std::string> toTime;         // -t TIME: beats before this
@@ -34,7 +35,7 @@ struct Options {
     bool helpWanted = false;                   // -h
 };
 
-// arguments without the program name. -r, -q, -u, -o and --hr
+// arguments without the program name. -r, one of -q and -a, -u, -o and --hr
 // are needed; --slope is carried, as the screener carries it, and defaults to 0.
 record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 

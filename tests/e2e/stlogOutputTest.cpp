@@ -164,8 +164,13 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
     const Case cases[] = {
         {"no record", "-q tiny.qrs -u 0.1 -o 0.1 --hr 0", 1,
          "stlog: no record given (-r RECORD) (stlog -h shows the options)\n"},
-        {"no beat file", "-r tiny -u 0.1 -o 0.1 --hr 0", 1,
-         "stlog: no beat file given (-q FILE) (stlog -h shows the options)\n"},
+        {"no beats", "-r tiny -u 0.1 -o 0.1 --hr 0", 1,
+         "stlog: give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR) "
+         "(stlog -h shows the options)\n"},
+        {"both beat sources", "-r tiny -q tiny.qrs -a atr -u 0.1 -o 0.1 --hr 0", 1,
+         "stlog: give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR) "
+         "(stlog -h shows the options)\n"},
+        {"missing annotations", "-r tiny -a atr -u 0.1 -o 0.1 --hr 0", 2, nullptr},
         {"no heart rate", "-r tiny -q tiny.qrs -u 0.1 -o 0.1", 1,
          "stlog: no --hr given (stlog -h shows the options)\n"},
         {"threshold not a number", "-r tiny -q tiny.qrs -u 0,1 -o 0.1 --hr 0", 1,

@@ -1,7 +1,8 @@
 // stlog against stana on the demo record. For the first 100 beats the report
 // built from stlog's CSV is, byte for byte, what stana prints when it runs
 // through our rdsamp: the same beats, the same numbers. The beats after the
-// first 100 are logged too.
+// first 100 are logged too, and beats made from the annotations are those of
+// the demo's beat file.
 #if defined(STANA_PATH) && defined(RDSAMP_PATH) && defined(ECGSYNTH_PATH) && defined(STLOG_PATH)
 
 #include "tests/support/files.h"
@@ -146,6 +147,15 @@ TEST(Stlog, AgreesWithStanaOnTheFirstHundredBeatsAndLogsTheRest) {
             }
         }
     }
+
+    // The annotations through the beat-file code give the demo's beat file.
+    const std::string settings = " -u 0.1 -o 0.1 --hr 75";
+    const auto fromBeatFile =
+        runShell(shellQuote(STLOG_PATH) + " -r 100 -q 100.qrs" + settings, demo);
+    const auto fromAnnotations =
+        runShell(shellQuote(STLOG_PATH) + " -r 100 -a atr" + settings, demo);
+    ASSERT_EQ(fromAnnotations.status, 0) << fromAnnotations.err;
+    EXPECT_EQ(fromAnnotations.out, fromBeatFile.out);
 }
 
 }  // namespace
