@@ -1,22 +1,26 @@
 // stlog: logs every beat of a record as stana measures and judges it, as CSV,
 // and draws the ST deviation over the record as an SVG picture.
+#include "record/byteFile.h"
 #include "record/recordSearch.h"
 #include "stlog/logRun.h"
 #include "stlog/options.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The whole text to path, or to the standard output when path is empty.
-bool writeText(const std::string& path, const std::string& text) {
-    std::FILE* file = path.empty() ? stdout : std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = path.empty() ? std::fflush(file) == 0 : std::fclose(file) == 0;
-    return written && flushed;
+// text to path, or to the standard output when there is no path; a message when it failed.
+std::string writeOutput(const std::optional<std::string>& path, const std::string& text) {
+    if (path) {
+        const record::Result<bool> written = record::writeWholeFile(*path, text);
+        return written ? std::string() : written.error;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return "cannot write the output";
+    return std::string();
 }
 
 }  // namespace
@@ -38,14 +42,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stlog: %s\n", texts.error.c_str());
         return stlog::dataErrorStatus;
     }
-    const std::string csvPath = options->csvPath.value_or("");
-    if (!writeText(csvPath, texts->csv)) {
-        std::fprintf(stderr, "stlog: cannot write %s\n",
-                     csvPath.empty() ? "the standard output" : csvPath.c_str());
-        return stlog::dataErrorStatus;
-    }
-    if (texts->svg && !writeText(*options->svgPath, *texts->svg)) {
-        std::fprintf(stderr, "stlog: cannot write %s\n", options->svgPath->c_str());
+    std::string failed = writeOutput(options->csvPath, texts->csv);
+    if (failed.empty() && texts->svg) failed = writeOutput(options->svgPath, *texts->svg);
+    if (!failed.empty()) {
+        std::fprintf(stderr, "stlog: %s\n", failed.c_str());
         return stlog::dataErrorStatus;
     }
     return stlog::successStatus;

@@ -183,7 +183,7 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
         {"beat file entry not a number", "-r tiny -q bad.qrs -u 0.1 -o 0.1 --hr 0", 2,
          "stlog: bad.qrs: entry 8 is not a number\n"},
         {"unwritable picture", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 --svg no/such/st.svg", 2,
-         "stlog: cannot write no/such/st.svg\n"},
+         "stlog: cannot create no/such/st.svg\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
