@@ -64,6 +64,8 @@ TEST(StlogOutput, CsvHasALineForEveryVerdict) {
     const auto run = runShell(tinyRun, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
+    // The same bytes under a locale with a decimal comma, where the machine has one.
+    EXPECT_EQ(runShell("LC_ALL=de_DE.UTF-8 " + tinyRun, dir.path()).out, run.out);
     // Worked out with Python's floats: a window start of "0:1.044" is sample
     // floor(1.044 * 360 + 0.5) = 376, its "%7.3f" amplitude 50 / 200 = 0.25;
     // -0.3 and 0.05 read back in single precision, so their means and
