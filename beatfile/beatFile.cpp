@@ -4,10 +4,9 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/sampleSpan.h"
 #include "record/signalReader.h"
-#include "record/timeString.h"
 
-#include <algorithm>
 
 namespace beatfile {
 
@@ -18,31 +17,6 @@ using record::Result;
 using record::success;
 
 constexpr int signal0 = 0;
-
-struct Stretch {
-    std::int64_t first = 0;
-    std::int64_t end = 0;  // not included
-};
-
-// -f and -t as rdsamp takes them: an end past the record stops at its end, a
-// start past it is an error.
-Result<Stretch> resolveStretch(const Options& options, double frequency, std::int64_t length) {
-    Stretch stretch{0, length};
-    if (options.fromTime) {
-        const Result<std::int64_t> first = record::parseTime(*options.fromTime, frequency, length);
-        if (!first) return failure(first.error);
-        if (*first > length)
-            return failure("start " + *options.fromTime + " (sample " + std::to_string(*first) +
-                           ") is past the end of the record (" + std::to_string(length) + " samples)");
-        stretch.first = *first;
-    }
-    if (options.toTime) {
-        const Result<std::int64_t> end = record::parseTime(*options.toTime, frequency, length);
-        if (!end) return failure(end.error);
-        stretch.end = std::min(*end, length);
-    }
-    return success(stretch);
-}
 
 // Signal 0 of the record in its physical units, invalid samples left empty.
 Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
@@ -74,7 +48,9 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
-    const Result<Stretch> stretch = resolveStretch(options, frequency, reader->length());
+    const Result<record::SampleSpan> stretch =
+        record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
+                            reader->length());
     if (!stretch) return failure(stretch.error);
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,

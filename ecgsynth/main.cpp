@@ -14,8 +14,8 @@
 namespace {
 
 constexpr int writtenStatus = 0;
-constexpr int writeFailedStatus = 1;
-constexpr int usageStatus = 2;
+constexpr int writeFailedStatus = 2;
+constexpr int usageStatus = 1;
 
 int run(const std::vector<std::string>& args) {
     const auto command = ecgsynth::parseCommandLine(args);

@@ -11,11 +11,6 @@ namespace stana {
 
 namespace {
 
-constexpr double millimetresPerMillivolt = 10;
-// Elevations of 4 mm or more are not reported. Depressions meet the same
-// expression with a negative deviation, so every one beyond its threshold is.
-constexpr double reportBoundMillimetres = 4;
-
 bool belowReportBound(double meanMillivolts, double isolineMillivolts) {
     return (meanMillivolts - isolineMillivolts) * millimetresPerMillivolt < reportBoundMillimetres;
 }

@@ -11,6 +11,12 @@
 
 namespace stana {
 
+// The report's millimetres are those of ECG paper: 10 mm a millivolt.
+inline constexpr double millimetresPerMillivolt = 10;
+// Elevations of 4 mm or more are not reported. Depressions meet the same
+// expression with a negative deviation, so every one beyond its threshold is.
+inline constexpr double reportBoundMillimetres = 4;
+
 struct BeatMeasurement {
     double beatSample = 0;         // sample number at 360 samples per second
     double isolineMillivolts = 0;

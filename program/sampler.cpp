@@ -24,10 +24,15 @@ ProbeResult probe(PointKind kind, double beatSample, const STAnaConfig& config) 
 
 }  // namespace
 
-std::string samplerCommandLine(PointKind kind, double beatSample, double heartRate) {
+SamplerWindow samplerWindow(PointKind kind, double beatSample, double heartRate) {
     const ProbeWindow window = probeWindow(kind, beatSample, heartRate);
-    return std::string("rdsamp -p -s 0 -r 100 ") + "-f 0:" + commandLineNumber(window.fromSeconds) +
-           " -t 0:" + commandLineNumber(window.toSeconds) + " >" + answerFileName;
+    return {"0:" + commandLineNumber(window.fromSeconds), "0:" + commandLineNumber(window.toSeconds)};
+}
+
+std::string samplerCommandLine(PointKind kind, double beatSample, double heartRate) {
+    const SamplerWindow window = samplerWindow(kind, beatSample, heartRate);
+    return std::string("rdsamp -p -s 0 -r 100 ") + "-f " + window.fromTime + " -t " + window.toTime +
+           " >" + answerFileName;
 }
 
 ProbeResult getValJ(double beatSample, STAnaConfig config) {

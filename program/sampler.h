@@ -21,6 +21,14 @@ struct ProbeResult {
     double millivolts = 0;
 };
 
+// The window ends as the command line hands them to the sampler: "0:" (no
+// minutes) and the seconds with "%.7g", such as "0:1.044".
+struct SamplerWindow {
+    std::string fromTime;
+    std::string toTime;
+};
+SamplerWindow samplerWindow(PointKind kind, double beatSample, double heartRate);
+
 // "rdsamp -p -s 0 -r 100 -f 0:FROM -t 0:TO >temp.txt": record 100, signal 0 in
 // physical units, the point's window with both ends written with "%.7g".
 std::string samplerCommandLine(PointKind kind, double beatSample, double heartRate);

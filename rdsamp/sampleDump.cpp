@@ -4,8 +4,8 @@
 
 #include "rdsamp/sampleLines.h"
 #include "record/numberText.h"
+#include "record/sampleSpan.h"
 #include "record/signalReader.h"
-#include "record/timeString.h"
 
 #include <algorithm>
 
@@ -51,39 +51,6 @@ Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const
     return success(selected);
 }
 
-struct Window {
-    std::int64_t first = 0;
-    std::int64_t end = 0;  // not included; end <= first is an empty window
-};
-
-// -f, -t and -l against the record: an end past the record stops at its end,
-// a start past it is an error.
-Result<Window> resolveWindow(const Options& options, double frequency, std::int64_t length) {
-    Window window{0, length};
-    if (options.fromTime) {
-        const Result<std::int64_t> first = record::parseTime(*options.fromTime, frequency, length);
-        if (!first) return failure(first.error);
-        if (*first > length)
-            return failure("start " + *options.fromTime + " (sample " + std::to_string(*first) +
-                           ") is past the end of the record (" + std::to_string(length) +
-                           " samples)");
-        window.first = *first;
-    }
-    if (options.toTime) {
-        const Result<std::int64_t> end = record::parseTime(*options.toTime, frequency, length);
-        if (!end) return failure(end.error);
-        window.end = std::min(*end, length);
-    }
-    if (options.lengthInterval) {
-        const Result<std::int64_t> count =
-            record::parseTime(*options.lengthInterval, frequency, length);
-        if (!count) return failure(count.error);
-        // Both are at most maxSampleNumber, so the sum cannot overflow.
-        window.end = std::min(window.end, window.first + *count);
-    }
-    return success(window);
-}
-
 }  // namespace
 
 Result<bool> dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
@@ -95,8 +62,9 @@ Result<bool> dumpSamples(const Options& options, const std::vector<std::string>&
     if (!signals) return failure(signals.error);
     Result<record::SignalReader> reader = record::SignalReader::open(*record);
     if (!reader) return failure(reader.error);
-    const Result<Window> window =
-        resolveWindow(options, record->header.samplingFrequency, reader->length());
+    const Result<record::SampleSpan> window = record::resolveSpan(
+        {options.fromTime, options.toTime, options.lengthInterval},
+        record->header.samplingFrequency, reader->length());
     if (!window) return failure(window.error);
     if (window->end <= window->first) return success(true);
     if (const Result<bool> fits = reader->checkWindow(*signals, window->first, window->end); !fits)

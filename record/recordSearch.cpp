@@ -62,28 +62,35 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-Result<FoundHeader> findHeader(const std::string& recordName,
-                               const std::vector<std::string>& searchFolders) {
+Result<FoundFile> findRecordFile(const std::string& recordName, const std::string& suffix,
+                                 const std::vector<std::string>& searchFolders) {
     if (recordName.empty()) return failure("no record name");
-    const std::string headerName = recordName + headerSuffix;
+    const std::string fileName = recordName + suffix;
     std::vector<std::string> candidates;
     if (platform::isAbsolutePath(recordName)) {
-        candidates.push_back(headerName);
+        candidates.push_back(fileName);
     } else {
         for (const std::string& folder : searchFolders)
-            candidates.push_back(joinPath(folder, headerName));
+            candidates.push_back(joinPath(folder, fileName));
     }
     for (const std::string& path : candidates) {
         if (fileState(path) == FileState::missing) continue;
-        Result<std::string> text = readWholeFile(path);
-        if (!text) return failure(text.error);
-        return success(FoundHeader{path, folderOf(path), std::move(*text)});
+        Result<std::string> contents = readWholeFile(path);
+        if (!contents) return failure(contents.error);
+        return success(FoundFile{path, std::move(*contents)});
     }
-    if (platform::isAbsolutePath(recordName)) return failure("cannot find " + headerName);
+    if (platform::isAbsolutePath(recordName)) return failure("cannot find " + fileName);
     std::string searched;
     for (const std::string& folder : searchFolders)
         searched += (searched.empty() ? "" : ", ") + folder;
-    return failure("cannot find " + headerName + " in the WFDB path (" + searched + ")");
+    return failure("cannot find " + fileName + " in the WFDB path (" + searched + ")");
+}
+
+Result<FoundHeader> findHeader(const std::string& recordName,
+                               const std::vector<std::string>& searchFolders) {
+    Result<FoundFile> found = findRecordFile(recordName, headerSuffix, searchFolders);
+    if (!found) return failure(found.error);
+    return success(FoundHeader{found->path, folderOf(found->path), std::move(found->contents)});
 }
 
 }  // namespace record

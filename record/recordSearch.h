@@ -27,14 +27,24 @@ std::vector<std::string> searchFoldersFromEnvironment();
 // folder/name, or name alone for the current folder.
 std::string joinPath(const std::string& folder, const std::string& name);
 
+struct FoundFile {
+    std::string path;      // as it was opened
+    std::string contents;  // read in binary mode
+};
+
+// Looks for recordName + suffix (".hea", ".atr") in each folder in turn and
+// reads the first one found. A record name may hold a folder part, "data/100";
+// an absolute one is looked up as it is.
+Result<FoundFile> findRecordFile(const std::string& recordName, const std::string& suffix,
+                                 const std::vector<std::string>& searchFolders);
+
 struct FoundHeader {
     std::string path;          // of RECORD.hea, as it was opened
     std::string signalFolder;  // the header's folder: signal files are found there
     std::string text;          // the header's contents
 };
 
-// Looks for recordName + ".hea" in each folder in turn (a record name may
-// hold a folder part, "data/100"; an absolute one is looked up as it is).
+// findRecordFile for the header.
 Result<FoundHeader> findHeader(const std::string& recordName,
                                const std::vector<std::string>& searchFolders);
 

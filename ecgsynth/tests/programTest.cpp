@@ -99,9 +99,9 @@ TEST(EcgsynthProgram, MistakesAreOneLineOnStandardErrorAndWriteNothing) {
         int status;
         std::string err;
     } cases[] = {
-        {"bad option", "--hr fast out", 2, "ecgsynth: --hr needs a number from 30 to 150, not \"fast\"\n"},
-        {"no folder", "--seed 3", 2, "ecgsynth: no output folder given (see --help)\n"},
-        {"folder under a file", "plain/out", 1, "ecgsynth: cannot make folder plain/out: Not a directory\n"},
+        {"bad option", "--hr fast out", 1, "ecgsynth: --hr needs a number from 30 to 150, not \"fast\"\n"},
+        {"no folder", "--seed 3", 1, "ecgsynth: no output folder given (see --help)\n"},
+        {"folder under a file", "plain/out", 2, "ecgsynth: cannot make folder plain/out: Not a directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

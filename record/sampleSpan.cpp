@@ -1,0 +1,37 @@
+#include "record/sampleSpan.h"
+
+#include "record/timeString.h"
+
+#include <algorithm>
+
+namespace record {
+
+Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFrequency,
+                               std::int64_t recordLength) {
+    SampleSpan span{0, recordLength};
+    if (request.fromTime) {
+        const Result<std::int64_t> first =
+            parseTime(*request.fromTime, samplingFrequency, recordLength);
+        if (!first) return failure(first.error);
+        if (*first > recordLength)
+            return failure("start " + *request.fromTime + " (sample " + std::to_string(*first) +
+                           ") is past the end of the record (" + std::to_string(recordLength) +
+                           " samples)");
+        span.first = *first;
+    }
+    if (request.toTime) {
+        const Result<std::int64_t> end = parseTime(*request.toTime, samplingFrequency, recordLength);
+        if (!end) return failure(end.error);
+        span.end = std::min(*end, recordLength);
+    }
+    if (request.lengthInterval) {
+        const Result<std::int64_t> count =
+            parseTime(*request.lengthInterval, samplingFrequency, recordLength);
+        if (!count) return failure(count.error);
+        // Both are at most maxSampleNumber, so the sum cannot overflow.
+        span.end = std::min(span.end, span.first + *count);
+    }
+    return success(span);
+}
+
+}  // namespace record

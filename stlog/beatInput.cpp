@@ -1,0 +1,28 @@
+// Reading the beat list through the screener's own entry reader, so that every
+// isoline and beat sample is the single-precision value the screener sees.
+#include "stlog/beatInput.h"
+
+#include "program/beatFile.h"
+
+namespace stlog {
+
+record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+                                                     const std::string& sourceName) {
+    std::vector<LoggedBeat> beats;
+    float isoline = 0;
+    for (std::int64_t position = 0;; ++position) {
+        const stana::BeatEntry entry = stana::readBeatEntry(text);
+        if (entry.kind == stana::EntryKind::end) break;
+        if (entry.kind == stana::EntryKind::notANumber)
+            return record::failure(sourceName + ": entry " + std::to_string(position) +
+                                   " is not a number");
+        const std::int64_t slot = position % stana::numbersPerRecord;
+        if (slot == stana::isolineSlot) isoline = entry.value;
+        if (slot == stana::beatSampleSlot)
+            beats.push_back(
+                LoggedBeat{static_cast<std::int64_t>(beats.size()) + 1, entry.value, isoline});
+    }
+    return record::success(std::move(beats));
+}
+
+}  // namespace stlog

@@ -1,0 +1,27 @@
+// The beats to log: a beat file read the way stana reads it, but to its end.
+#pragma once
+
+#include "record/result.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace stlog {
+
+struct LoggedBeat {
+    std::int64_t number = 0;  // position in the beat list, from 1
+    float sample = 0;         // slot 2, in single precision as the screener reads it
+    float isoline = 0;        // slot 1 of the same record, mV; 0 before the first slot 1
+};
+
+// Every beat of the text: numbers in records of six by position, slot 1 the
+// isoline and slot 2 the beat's sample number, with no bound on the count. An
+// entry that is not a number fails, naming sourceName and the entry's
+// position: "100.qrs: entry 8 is not a number". Expects a stream in the
+// classic locale.
+record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+                                                     const std::string& sourceName);
+
+}  // namespace stlog

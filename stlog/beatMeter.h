@@ -1,0 +1,34 @@
+// Measures a beat exactly as stana does, without a shell, a sampler process or
+// a scratch file: the same probe windows and their text, resolved to samples
+// as rdsamp resolves them, the amplitude that rdsamp's physical output gives
+// read back as stana reads it, and the screener's decision.
+#pragma once
+
+#include "program/stAnaConfig.h"
+#include "program/stPoints.h"
+#include "record/signalReader.h"
+#include "stlog/beatInput.h"
+#include "stlog/beatLogRow.h"
+
+namespace stlog {
+
+class BeatMeter {
+public:
+    // reader: the record, with a signal 0.
+    BeatMeter(record::SignalReader& reader, const stana::STAnaConfig& settings);
+
+    // Everything of the row but its strip.
+    BeatLogRow measure(const LoggedBeat& beat);
+
+    // Signal 0 from stripBeforeSeconds before the beat to stripAfterSeconds
+    // after it, cut to the record.
+    SignalStrip strip(const BeatLogRow& row);
+
+private:
+    PointReading probe(stana::PointKind kind, double beatSample);
+
+    record::SignalReader& reader_;
+    stana::STAnaConfig settings_;
+};
+
+}  // namespace stlog

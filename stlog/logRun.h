@@ -1,0 +1,25 @@
+// One run of stlog from its options to the texts it writes: opens the record,
+// gathers the beats, measures every beat in the stretch, and renders the log
+// and the picture.
+#pragma once
+
+#include "record/result.h"
+#include "stlog/options.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stlog {
+
+struct LogTexts {
+    std::string csv;
+    std::optional<std::string> svg;  // when --svg was given
+};
+
+// searchFolders: where the record is looked for (see record/recordSearch.h).
+// A beat file is opened as given, relative to the current folder.
+record::Result<LogTexts> runLog(const Options& options,
+                                const std::vector<std::string>& searchFolders);
+
+}  // namespace stlog

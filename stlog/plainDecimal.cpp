@@ -1,0 +1,108 @@
+// Plain decimal text for the log. The tools never change the C locale, so
+// snprintf and strtof always use "." and no grouping.
+#include "stlog/plainDecimal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace stlog {
+
+namespace {
+
+// Significant digits that always read back as the same value.
+constexpr int doubleRoundTripDigits = 17;
+constexpr int floatRoundTripDigits = 9;
+// Room for "-d.dddddddddddddddde-308" and more.
+constexpr int scientificCapacity = 48;
+// Room for the fraction digits of fixedDecimal beside the integer part.
+constexpr int textCapacity = 128;
+
+bool isSignedZero(const std::string& text) {
+    if (text.empty() || text[0] != '-') return false;
+    return text.find_first_not_of("0.", 1) == std::string::npos;
+}
+
+// The value with 'digits' significant digits: "-d.ddde+XX".
+std::string scientific(double value, int digits) {
+    char buffer[scientificCapacity];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+    return buffer;
+}
+
+// "-d.ddde+XX" in plain notation, without trailing zeros after the point.
+std::string plainFromScientific(const std::string& text) {
+    const bool negative = text[0] == '-';
+    const std::size_t exponentAt = text.find('e');
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < exponentAt; ++i)
+        if (text[i] != '.') digits += text[i];
+    const long exponent = std::strtol(text.c_str() + exponentAt + 1, nullptr, 10);
+    digits.erase(std::max<std::size_t>(1, digits.find_last_not_of('0') + 1));
+
+    std::string plain;
+    if (exponent < 0) {
+        plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= integerDigits)
+            plain = digits + std::string(integerDigits - digits.size(), '0');
+        else
+            plain = digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+    }
+    if (negative && plain.find_first_not_of("0.") != std::string::npos) plain.insert(0, 1, '-');
+    return plain;
+}
+
+// The fewest significant digits for which readsBack holds, looked for by
+// halving: once a count of digits reads back, every larger count does too.
+template <typename ReadsBack>
+std::string shortestPlain(double value, int maxDigits, ReadsBack readsBack) {
+    int low = 1;
+    int high = maxDigits;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (readsBack(scientific(value, middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return plainFromScientific(scientific(value, low));
+}
+
+}  // namespace
+
+std::string fixedDecimal(double value, int decimals) {
+    if (!std::isfinite(value)) return std::string();
+    char buffer[textCapacity + 320];  // the integer part of a double may run to 309 digits
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text(buffer);
+    if (isSignedZero(text)) text.erase(0, 1);
+    return text;
+}
+
+std::string trimmedDecimal(double value, int maxDecimals) {
+    std::string text = fixedDecimal(value, maxDecimals);
+    if (text.find('.') == std::string::npos) return text;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (isSignedZero(text)) text.erase(0, 1);
+    return text;
+}
+
+std::string exactDecimal(double value) {
+    if (!std::isfinite(value)) return std::string();
+    return shortestPlain(value, doubleRoundTripDigits, [value](const std::string& text) {
+        return std::strtod(text.c_str(), nullptr) == value;
+    });
+}
+
+std::string exactDecimal(float value) {
+    if (!std::isfinite(value)) return std::string();
+    return shortestPlain(value, floatRoundTripDigits, [value](const std::string& text) {
+        return std::strtof(text.c_str(), nullptr) == value;
+    });
+}
+
+}  // namespace stlog

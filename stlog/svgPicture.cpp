@@ -1,0 +1,65 @@
+// Puts the trend and the strips into one SVG document. Colours and line
+// styles live in one style sheet inside the file, so that the picture needs
+// nothing from outside; the fonts are the viewer's generic sans-serif.
+#include "stlog/svgPicture.h"
+
+#include "stlog/svgParts.h"
+#include "stlog/svgText.h"
+
+namespace stlog {
+
+namespace {
+
+constexpr double pictureMargin = 8;
+
+const char* const styleSheet =
+    "text{font-family:sans-serif;font-size:11px;fill:#222}\n"
+    ".title{font-size:15px;font-weight:bold}\n"
+    ".subtitle{font-size:13px;font-weight:bold}\n"
+    ".axis-title{font-size:12px}\n"
+    ".tick{font-size:9px;fill:#555}\n"
+    ".caption{font-size:10px}\n"
+    ".limit-label{font-size:10px;paint-order:stroke;stroke:#fff;stroke-width:3px}\n"
+    ".frame{fill:none;stroke:#444;stroke-width:1}\n"
+    ".grid{stroke:#e2e2e2;stroke-width:1}\n"
+    ".zero{stroke:#999;stroke-width:1}\n"
+    ".beat-time{stroke:#bbb;stroke-width:1;stroke-dasharray:2 2}\n"
+    ".trend{fill:none;stroke:#aaa;stroke-width:0.7}\n"
+    ".signal{fill:none;stroke:#111;stroke-width:1}\n"
+    ".isoline{stroke:#2a9d4b;stroke-width:1;stroke-dasharray:4 3}\n"
+    ".limit{stroke-width:1.2;stroke-dasharray:7 4}\n"
+    "line.elevation,line.limit.elevation{stroke:#d62728}\n"
+    "line.depression,line.limit.depression{stroke:#1f5fbf}\n"
+    "line.above-4mm{stroke:#e08600}\n"
+    "circle.elevation,text.caption.elevation{fill:#d62728}\n"
+    "circle.depression,text.caption.depression{fill:#1f5fbf}\n"
+    "circle.above-4mm{fill:#e08600}\n"
+    "circle.none{fill:#777}\n"
+    "line.unmeasured{stroke:#b05fc0;stroke-width:1.2}\n"
+    "circle.point-j{fill:#e08600;stroke:#fff;stroke-width:0.8}\n"
+    "circle.point-st{fill:#8e44ad;stroke:#fff;stroke-width:0.8}\n"
+    "text.point-j{fill:#e08600;font-size:9px;font-weight:bold}\n"
+    "text.point-st{fill:#8e44ad;font-size:9px;font-weight:bold}\n";
+
+}  // namespace
+
+std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
+    const Panel trend = trendPanel(rows, settings, pictureMargin);
+    const Panel strips = stripsPanel(rows, settings, pictureMargin + trend.height);
+    const std::string width = coordinate(pictureWidth);
+    const std::string height = coordinate(pictureMargin * 2 + trend.height + strips.height);
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+           "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
+    svg += "<title>" + escapeXml("ST deviation, record " + settings.recordName) + "</title>\n";
+    svg += "<style>\n" + std::string(styleSheet) + "</style>\n";
+    svg +=
+        "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
+    svg += trend.svg;
+    svg += strips.svg;
+    svg += "</svg>\n";
+    return svg;
+}
+
+}  // namespace stlog

@@ -1,0 +1,116 @@
+// SVG text helpers. Numbers go through the plain decimal writer, so a picture
+// made under any locale is the same file.
+#include "stlog/svgText.h"
+
+#include "stlog/plainDecimal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stlog {
+
+namespace {
+
+constexpr int coordinateDecimals = 1;
+constexpr int maxLabelDecimals = 6;
+// A tick counts as inside the range when it misses by less than this part of a step.
+constexpr double tickSlack = 1e-9;
+
+}  // namespace
+
+std::string escapeXml(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&apos;"; break;
+            default:
+                // Control characters other than tab and line breaks are not allowed in XML.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    escaped += '?';
+                else
+                    escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string coordinate(double value) {
+    const std::string text = fixedDecimal(value, coordinateDecimals);
+    return text.empty() ? std::string("0") : text;
+}
+
+std::string lineElement(const std::string& cssClass, double x1, double y1, double x2, double y2) {
+    return "<line class=\"" + cssClass + "\" x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) +
+           "\" x2=\"" + coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
+}
+
+std::string circleElement(const std::string& cssClass, double cx, double cy, double radius) {
+    return "<circle class=\"" + cssClass + "\" cx=\"" + coordinate(cx) + "\" cy=\"" +
+           coordinate(cy) + "\" r=\"" + coordinate(radius) + "\"/>\n";
+}
+
+std::string rectElement(const std::string& cssClass, double x, double y, double width,
+                        double height) {
+    return "<rect class=\"" + cssClass + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) +
+           "\" width=\"" + coordinate(width) + "\" height=\"" + coordinate(height) + "\"/>\n";
+}
+
+std::string textElement(const std::string& cssClass, double x, double y, const char* anchor,
+                        const std::string& content) {
+    return "<text class=\"" + cssClass + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) +
+           "\" text-anchor=\"" + anchor + "\">" + escapeXml(content) + "</text>\n";
+}
+
+std::string polylineElement(const std::string& cssClass, const std::string& points) {
+    if (points.empty()) return std::string();
+    return "<polyline class=\"" + cssClass + "\" points=\"" + points + "\"/>\n";
+}
+
+void ValueRange::include(double value) {
+    if (!std::isfinite(value)) return;
+    low = empty ? value : std::min(low, value);
+    high = empty ? value : std::max(high, value);
+    empty = false;
+}
+
+ValueRange ValueRange::padded(double part) const {
+    const double padding = (high - low) * part;
+    return ValueRange{low - padding, high + padding, empty};
+}
+
+double LinearScale::operator()(double value) const {
+    const double width = valueHigh - valueLow;
+    if (!(width != 0)) return (pixelLow + pixelHigh) / 2;
+    return pixelLow + (value - valueLow) / width * (pixelHigh - pixelLow);
+}
+
+Ticks roundTicks(double low, double high, int wanted) {
+    Ticks ticks;
+    if (!std::isfinite(low) || !std::isfinite(high) || !(high > low) || wanted < 1) return ticks;
+    const double rough = (high - low) / wanted;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double fraction = rough / power;
+    const double factor = fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10;
+    ticks.step = factor * power;
+    const double first = std::ceil(low / ticks.step - tickSlack);
+    const double last = std::floor(high / ticks.step + tickSlack);
+    for (double index = first; index <= last; ++index) ticks.values.push_back(index * ticks.step);
+    return ticks;
+}
+
+std::string tickLabel(double value, double step) {
+    // The fewest decimals that write the step itself without a remainder.
+    const auto exactWith = [step](int decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        return std::fabs(scaled - std::round(scaled)) <= tickSlack * std::pow(10.0, decimals);
+    };
+    int decimals = 0;
+    while (decimals < maxLabelDecimals && !exactWith(decimals)) ++decimals;
+    return fixedDecimal(value, decimals);
+}
+
+}  // namespace stlog

@@ -1,0 +1,204 @@
+// stlog as a user runs it on a small record written here byte by byte: the CSV
+// with a line for every verdict, the picture, and the messages on bad input.
+#if defined(STLOG_PATH)
+
+#include "tests/support/files.h"
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::runShell;
+using testsupport::shellQuote;
+using testsupport::TempDir;
+
+const std::string stlog = shellQuote(STLOG_PATH);
+
+// Format 16: one signal, each sample two bytes, low byte first.
+constexpr int invalidSample = -32768;
+constexpr std::int64_t recordLength = 2160;  // 6 s at 360 Hz
+constexpr int levelSamples = 100;            // each beat's level lasts this long from its sample
+
+std::string format16(const std::vector<int>& samples) {
+    std::string bytes;
+    for (int sample : samples) {
+        const auto word = static_cast<std::uint16_t>(sample);
+        bytes += static_cast<char>(word & 0xff);
+        bytes += static_cast<char>(word >> 8);
+    }
+    return bytes;
+}
+
+// Record "tiny": a gain of 200 units a millivolt and a baseline of 0, flat
+// but for a level from each beat on, so that its J and ST samples (16 and 21
+// samples after the beat with HR 0) read that level. Beats 1 to 4 sit at
+// 1 s to 4 s; beat 5's J and ST samples are invalid; beat 6 lies past the end.
+void writeTinyRecord(const TempDir& dir) {
+    std::vector<int> samples(recordLength, 0);
+    const struct {
+        int beatSample;
+        int level;  // units: 50 is 0.25 mV
+    } levels[] = {{360, 50}, {720, -60}, {1080, 10}, {1440, 100}};
+    for (const auto& beat : levels)
+        for (int i = 0; i < levelSamples; ++i) samples[beat.beatSample + i] = beat.level;
+    samples[1800 + 16] = invalidSample;
+    samples[1800 + 21] = invalidSample;
+    testsupport::writeFile(dir / "tiny.hea", "tiny 1 360 2160\ntiny.dat 16 200 16 0 0 0 0 ECG\n");
+    testsupport::writeFile(dir / "tiny.dat", format16(samples));
+    testsupport::writeFile(dir / "tiny.qrs",
+                           "1 0 360 0 1 0\n2 0 720 0 1 0\n3 0.1 1080 0 1 0\n4 0 1440 0 1 0\n"
+                           "5 0 1800 0 1 0\n6 0 3000 0 1 0\n");
+}
+
+const std::string tinyRun = stlog + " -r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0";
+
+TEST(StlogOutput, CsvHasALineForEveryVerdict) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    const auto run = runShell(tinyRun, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // The same bytes under a locale with a decimal comma, where the machine has one.
+    EXPECT_EQ(runShell("LC_ALL=de_DE.UTF-8 " + tinyRun, dir.path()).out, run.out);
+    // Worked out with Python's floats: a window start of "0:1.044" is sample
+    // floor(1.044 * 360 + 0.5) = 376, its "%7.3f" amplitude 50 / 200 = 0.25;
+    // -0.3 and 0.05 read back in single precision, so their means and
+    // deviations carry that rounding. Beat 5 reads rdsamp's "-" for its
+    // invalid samples, beat 6 has no sample at all: both unmeasured.
+    EXPECT_EQ(run.out,
+              "beat,beat_sample,beat_s,isoline_mV,j_s,j_sample,j_mV,st_s,st_sample,st_mV,mean_mV,"
+              "deviation_mm,verdict\n"
+              "1,360,1,0,1.045,376,0.25,1.06,381,0.25,0.25,2.5,elevation\n"
+              "2,720,2,0,2.045,736,-0.3,2.06,741,-0.3,-0.30000001192092896,-3.0000001192092896,"
+              "depression\n"
+              "3,1080,3,0.1,3.045,1096,0.05,3.06,1101,0.05,0.05000000074505806,-0.5000000074505806,"
+              "none\n"
+              "4,1440,4,0,4.045,1456,0.5,4.06,1461,0.5,0.5,5,above-4mm\n"
+              "5,1800,5,0,5.045,1816,,5.06,1821,,,,unmeasured\n"
+              "6,3000,8.333333333333334,0,8.378333333333334,3016,,8.393333333333334,3021,,,,"
+              "unmeasured\n");
+}
+
+TEST(StlogOutput, ANegativeHeartRatePlacesNoPoint) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    // The square root of a negative rate is not a number: no position, no
+    // window, nothing read; stana would ask rdsamp for "0:nan".
+    const auto run =
+        runShell(stlog + " -r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr -5 -t 0:1.5", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), "1,360,1,0,,,,,,,,,unmeasured\n");
+}
+
+TEST(StlogOutput, TimesPickTheBeatsAndFilesTakeTheOutput) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    struct Case {
+        const char* name;
+        std::string options;
+        std::vector<std::string> beats;  // first field of each line after the header
+    };
+    const Case cases[] = {
+        {"from 2 s", "-f 2", {"2", "3", "4", "5"}},
+        {"before 3 s", "-t 0:3", {"1", "2"}},
+        {"samples 700 to 1440", "-f s700 -t s1440", {"2", "3"}},
+        {"to the end", "-f 4 -t e", {"4", "5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = runShell(tinyRun + " " + c.options + " --csv log.csv", dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        const std::string csv = testsupport::readFile(dir / "log.csv");
+        std::vector<std::string> beats;
+        for (std::size_t line = csv.find('\n') + 1; line < csv.size();
+             line = csv.find('\n', line) + 1)
+            beats.push_back(csv.substr(line, csv.find(',', line) - line));
+        EXPECT_EQ(beats, c.beats);
+    }
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerReportedBeatUpToTheBound) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    for (const auto& [strips, drawn] :
+         {std::pair<const char*, std::size_t>{"", 2}, {"--strips 1", 1}}) {
+        SCOPED_TRACE(strips);
+        const auto run = runShell(tinyRun + " --csv log.csv --svg st.svg " + strips, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string svg = testsupport::readFile(dir / "st.svg");
+        EXPECT_EQ(svg.compare(0, 5, "<?xml"), 0);
+        EXPECT_EQ(count(svg, "class=\"beat "), 6u);
+        EXPECT_EQ(count(svg, "class=\"beat unmeasured\""), 2u);
+        EXPECT_EQ(count(svg, "<g class=\"strip\">"), drawn);
+        EXPECT_EQ(svg.find("<script"), std::string::npos);
+        EXPECT_EQ(svg.find("href"), std::string::npos);
+        if (runShell("command -v xmllint", dir.path()).status == 0) {
+            const auto lint = runShell("xmllint --noout st.svg", dir.path());
+            EXPECT_EQ(lint.status, 0) << lint.err;
+        }
+    }
+}
+
+TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    testsupport::writeFile(dir / "bad.qrs", "1 0 360 0 1 0\n2 0 x 0 1 0\n");
+    struct Case {
+        const char* name;
+        std::string options;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"no record", "-q tiny.qrs -u 0.1 -o 0.1 --hr 0", 1,
+         "stlog: no record given (-r RECORD) (stlog -h shows the options)\n"},
+        {"no beats", "-r tiny -u 0.1 -o 0.1 --hr 0", 1,
+         "stlog: give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR) "
+         "(stlog -h shows the options)\n"},
+        {"both beat sources", "-r tiny -q tiny.qrs -a atr -u 0.1 -o 0.1 --hr 0", 1,
+         "stlog: give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR) "
+         "(stlog -h shows the options)\n"},
+        {"missing annotations", "-r tiny -a atr -u 0.1 -o 0.1 --hr 0", 2, nullptr},
+        {"no heart rate", "-r tiny -q tiny.qrs -u 0.1 -o 0.1", 1,
+         "stlog: no --hr given (stlog -h shows the options)\n"},
+        {"threshold not a number", "-r tiny -q tiny.qrs -u 0,1 -o 0.1 --hr 0", 1,
+         "stlog: -u: \"0,1\" is not a number (stlog -h shows the options)\n"},
+        {"bad time", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 1:x", 1,
+         "stlog: bad time \"1:x\" (stlog -h shows the options)\n"},
+        {"missing record", "-r nothing -q tiny.qrs -u 0.1 -o 0.1 --hr 0", 2, nullptr},
+        {"missing beat file", "-r tiny -q none.qrs -u 0.1 -o 0.1 --hr 0", 2,
+         "stlog: cannot open the beat file none.qrs\n"},
+        {"beat file entry not a number", "-r tiny -q bad.qrs -u 0.1 -o 0.1 --hr 0", 2,
+         "stlog: bad.qrs: entry 8 is not a number\n"},
+        {"unwritable picture", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 --svg no/such/st.svg", 2,
+         "stlog: cannot create no/such/st.svg\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = runShell(stlog + " " + c.options + " --csv log.csv", dir.path());
+        EXPECT_EQ(run.status, c.status);
+        if (c.err != nullptr)
+            EXPECT_EQ(run.err, c.err);
+        else
+            EXPECT_EQ(run.err.compare(0, 7, "stlog: "), 0) << run.err;
+        EXPECT_EQ(count(run.err, "\n"), 1u) << run.err;
+    }
+}
+
+}  // namespace
+
+#endif
