@@ -6,12 +6,18 @@
 
 native=$build/native-tests
 
-# folder, test target, programs the tests start (found in the native tree as folder/program)
+# The programs that the native tests may start, each found in the native tree as folder/program.
+wrapped_programs=()
+for program in rdsamp beatfile ecgsynth stlog; do
+  [ -f "$root/$program/CMakeLists.txt" ] && wrapped_programs+=("$program")
+done
+
+# folder, test target, programs the tests start
 native_suites=(
   "rdsamp rdsamp_tests rdsamp"
   "beatfile beatfile_tests beatfile"
   "ecgsynth ecgsynth_tests ecgsynth rdsamp"
-  "tests e2e_tests ecgsynth beatfile rdsamp"
+  "tests e2e_tests ${wrapped_programs[*]}"
 )
 
 # The end-to-end tests that run stana stay out, for the reason above.
@@ -44,7 +50,7 @@ if [ ${#native_targets[@]} -gt 0 ] && command -v "${CXX:-c++}" >/dev/null; then
   if cmake -S "$root" -B "$native" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG=-O0 >"$work/native-build.log" 2>&1 &&
     cmake --build "$native" -j 4 --target "${native_targets[@]}" >>"$work/native-build.log" 2>&1; then
-    for program in rdsamp beatfile ecgsynth; do
+    for program in "${wrapped_programs[@]}"; do
       path=$native/$program/$program
       [ -e "$path" ] && [ -x "$bin/$program.exe" ] && install -m 755 "$here/windowsProgram" "$path"
     done
