@@ -65,7 +65,7 @@ void play(const StanaCase& c, const std::string& environment) {
         std::filesystem::create_symlink("missing-folder/temp.txt", work / "temp.txt");
 
     const std::string command =
-        environment + " PATH=" + searchPath + " " + shellQuote(STANA_PATH);
+        environment + " PATH=" + searchPath + " " + shellQuote(STANA_PROGRAM);
     const testsupport::ShellResult result = testsupport::runShell(command, work.path(), c.stdinText);
 
     EXPECT_EQ(result.out, c.expectedStdout);
