@@ -65,9 +65,12 @@ play_stana_case() {
 
 if stana_cases_ready; then
   mkdir -p "$work/stana-cases"
-  "${CXX:-c++}" -std=c++17 -O1 -I"$root" -o "$work/exportStanaCases" \
-    "$here/exportStanaCases.cpp" "$root/program/tests/e2eCases.cpp"
-  "$work/exportStanaCases" "$work/stana-cases"
+  if ! { "${CXX:-c++}" -std=c++17 -O1 -I"$root" -o "$work/exportStanaCases" \
+    "$here/exportStanaCases.cpp" "$root/program/tests/e2eCases.cpp" &&
+    "$work/exportStanaCases" "$work/stana-cases"; } >"$work/stana-export.log" 2>&1; then
+    stana_export_failed() { cat "$work/stana-export.log"; return 1; }
+    run_case "stana cases exported" stana_export_failed
+  fi
   # The longest beat files first: their runs set the suite's length while the rest go beside them.
   for spec in "$work"/stana-cases/*/; do
     printf '%s %s\n' "$(stat -c %s "$spec/100.qrs" 2>/dev/null || echo 0)" "${spec%/}"
