@@ -86,12 +86,12 @@ slurp() {
   IFS= read -r -d '' "$1" <"$2" || true
 }
 
-# In a case: writes $case/run.bat from "@echo off" and the given lines, runs it with the text
-# $run_stdin (empty unless set) on the standard input, and leaves $case/stdout, $case/stderr
-# and the exit status in $case/status.
+# In a case: writes $case/run.bat from "@echo off" and the given lines, runs it with
+# $case/stdin (when the case wrote one; else nothing) on the standard input, and leaves
+# $case/stdout, $case/stderr and the exit status in $case/status.
 run_batch() {
   write_batch "$case/run.bat" "@echo off" "$@" "exit /b %ERRORLEVEL%"
-  printf '%s' "${run_stdin:-}" >"$case/stdin"
+  [ -f "$case/stdin" ] || : >"$case/stdin"
   local status=0
   cmd_run "$case/run.bat" "$case/stdin" "$case/stdout" "$case/stderr" || status=$?
   echo "$status" >"$case/status"

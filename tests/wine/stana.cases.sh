@@ -12,8 +12,9 @@ stana_cases_ready() {
 
 # play_stana_case CASE_FILES: one exported case.
 play_stana_case() {
-  local spec=$1 cwd=$case/cwd table=$case/table status=0 failed=0
+  local spec=$1 cwd=$case/cwd table=$case/table failed=0
   mkdir -p "$cwd" "$table"
+  cp "$spec/stdin" "$case/stdin"
   [ -f "$spec/100.qrs" ] && cp "$spec/100.qrs" "$cwd/"
   cp -r "$spec/answers" "$table/"
   [ -f "$spec/otherAnswer" ] && cp "$spec/otherAnswer" "$table/"
@@ -22,11 +23,10 @@ play_stana_case() {
   local sampler
   sampler=$(cat "$spec/sampler")
   [ "$sampler" = answerFileUnopenable ] && mkdir "$cwd/temp.txt"
-  local lines=("@echo off" "set STANA_FAKE_SAMPLER=$(winpath "$table")")
+  local lines=("set STANA_FAKE_SAMPLER=$(winpath "$table")")
   [ "$sampler" != missing ] && lines+=("set PATH=$(winpath "$fake_sampler_dir");%PATH%")
-  lines+=("cd /d $(winpath "$cwd")" "$(winpath "$bin/stana.exe")" "exit /b %ERRORLEVEL%")
-  write_batch "$case/run.bat" "${lines[@]}"
-  cmd_run "$case/run.bat" "$spec/stdin" "$case/stdout" "$case/stderr" || status=$?
+  lines+=("cd /d $(winpath "$cwd")" "$(winpath "$bin/stana.exe")")
+  run_batch "${lines[@]}"
 
   {
     crlf <"$spec/expectedStdout"
@@ -34,7 +34,8 @@ play_stana_case() {
   } >"$case/expectedStdout"
   same_bytes "standard output" "$case/expectedStdout" "$case/stdout" || failed=1
 
-  local expected_status err fragment file
+  local status expected_status err fragment file
+  status=$(cat "$case/status")
   expected_status=$(cat "$spec/expectedStatus")
   slurp err "$case/stderr"
   if [ "$status" != "$expected_status" ]; then

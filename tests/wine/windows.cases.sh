@@ -79,8 +79,7 @@ stana_measures_through_rdsamp_started_by_cmd() {
   done
   format16 "$case/db/100.dat" "${samples[@]}"
   printf '0 0 360 0 0 0\n0 0 720 0 0 0\n' >"$case/work/100.qrs"
-  run_stdin='0.1 0.1 0 0
-'
+  printf '0.1 0.1 0 0\n' >"$case/stdin"
   run_batch "set WFDB=$(winpath "$case/empty");$(winpath "$case/db")" \
     "set PATH=$(winpath "$bin");%PATH%" "cd /d $(winpath "$case/work")" "stana.exe"
   local failed=0
@@ -107,8 +106,7 @@ stana_writes_not_a_number_as_the_platform_does() {
   mkdir -p "$case/table" "$case/work"
   printf '0 0.1 360 0 0 0\n' >"$case/work/100.qrs"
   printf '1.044 -0.25\n' >"$case/table/otherAnswer"
-  run_stdin='0.1 0.1 1 -1
-'
+  printf '0.1 0.1 1 -1\n' >"$case/stdin"
   run_batch "set STANA_FAKE_SAMPLER=$(winpath "$case/table")" \
     "set PATH=$(winpath "$fake_sampler_dir");%PATH%" "cd /d $(winpath "$case/work")" \
     "$(winpath "$bin/stana.exe")"
