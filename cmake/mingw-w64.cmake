@@ -8,7 +8,7 @@ set(mingw_target x86_64-w64-mingw32)
 
 # Debian ships two variants of the compiler. The win32-threads one (GCC 12) leaves std::thread
 # and std::mutex out of its standard library; the POSIX-threads one has the whole library. Other
-# distributions ship only the plain name, which is the POSIX-threads build there.
+# distributions ship only the plain name, usually the POSIX-threads build.
 find_program(CMAKE_CXX_COMPILER NAMES ${mingw_target}-g++-posix ${mingw_target}-g++)
 find_program(CMAKE_C_COMPILER NAMES ${mingw_target}-gcc-posix ${mingw_target}-gcc)
 find_program(CMAKE_RC_COMPILER NAMES ${mingw_target}-windres)
@@ -26,9 +26,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # -static also takes the winpthreads library that the POSIX-threads runtime needs as an archive;
 # what is left to import is KERNEL32.dll and msvcrt.dll, which are part of Windows itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Lets CMake run what it built (try_run, ctest) through Wine where Wine is installed.
-find_program(STANA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(STANA_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${STANA_WINE}")
-endif()
