@@ -22,14 +22,14 @@ constexpr int signal0 = 0;
 Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
     const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
     if (!window) return failure(window.error);
-    const record::SignalSpec& spec = reader.header().signals[signal0];
+    const record::SignalSpec& signalSpec = reader.header().signals[signal0];
     SignalExcerpt excerpt;
     excerpt.firstSample = window->firstSample;
     excerpt.millivolts.reserve(window->samples.front().size());
     for (int sample : window->samples.front()) {
-        excerpt.millivolts.push_back(record::isInvalidSample(spec, sample)
+        excerpt.millivolts.push_back(record::isInvalidSample(signalSpec, sample)
                                          ? std::nullopt
-                                         : std::optional<double>(record::toPhysical(spec, sample)));
+                                         : std::optional<double>(record::toPhysical(signalSpec, sample)));
     }
     return success(std::move(excerpt));
 }

@@ -122,15 +122,15 @@ record::RecordHeader demoHeader(const SynthOptions& options, const SynthRecord& 
     header.recordName = options.recordName;
     header.samplingFrequency = samplesPerSecond;
     for (std::size_t signal = 0; signal < record.adcSamples.size(); ++signal) {
-        record::SignalSpec spec;
-        spec.fileName = options.recordName + ".dat";
-        spec.format = signalFileFormat;
-        spec.adcGain = adcGainPerMv;
-        spec.baseline = adcZero;
-        spec.adcResolution = adcResolutionBits;
-        spec.adcZero = adcZero;
-        spec.description = demoSignals[signal].description;
-        header.signals.push_back(spec);
+        record::SignalSpec signalSpec;
+        signalSpec.fileName = options.recordName + ".dat";
+        signalSpec.format = signalFileFormat;
+        signalSpec.adcGain = adcGainPerMv;
+        signalSpec.baseline = adcZero;
+        signalSpec.adcResolution = adcResolutionBits;
+        signalSpec.adcZero = adcZero;
+        signalSpec.description = demoSignals[signal].description;
+        header.signals.push_back(signalSpec);
     }
     record::setSampleSummaries(header, record.adcSamples);
     header.comments.push_back(commandComment(options));

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.reserve(size);
     for (std::size_t i = 0; i < size; ++i) text += static_cast<char>(data[i]);
 
-    const record::Result<record::TimeSpec> spec = record::parseTimeSpec(text);
-    if (!spec) return 0;
+    const record::Result<record::TimeSpec> timeSpec = record::parseTimeSpec(text);
+    if (!timeSpec) return 0;
     const double frequencies[] = {360.0, 0.001, 1e6, 1e300};
     for (double frequency : frequencies) {
         const record::Result<std::int64_t> sample = record::parseTime(text, frequency, 650000);

@@ -177,10 +177,10 @@ PhysicalWindow toPhysical(const RecordHeader& header, const DigitalWindow& windo
     physical.firstSample = window.firstSample;
     physical.signals = window.signals;
     for (std::size_t k = 0; k < window.signals.size(); ++k) {
-        const SignalSpec& spec = header.signals[static_cast<std::size_t>(window.signals[k])];
+        const SignalSpec& signalSpec = header.signals[static_cast<std::size_t>(window.signals[k])];
         std::vector<double> values;
         values.reserve(window.samples[k].size());
-        for (int sample : window.samples[k]) values.push_back(toPhysical(spec, sample));
+        for (int sample : window.samples[k]) values.push_back(toPhysical(signalSpec, sample));
         physical.values.push_back(std::move(values));
     }
     return physical;

@@ -64,19 +64,19 @@ Result<TimeSpec> parseClockTime(std::string_view text) {
         if (!value) return failure("time \"" + quotable(text) + "\" is out of range");
         seconds += *value * unitSeconds[firstUnit + i];
     }
-    TimeSpec spec;
-    spec.kind = TimeSpec::Kind::seconds;
-    spec.seconds = seconds;
-    return success(spec);
+    TimeSpec timeSpec;
+    timeSpec.kind = TimeSpec::Kind::seconds;
+    timeSpec.seconds = seconds;
+    return success(timeSpec);
 }
 
 }  // namespace
 
 Result<TimeSpec> parseTimeSpec(std::string_view text) {
     if (text == recordEndText) {
-        TimeSpec spec;
-        spec.kind = TimeSpec::Kind::recordEnd;
-        return success(spec);
+        TimeSpec timeSpec;
+        timeSpec.kind = TimeSpec::Kind::recordEnd;
+        return success(timeSpec);
     }
     if (!text.empty() && text.front() == sampleNumberPrefix) {
         const std::string_view digits = text.substr(1);
@@ -84,34 +84,34 @@ Result<TimeSpec> parseTimeSpec(std::string_view text) {
         const auto number = readInteger64(digits);
         if (!number || *number > maxSampleNumber)
             return failure("time \"" + quotable(text) + "\" is out of range");
-        TimeSpec spec;
-        spec.kind = TimeSpec::Kind::sampleNumber;
-        spec.sampleNumber = *number;
-        return success(spec);
+        TimeSpec timeSpec;
+        timeSpec.kind = TimeSpec::Kind::sampleNumber;
+        timeSpec.sampleNumber = *number;
+        return success(timeSpec);
     }
     return parseClockTime(text);
 }
 
-Result<std::int64_t> resolveTime(const TimeSpec& spec, double samplingFrequency,
+Result<std::int64_t> resolveTime(const TimeSpec& timeSpec, double samplingFrequency,
                                  std::int64_t recordLength) {
-    switch (spec.kind) {
+    switch (timeSpec.kind) {
         case TimeSpec::Kind::recordEnd: return success(recordLength);
-        case TimeSpec::Kind::sampleNumber: return success(spec.sampleNumber);
+        case TimeSpec::Kind::sampleNumber: return success(timeSpec.sampleNumber);
         case TimeSpec::Kind::seconds: break;
     }
     if (!(samplingFrequency > 0.0) || !std::isfinite(samplingFrequency))
         return failure("bad sampling frequency " + formatShortest(samplingFrequency));
-    const double sample = std::floor(spec.seconds * samplingFrequency + 0.5);
+    const double sample = std::floor(timeSpec.seconds * samplingFrequency + 0.5);
     if (!(sample >= 0.0) || sample > static_cast<double>(maxSampleNumber))
-        return failure("time of " + formatShortest(spec.seconds) + " s is out of range");
+        return failure("time of " + formatShortest(timeSpec.seconds) + " s is out of range");
     return success(static_cast<std::int64_t>(sample));
 }
 
 Result<std::int64_t> parseTime(std::string_view text, double samplingFrequency,
                                std::int64_t recordLength) {
-    const Result<TimeSpec> spec = parseTimeSpec(text);
-    if (!spec) return failure(spec.error);
-    Result<std::int64_t> sample = resolveTime(*spec, samplingFrequency, recordLength);
+    const Result<TimeSpec> timeSpec = parseTimeSpec(text);
+    if (!timeSpec) return failure(timeSpec.error);
+    Result<std::int64_t> sample = resolveTime(*timeSpec, samplingFrequency, recordLength);
     if (!sample && samplingFrequency > 0.0)
         return failure("time \"" + quotable(text) + "\" is out of range");
     return sample;

@@ -25,11 +25,11 @@ struct TimeSpec {
 // text quoted: "bad time \"1:x\"".
 Result<TimeSpec> parseTimeSpec(std::string_view text);
 
-// The sample number that spec stands for in a record sampled at
+// The sample number that timeSpec stands for in a record sampled at
 // samplingFrequency with recordLength samples: floor(seconds * frequency + 0.5)
 // for seconds, N for sN, recordLength for e. Fails when the result is beyond
 // maxSampleNumber.
-Result<std::int64_t> resolveTime(const TimeSpec& spec, double samplingFrequency,
+Result<std::int64_t> resolveTime(const TimeSpec& timeSpec, double samplingFrequency,
                                  std::int64_t recordLength);
 
 // parseTimeSpec and resolveTime in one step: "0:1.044" at 360 Hz is sample 376.

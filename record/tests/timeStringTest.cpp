@@ -54,9 +54,9 @@ TEST(TimeString, RefusesTextThatIsNotATime) {
         "E",   "ee",    "0:-1", "1:2.5:3", "0x10", "0:1,5", "s1e3", "e1"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        const auto spec = record::parseTimeSpec(text);
-        ASSERT_FALSE(spec);
-        EXPECT_EQ(spec.error, std::string("bad time \"") + text + "\"");
+        const auto timeSpec = record::parseTimeSpec(text);
+        ASSERT_FALSE(timeSpec);
+        EXPECT_EQ(timeSpec.error, std::string("bad time \"") + text + "\"");
     }
 }
 
@@ -75,10 +75,10 @@ TEST(TimeString, RefusesTimesBeyondAnySampleNumber) {
 }
 
 TEST(TimeString, SeparatesSyntaxFromTheRecord) {
-    const auto spec = record::parseTimeSpec("e");
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->kind, record::TimeSpec::Kind::recordEnd);
-    EXPECT_EQ(*record::resolveTime(*spec, 500.0, 1234), 1234);
+    const auto timeSpec = record::parseTimeSpec("e");
+    ASSERT_TRUE(timeSpec);
+    EXPECT_EQ(timeSpec->kind, record::TimeSpec::Kind::recordEnd);
+    EXPECT_EQ(*record::resolveTime(*timeSpec, 500.0, 1234), 1234);
     const auto seconds = record::parseTimeSpec("1:2:3");
     ASSERT_TRUE(seconds);
     EXPECT_DOUBLE_EQ(seconds->seconds, 3723.0);

@@ -12,16 +12,16 @@ stana_cases_ready() {
 
 # play_stana_case CASE_FILES: one exported case.
 play_stana_case() {
-  local spec=$1 cwd=$case/cwd table=$case/table failed=0
+  local given=$1 cwd=$case/cwd table=$case/table failed=0
   mkdir -p "$cwd" "$table"
-  cp "$spec/stdin" "$case/stdin"
-  [ -f "$spec/100.qrs" ] && cp "$spec/100.qrs" "$cwd/"
-  cp -r "$spec/answers" "$table/"
-  [ -f "$spec/otherAnswer" ] && cp "$spec/otherAnswer" "$table/"
+  cp "$given/stdin" "$case/stdin"
+  [ -f "$given/100.qrs" ] && cp "$given/100.qrs" "$cwd/"
+  cp -r "$given/answers" "$table/"
+  [ -f "$given/otherAnswer" ] && cp "$given/otherAnswer" "$table/"
   : >"$table/runs.log"
 
   local sampler
-  sampler=$(cat "$spec/sampler")
+  sampler=$(cat "$given/sampler")
   [ "$sampler" = answerFileUnopenable ] && mkdir "$cwd/temp.txt"
   local lines=("set STANA_FAKE_SAMPLER=$(winpath "$table")")
   [ "$sampler" != missing ] && lines+=("set PATH=$(winpath "$fake_sampler_dir");%PATH%")
@@ -29,21 +29,21 @@ play_stana_case() {
   run_batch "${lines[@]}"
 
   {
-    crlf <"$spec/expectedStdout"
-    [ "$(cat "$spec/pauseRuns")" = 1 ] && printf '%s' "$pause_prompt"
+    crlf <"$given/expectedStdout"
+    [ "$(cat "$given/pauseRuns")" = 1 ] && printf '%s' "$pause_prompt"
   } >"$case/expectedStdout"
   same_bytes "standard output" "$case/expectedStdout" "$case/stdout" || failed=1
 
   local status expected_status err fragment file
   status=$(cat "$case/status")
-  expected_status=$(cat "$spec/expectedStatus")
+  expected_status=$(cat "$given/expectedStatus")
   slurp err "$case/stderr"
   if [ "$status" != "$expected_status" ]; then
     echo "  exit status $status, expected $expected_status; standard error:"
     printf '%s' "$err" | cat -A | sed 's/^/    /'
     failed=1
   fi
-  for file in "$spec"/stderrFragments/*; do
+  for file in "$given"/stderrFragments/*; do
     [ -e "$file" ] || continue
     fragment=$(crlf <"$file"; printf x)
     fragment=${fragment%x}
@@ -58,8 +58,8 @@ play_stana_case() {
     printf '%s' "$err" | sed 's/^/    /'
     failed=1
   fi
-  if [ -f "$spec/expectedRuns" ]; then
-    same_bytes "sampler runs" "$spec/expectedRuns" "$table/runs.log" || failed=1
+  if [ -f "$given/expectedRuns" ]; then
+    same_bytes "sampler runs" "$given/expectedRuns" "$table/runs.log" || failed=1
   fi
   return $failed
 }
@@ -73,11 +73,11 @@ if stana_cases_ready; then
     run_case "stana cases exported" stana_export_failed
   fi
   # The longest beat files first: their runs set the suite's length while the rest go beside them.
-  for spec in "$work"/stana-cases/*/; do
-    printf '%s %s\n' "$(stat -c %s "$spec/100.qrs" 2>/dev/null || echo 0)" "${spec%/}"
+  for given in "$work"/stana-cases/*/; do
+    printf '%s %s\n' "$(stat -c %s "$given/100.qrs" 2>/dev/null || echo 0)" "${given%/}"
   done | sort -k1,1nr -k2 | cut -d ' ' -f 2- >"$work/stana-cases.order"
-  while IFS= read -r spec; do
-    run_case "stana $(basename "$spec")" play_stana_case "$spec"
+  while IFS= read -r given; do
+    run_case "stana $(basename "$given")" play_stana_case "$given"
   done <"$work/stana-cases.order"
 else
   echo "stana cases skipped: no stana.exe or no program/tests/e2eCases.cpp"
