@@ -2,6 +2,7 @@
 // here so that a typing mistake is a usage error.
 #include "rdsamp/options.h"
 
+#include "record/numberText.h"
 #include "record/timeString.h"
 
 namespace rdsamp {
@@ -49,9 +50,9 @@ record::Result<Options> parseOptions(const std::vector<std::string>& args) {
             options.helpWanted = true;
             return record::success(std::move(options));
         } else if (isOption(arg)) {
-            return failure("unknown option " + arg);
+            return failure("unknown option " + record::printable(arg));
         } else {
-            return failure("unexpected argument \"" + arg + "\"");
+            return failure("unexpected argument \"" + record::printable(arg) + "\"");
         }
     }
     if (!recordGiven) return failure("no record given (-r RECORD)");

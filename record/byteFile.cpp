@@ -4,22 +4,30 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
 namespace record {
 
 FileState fileState(const std::string& path) {
+    // A folder that happens to carry a record file's name is not that file:
+    // the search goes on to the next folder.
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::u8path(path), error) ? FileState::present
-                                                                         : FileState::missing;
+    const auto status = std::filesystem::status(std::filesystem::u8path(path), error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status)
+               ? FileState::present
+               : FileState::missing;
 }
 
 Result<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     if (!in) return failure("cannot open " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // istream::read turns a failing read into a stream state; iterating the
+    // buffer directly would let the library's exception escape.
+    std::string bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return failure("cannot read " + path);
     return success(std::move(bytes));
 }

@@ -80,10 +80,14 @@ std::string formatShortest(double value) {
     return buffer;
 }
 
-std::string quotable(std::string_view text) {
+std::string printable(std::string_view text) {
     std::string shown;
-    for (char c : text.substr(0, maxQuotedLength))
-        shown += (c >= firstPrintable && c <= lastPrintable) ? c : '?';
+    for (char c : text) shown += (c >= firstPrintable && c <= lastPrintable) ? c : '?';
+    return shown;
+}
+
+std::string quotable(std::string_view text) {
+    std::string shown = printable(text.substr(0, maxQuotedLength));
     if (text.size() > maxQuotedLength) shown += "...";
     return shown;
 }

@@ -28,4 +28,8 @@ std::string formatShortest(double value);
 // characters so that a huge token cannot make a huge message.
 std::string quotable(std::string_view text);
 
+// text for a message, whole, with control characters shown as '?': a name
+// from the command line must not break a message over several lines.
+std::string printable(std::string_view text);
+
 }  // namespace record

@@ -3,6 +3,7 @@
 #include "record/recordSearch.h"
 
 #include "record/byteFile.h"
+#include "record/numberText.h"
 #include "record/platform.h"
 
 #include <cstdlib>
@@ -79,11 +80,12 @@ Result<FoundFile> findRecordFile(const std::string& recordName, const std::strin
         if (!contents) return failure(contents.error);
         return success(FoundFile{path, std::move(*contents)});
     }
-    if (platform::isAbsolutePath(recordName)) return failure("cannot find " + fileName);
+    if (platform::isAbsolutePath(recordName)) return failure("cannot find " + printable(fileName));
     std::string searched;
     for (const std::string& folder : searchFolders)
         searched += (searched.empty() ? "" : ", ") + folder;
-    return failure("cannot find " + fileName + " in the WFDB path (" + searched + ")");
+    return failure("cannot find " + printable(fileName) + " in the WFDB path (" +
+                   printable(searched) + ")");
 }
 
 Result<FoundHeader> findHeader(const std::string& recordName,

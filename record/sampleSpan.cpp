@@ -28,8 +28,9 @@ Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFreque
         const Result<std::int64_t> count =
             parseTime(*request.lengthInterval, samplingFrequency, recordLength);
         if (!count) return failure(count.error);
-        // Both are at most maxSampleNumber, so the sum cannot overflow.
-        span.end = std::min(span.end, span.first + *count);
+        // first is within the record, so capping the count there keeps the
+        // sum in range however large the interval.
+        span.end = std::min(span.end, span.first + std::min(*count, recordLength - span.first));
     }
     return success(span);
 }

@@ -204,6 +204,10 @@ TEST(RdsampProgram, SearchesTheWfdbPath) {
         {"not in the path", "WFDB=" + empty + " " + rdsampProgram + " -r rec -s 0 -t s1", 2},
         {"current folder not searched when WFDB names others",
          "cd work && WFDB=" + empty + " " + rdsampProgram + " -r here -s 0 -t s1", 2},
+        {"a folder named like the header is passed over",
+         "mkdir -p " + empty + "/rec.hea && WFDB=" + empty + ":" + db + " " + rdsampProgram +
+             " -r rec -s 0 -t s1",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +218,10 @@ TEST(RdsampProgram, SearchesTheWfdbPath) {
     const ShellResult missing =
         runShell("WFDB=" + empty + " " + rdsampProgram + " -r rec", dir.path());
     EXPECT_EQ(missing.err, "rdsamp: cannot find rec.hea in the WFDB path (" + empty + ")\n");
+    const ShellResult onlyAFolder =
+        runShell("mkdir -p folder.hea && unset WFDB && " + rdsampProgram + " -r folder", dir.path());
+    EXPECT_EQ(onlyAFolder.status, 2);
+    EXPECT_EQ(onlyAFolder.err, "rdsamp: cannot find folder.hea in the WFDB path (.)\n");
 }
 
 TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
@@ -235,6 +243,11 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
          "rdsamp: no record given (-r RECORD) (rdsamp -h shows the options)\n"},
         {"-r rec -q", rdsamp::usageErrorStatus,
          "rdsamp: unknown option -q (rdsamp -h shows the options)\n"},
+        // A line break typed into an argument stays out of the one-line message.
+        {"-r rec '-q\nx'", rdsamp::usageErrorStatus,
+         "rdsamp: unknown option -q?x (rdsamp -h shows the options)\n"},
+        {"-r 'no\nrec'", rdsamp::dataErrorStatus,
+         "rdsamp: cannot find no?rec.hea in the WFDB path (.)\n"},
         {"-r rec -f", rdsamp::usageErrorStatus,
          "rdsamp: -f needs a time (rdsamp -h shows the options)\n"},
         {"-r rec -s", rdsamp::usageErrorStatus,
