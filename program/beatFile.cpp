@@ -8,9 +8,12 @@ BeatEntry readBeatEntry(std::istream& beats) {
     // Skipping the white space first tells a file that merely ends in a line
     // break from one whose last entry is broken, such as a lone "-".
     beats >> std::ws;
+    // A failing read is no end of the file: a folder opened as a file would
+    // otherwise pass for an empty beat file.
+    if (beats.bad()) return {EntryKind::unreadable, 0};
     if (beats.eof() || beats.fail()) return {EntryKind::end, 0};
     float value = 0;
-    if (!(beats >> value)) return {EntryKind::notANumber, 0};
+    if (!(beats >> value)) return {beats.bad() ? EntryKind::unreadable : EntryKind::notANumber, 0};
     return {EntryKind::number, value};
 }
 

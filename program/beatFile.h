@@ -17,6 +17,7 @@ enum class EntryKind {
     number,      // value holds it
     end,         // only white space was left
     notANumber,  // the entry at the stream's position is not a number
+    unreadable,  // reading failed: the file is not a text that can be read (a folder, an I/O error)
 };
 
 struct BeatEntry {

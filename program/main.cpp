@@ -62,7 +62,8 @@ Dialogue wypelnij() {
 }
 
 struct ScanOutcome {
-    bool answerFileFailed = false;  // the run must end at once
+    bool beatFileUnreadable = false;  // the run must end at once
+    bool answerFileFailed = false;    // the run must end at once
     bool somethingMissed = false;
 };
 
@@ -93,6 +94,10 @@ ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
     for (int count = 0; count < stana::beatFileReadLimit; ++count) {
         const stana::BeatEntry entry = stana::readBeatEntry(fin1);
         if (entry.kind == stana::EntryKind::end) break;
+        if (entry.kind == stana::EntryKind::unreadable) {
+            outcome.beatFileUnreadable = true;
+            break;
+        }
         if (entry.kind == stana::EntryKind::notANumber) {
             std::cerr << "stana: " << stana::beatFileName << ": pozycja " << count
                       << " nie jest liczba" << std::endl;
@@ -135,6 +140,11 @@ int main() {
         fin1.imbue(std::locale::classic());
         outcome = scanBeats(fin1, dialogue.config);
     }  // the beat file is closed before the pause
+    if (outcome.beatFileUnreadable) {
+        std::cerr << "stana: !fin1.fail( ): nie mozna czytac pliku uderzen \""
+                  << stana::beatFileName << "\" w biezacym katalogu" << std::endl;
+        return exitInputUnavailable;
+    }
     if (outcome.answerFileFailed) {
         std::cerr << "stana: !fin2.fail( ): nie mozna otworzyc pliku odpowiedzi \""
                   << stana::answerFileName << "\" po uruchomieniu rdsamp" << std::endl;

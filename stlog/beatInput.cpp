@@ -13,6 +13,8 @@ record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
     for (std::int64_t position = 0;; ++position) {
         const stana::BeatEntry entry = stana::readBeatEntry(text);
         if (entry.kind == stana::EntryKind::end) break;
+        if (entry.kind == stana::EntryKind::unreadable)
+            return record::failure("cannot read " + sourceName);
         if (entry.kind == stana::EntryKind::notANumber)
             return record::failure(sourceName + ": entry " + std::to_string(position) +
                                    " is not a number");

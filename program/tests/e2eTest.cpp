@@ -92,6 +92,19 @@ TEST_P(StanaEndToEnd, OutputStatusAndSamplerRuns) { play(GetParam(), ""); }
 INSTANTIATE_TEST_SUITE_P(Cases, StanaEndToEnd, ::testing::ValuesIn(stanacases::stanaCases()),
                          caseName);
 
+// On POSIX a folder opens like a file and fails only when read: it must not
+// pass for an empty beat file and a complete run.
+TEST(StanaEndToEndFiles, ABeatFileThatCannotBeReadEndsTheRun) {
+    testsupport::TempDir work;
+    std::filesystem::create_directory(work / "100.qrs");
+    const testsupport::ShellResult result =
+        testsupport::runShell(shellQuote(STANA_PROGRAM), work.path(), "0.1 0.1 1 75\n");
+    EXPECT_EQ(result.out, stanacases::dialoguePrompts);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("!fin1.fail( )"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(stanacases::pausePromptFragment), std::string::npos) << result.err;
+}
+
 // An installed locale whose decimal separator is a comma, if there is one.
 std::optional<std::string> decimalCommaLocale() {
     testsupport::TempDir scratch;
