@@ -1,5 +1,5 @@
-// From options to the log's texts. The record is opened once; every beat is
-// measured against it in memory.
+// From options to the log and the picture. The record is opened once; every
+// beat is measured against it in memory, and its line written at once.
 #include "stlog/logRun.h"
 
 #include "beatfile/beatFile.h"
@@ -11,8 +11,15 @@
 #include "stlog/beatMeter.h"
 #include "stlog/csvLog.h"
 #include "stlog/svgPicture.h"
+#include "stlog/adaptiveRun.h"
+#include "record/annotationFile.h"
+#include "record/numberText.h"
+#include "record/stEpisodes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -67,15 +74,36 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(
     return readBeatList(beats, options.recordName + "." + *options.annotator);
 }
 
-PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header,
+// A signal by number from 0, else by its description.
+Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
+    const std::vector<record::SignalSpec>& signals = opened.header.signals;
+    const bool isNumber =
+        !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), record::isDecimalDigit);
+    if (isNumber) {
+        const std::optional<int> number = record::readInteger(wanted);
+        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
+    }
+    for (std::size_t s = 0; s < signals.size(); ++s)
+        if (signals[s].description == wanted) return success(static_cast<int>(s));
+    return failure(opened.headerPath + ": record " + opened.header.recordName + " has no signal " +
+                   (isNumber ? wanted : "\"" + record::quotable(wanted) + "\""));
+}
+
+PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header, int signal,
                                 const Stretch& stretch, std::int64_t length) {
     PictureSettings picture;
     picture.recordName = options.recordName;
-    picture.signalDescription = header.signals.front().description;
+    picture.signalNumber = signal;
+    picture.signalDescription = header.signals[static_cast<std::size_t>(signal)].description;
     picture.samplesPerSecond = header.samplingFrequency;
     picture.elevationThresholdMillivolts = options.settings.uniesienie;
     picture.depressionThresholdMillivolts = options.settings.obnizenie;
     picture.boundMillimetres = stana::reportBoundMillimetres;
+    if (options.method == Method::adaptive) {
+        // The adaptive method reports no bound; its trend is relative to the reference level.
+        picture.boundMillimetres = std::numeric_limits<double>::infinity();
+        picture.trendName = "Relative ST deviation";
+    }
     picture.startSeconds = static_cast<double>(stretch.first) / header.samplingFrequency;
     picture.endSeconds =
         static_cast<double>(stretch.end.value_or(length)) / header.samplingFrequency;
@@ -83,45 +111,95 @@ PictureSettings pictureSettings(const Options& options, const record::RecordHead
     return picture;
 }
 
+Result<PictureData> logStana(const Options& options, record::SignalReader& reader, int signal,
+                             const std::vector<LoggedBeat>& beats, const Stretch& stretch,
+                             StreamedOutput& csv) {
+    BeatMeter meter(reader, options.settings, signal);
+    if (std::string failed = csv.write(csvHeaderLine()); !failed.empty()) return failure(failed);
+    PictureData picture;
+    for (const LoggedBeat& beat : beats) {
+        if (!stretch.holds(static_cast<double>(beat.sample))) continue;
+        BeatLogRow row = meter.measure(beat);
+        const bool reported = isReported(row.verdict);
+        if (options.svgPath && reported && picture.strips.size() < options.maxStrips)
+            row.strip = meter.strip(row);
+        if (std::string failed = csv.write(csvLine(row)); !failed.empty()) return failure(failed);
+        if (!options.svgPath) continue;
+        picture.trend.push_back(trendPointOf(row));
+        if (reported) ++picture.reportedBeats;
+        if (row.strip) picture.strips.push_back(std::move(row));
+    }
+    return success(std::move(picture));
+}
+
+// The beats of the annotation file, with their types, for the adaptive method.
+Result<std::vector<stmeasure::AnnotatedBeat>> annotatedBeats(const Options& options,
+                                                             const std::vector<std::string>& searchFolders) {
+    std::vector<stmeasure::AnnotatedBeat> beats;
+    if (options.beatFile) {
+        const Result<std::vector<LoggedBeat>> listed = readBeatFile(*options.beatFile);
+        if (!listed) return failure(listed.error);
+        for (const LoggedBeat& beat : *listed)
+            beats.push_back(stmeasure::AnnotatedBeat{std::llround(beat.sample), beat.code});
+        return success(std::move(beats));
+    }
+    const Result<record::AnnotationFile> file =
+        record::readAnnotationFile(options.recordName, *options.annotator, searchFolders);
+    if (!file) return failure(file.error);
+    for (const record::Annotation& annotation : file->annotations)
+        if (record::isBeat(annotation.code))
+            beats.push_back(stmeasure::AnnotatedBeat{annotation.sample, annotation.code});
+    return success(std::move(beats));
+}
+
 }  // namespace
 
-Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& searchFolders) {
+Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
+                          StreamedOutput& csv) {
     const Result<record::OpenedRecord> opened =
         record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
-    if (opened->header.signals.empty())
-        return failure(opened->headerPath + ": record " + opened->header.recordName +
-                       " has no signal 0");
+    const Result<int> signal = findSignal(*opened, options.signal);
+    if (!signal) return failure(signal.error);
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
     const double frequency = opened->header.samplingFrequency;
     const Result<Stretch> stretch = stretchOf(options, frequency, reader->length());
     if (!stretch) return failure(stretch.error);
+    const PictureSettings picture =
+        pictureSettings(options, opened->header, *signal, *stretch, reader->length());
 
-    const Result<std::vector<LoggedBeat>> beats =
-        options.beatFile ? readBeatFile(*options.beatFile)
-                         : beatsFromAnnotations(options, searchFolders);
-    if (!beats) return failure(beats.error);
-
-    BeatMeter meter(*reader, options.settings);
-    LogTexts texts;
-    texts.csv = csvHeaderLine();
-    std::vector<BeatLogRow> rows;
-    std::size_t strips = 0;
-    for (const LoggedBeat& beat : *beats) {
-        if (!stretch->holds(static_cast<double>(beat.sample))) continue;
-        BeatLogRow row = meter.measure(beat);
-        if (options.svgPath && isReported(row.verdict) && strips < options.maxStrips) {
-            row.strip = meter.strip(row);
-            ++strips;
-        }
-        texts.csv += csvLine(row);
-        if (options.svgPath) rows.push_back(std::move(row));
+    LogOutcome outcome;
+    if (options.method == Method::stana) {
+        const Result<std::vector<LoggedBeat>> beats =
+            options.beatFile ? readBeatFile(*options.beatFile)
+                             : beatsFromAnnotations(options, searchFolders);
+        if (!beats) return failure(beats.error);
+        const Result<PictureData> data = logStana(options, *reader, *signal, *beats, *stretch, csv);
+        if (!data) return failure(data.error);
+        if (options.svgPath) outcome.svg = renderPicture(*data, picture);
+        return success(std::move(outcome));
     }
-    if (options.svgPath)
-        texts.svg = renderPicture(
-            rows, pictureSettings(options, opened->header, *stretch, reader->length()));
-    return success(std::move(texts));
+
+    Result<std::vector<stmeasure::AnnotatedBeat>> beats = annotatedBeats(options, searchFolders);
+    if (!beats) return failure(beats.error);
+    std::vector<NumberedBeat> logged;
+    for (std::size_t i = 0; i < beats->size(); ++i)
+        if (stretch->holds(static_cast<double>((*beats)[i].sample)))
+            logged.push_back(NumberedBeat{static_cast<std::int64_t>(i) + 1, (*beats)[i]});
+    beats->clear();
+    beats->shrink_to_fit();
+    const Result<AdaptiveOutcome> adaptive = runAdaptive(options, *reader, *signal, logged, csv);
+    if (!adaptive) return failure(adaptive.error);
+    if (adaptive->picture) outcome.svg = renderPicture(*adaptive->picture, picture);
+    if (options.episodesAnnotator) {
+        const std::string name = opened->header.recordName + "." + *options.episodesAnnotator;
+        const Result<std::string> bytes =
+            record::encodeAnnotations(record::stEpisodeAnnotations(adaptive->episodes), name);
+        if (!bytes) return failure(bytes.error);
+        outcome.episodes = OutputFile{name, *bytes};
+    }
+    return success(std::move(outcome));
 }
 
 }  // namespace stlog

@@ -22,7 +22,17 @@ inline constexpr int dataErrorStatus = 2;
 // were reported, few enough for a picture that opens at once.
 inline constexpr std::size_t defaultMaxStrips = 24;
 
+// How beats are measured: as the screener measures them, or on an average
+// beat that adapts to the record (see docs/stlog.md).
+enum class Method { stana, adaptive };
+
+// The adaptive method's thresholds when -u and -o are not given, mV.
+inline constexpr double adaptiveDefaultThresholdMillivolts = 0.1;
+
 struct Options {
+    Method method = Method::stana;             // --method stana|adaptive
+    std::string signal = "0";                  // -s: number from 0 or description
+
     std::string recordName;                    // -r
     std::optional<std::string> beatFile;       // -q FILE: a beat file as stana reads it
     std::optional<std::string> annotator;      // -a ANNOTATOR: beats made from RECORD.ANNOTATOR
@@ -33,10 +43,18 @@ struct Options {
     std::optional<std::string> svgPath;        // --svg FILE: no picture when absent
     std::size_t maxStrips = defaultMaxStrips;  // --strips N
     bool helpWanted = false;                   // -h
+    // The adaptive method only:
+    std::optional<std::string> episodesAnnotator;    // --episodes ANNOTATOR: RECORD.ANNOTATOR
+    std::optional<double> stOffsetMilliseconds;      // --st-offset MS: ST point after J
+    std::size_t averageBeats = 16;                   // --average N
+    std::optional<double> referenceMillivolts;       // --reference MV: instead of the first 30 s
+    bool heartRateGiven = false;                     // --hr was given
 };
 
-// arguments without the program name. -r, one of -q and -a, -u, -o and --hr
-// are needed; --slope is carried, as the screener carries it, and defaults to 0.
+// arguments without the program name. -r and one of -q and -a are needed;
+// with the screener's method also -u, -o and --hr; --slope is carried, as the
+// screener carries it, and defaults to 0. The adaptive method's -u and -o
+// default to 0.1 mV, its heart rate to the RR intervals'.
 record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();

@@ -43,9 +43,25 @@ const char* const styleSheet =
 
 }  // namespace
 
+TrendPoint trendPointOf(const BeatLogRow& row) {
+    return TrendPoint{row.beatSeconds, row.deviationMillimetres, row.verdict};
+}
+
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
-    const Panel trend = trendPanel(rows, settings, pictureMargin);
-    const Panel strips = stripsPanel(rows, settings, pictureMargin + trend.height);
+    PictureData data;
+    for (const BeatLogRow& row : rows) {
+        data.trend.push_back(trendPointOf(row));
+        if (!isReported(row.verdict)) continue;
+        ++data.reportedBeats;
+        if (row.strip) data.strips.push_back(row);
+    }
+    return renderPicture(data, settings);
+}
+
+std::string renderPicture(const PictureData& data, const PictureSettings& settings) {
+    const Panel trend = trendPanel(data.trend, settings, pictureMargin);
+    const Panel strips =
+        stripsPanel(data.strips, data.reportedBeats, settings, pictureMargin + trend.height);
     const std::string width = coordinate(pictureWidth);
     const std::string height = coordinate(pictureMargin * 2 + trend.height + strips.height);
 

@@ -13,7 +13,9 @@ namespace stlog {
 
 struct PictureSettings {
     std::string recordName;
-    std::string signalDescription;  // of signal 0, e.g. "MLII"; may be empty
+    int signalNumber = 0;           // the signal measured and drawn
+    std::string signalDescription;  // of that signal, e.g. "MLII"; may be empty
+    std::string trendName = "ST deviation";  // what the trend shows
     double samplesPerSecond = 360;  // of the record, to place the strips' samples in time
     double elevationThresholdMillivolts = 0;
     double depressionThresholdMillivolts = 0;
@@ -25,6 +27,24 @@ struct PictureSettings {
     std::size_t maxStrips = 0;
 };
 
+// The trend of every beat: the few numbers of a beat that the trend panel draws.
+struct TrendPoint {
+    double seconds = 0;
+    double deviationMillimetres = 0;
+    Verdict verdict = Verdict::unmeasured;
+};
+TrendPoint trendPointOf(const BeatLogRow& row);
+
+// What a picture is drawn from, kept while a record is logged: a point a
+// beat, and the rows of the beats whose strips are drawn.
+struct PictureData {
+    std::vector<TrendPoint> trend;
+    std::vector<BeatLogRow> strips;  // rows with a strip
+    std::size_t reportedBeats = 0;
+};
+
+std::string renderPicture(const PictureData& data, const PictureSettings& settings);
+// The same from every row of the log.
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings);
 
 }  // namespace stlog

@@ -120,15 +120,11 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
 
 }  // namespace
 
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings,
-                  double top) {
-    std::size_t reported = 0;
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t reported,
+                  const PictureSettings& settings, double top) {
     std::vector<const BeatLogRow*> drawn;
-    for (const BeatLogRow& row : rows) {
-        if (!isReported(row.verdict)) continue;
-        ++reported;
+    for (const BeatLogRow& row : rows)
         if (row.strip && drawn.size() < settings.maxStrips) drawn.push_back(&row);
-    }
 
     std::string heading;
     if (reported == 0)
@@ -143,7 +139,7 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& se
     if (!drawn.empty())
         svg += textElement(
             "label", marginLeft, top + 34, "start",
-            "Signal 0 from " + trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
+            "Signal " + std::to_string(settings.signalNumber) + " from " + trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
                 " ms before to " + trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
                 " ms after the beat; dashed: the isoline; J and ST: the samples whose "
                 "amplitudes were read.");

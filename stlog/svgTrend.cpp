@@ -35,27 +35,27 @@ constexpr int labelDecimals = 3;
 constexpr double characterWidth = 6.2;
 constexpr double keyEntryGap = 30;
 
-bool hasDeviation(const BeatLogRow& row) {
+bool hasDeviation(const TrendPoint& row) {
     return row.verdict != Verdict::unmeasured && std::isfinite(row.deviationMillimetres);
 }
 
-ValueRange timeRange(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
+ValueRange timeRange(const std::vector<TrendPoint>& rows, const PictureSettings& settings) {
     if (settings.endSeconds > settings.startSeconds)
         return ValueRange{settings.startSeconds, settings.endSeconds, false};
     ValueRange range;
-    for (const BeatLogRow& row : rows) range.include(row.beatSeconds);
+    for (const TrendPoint& row : rows) range.include(row.seconds);
     if (!(range.high > range.low)) range = ValueRange{range.low - 1, range.low + 1, false};
     return range;
 }
 
 // Every deviation, zero, both thresholds and the bound, with some room around them.
-ValueRange deviationRange(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
+ValueRange deviationRange(const std::vector<TrendPoint>& rows, const PictureSettings& settings) {
     ValueRange range;
     range.include(0);
     range.include(settings.elevationThresholdMillivolts * millimetresPerMillivolt);
     range.include(-settings.depressionThresholdMillivolts * millimetresPerMillivolt);
-    range.include(settings.boundMillimetres);
-    for (const BeatLogRow& row : rows)
+    if (std::isfinite(settings.boundMillimetres)) range.include(settings.boundMillimetres);
+    for (const TrendPoint& row : rows)
         if (hasDeviation(row)) range.include(row.deviationMillimetres);
     return range.padded(rangePadding);
 }
@@ -64,11 +64,11 @@ std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string summary(const std::vector<BeatLogRow>& rows) {
+std::string summary(const std::vector<TrendPoint>& rows) {
     const auto of = [&rows](Verdict verdict) {
         return static_cast<std::size_t>(
             std::count_if(rows.begin(), rows.end(),
-                          [verdict](const BeatLogRow& row) { return row.verdict == verdict; }));
+                          [verdict](const TrendPoint& row) { return row.verdict == verdict; }));
     };
     return counted(rows.size(), "beat", "beats") + ": " +
            counted(of(Verdict::elevation), "elevation", "elevations") + " and " +
@@ -105,7 +105,7 @@ std::string key(double left, double y) {
 
 }  // namespace
 
-Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings, double top) {
+Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& settings, double top) {
     const double left = marginLeft;
     const double right = pictureWidth - marginRight;
     const double plotTop = top + headerHeight;
@@ -116,13 +116,14 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     const LinearScale x{times.low, times.high, left, right};
     const LinearScale y{deviations.low, deviations.high, plotBottom, plotTop};
     // A beat outside the time axis (past the record's end) sits at its edge.
-    const auto beatX = [&](const BeatLogRow& row) {
-        return std::isfinite(row.beatSeconds) ? std::clamp(x(row.beatSeconds), left, right) : left;
+    const auto beatX = [&](const TrendPoint& row) {
+        return std::isfinite(row.seconds) ? std::clamp(x(row.seconds), left, right) : left;
     };
     const bool minutes = times.high - times.low > minutesAxisFromSeconds;
     const double axisUnit = minutes ? secondsPerMinute : 1;
 
-    std::string title = "ST deviation of every beat, record " + settings.recordName + ", signal 0";
+    std::string title = settings.trendName + " of every beat, record " + settings.recordName +
+                        ", signal " + std::to_string(settings.signalNumber);
     if (!settings.signalDescription.empty()) title += " (" + settings.signalDescription + ")";
     std::string svg = "<g class=\"trend-panel\">\n";
     svg += textElement("title", left, top + 18, "start", title);
@@ -177,7 +178,7 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
 
     // The trend line, broken at every beat without a deviation.
     std::string points;
-    for (const BeatLogRow& row : rows) {
+    for (const TrendPoint& row : rows) {
         if (!hasDeviation(row)) {
             svg += polylineElement("trend", points);
             points.clear();
@@ -189,7 +190,7 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     svg += polylineElement("trend", points);
 
     // One mark a beat; the reported ones last, so that no plain dot hides them.
-    const auto mark = [&](const BeatLogRow& row) {
+    const auto mark = [&](const TrendPoint& row) {
         const std::string cssClass = std::string("beat ") + verdictName(row.verdict);
         if (!hasDeviation(row)) {
             svg += lineElement("beat unmeasured", beatX(row), plotBottom - unmeasuredTickLength,
@@ -199,12 +200,12 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
         const double radius = row.verdict == Verdict::none ? plainDotRadius : reportedDotRadius;
         svg += circleElement(cssClass, beatX(row), y(row.deviationMillimetres), radius);
     };
-    const auto drawnFirst = [&](const BeatLogRow& row) {
+    const auto drawnFirst = [&](const TrendPoint& row) {
         return row.verdict == Verdict::none || !hasDeviation(row);
     };
-    for (const BeatLogRow& row : rows)
+    for (const TrendPoint& row : rows)
         if (drawnFirst(row)) mark(row);
-    for (const BeatLogRow& row : rows)
+    for (const TrendPoint& row : rows)
         if (!drawnFirst(row)) mark(row);
 
     svg += limitLabels;

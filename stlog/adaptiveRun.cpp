@@ -1,0 +1,209 @@
+// Rows wait in two places: while the reference level is not known yet (the
+// first 30 s), and while the episode tracker has not decided on them (at most
+// the longest dip or the shortest episode). Everything else leaves at once.
+#include "stlog/adaptiveRun.h"
+
+#include "stlog/adaptiveCsv.h"
+#include "stlog/beatMeter.h"
+#include "stmeasure/episodeDetection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace stlog {
+
+namespace {
+
+using record::failure;
+using record::Result;
+using record::success;
+
+constexpr double millimetresPerMillivolt = 10;
+constexpr double secondsPerMillisecond = 0.001;
+
+bool countsForEpisodes(const stmeasure::AdaptiveBeat& beat) {
+    return beat.measurement && (beat.entry == stmeasure::AverageEntry::entered ||
+                                beat.entry == stmeasure::AverageEntry::restarted);
+}
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    double median = values[middle];
+    if (values.size() % 2 == 0)
+        median = (median + *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle))) / 2;
+    return median;
+}
+
+class AdaptiveLog {
+public:
+    AdaptiveLog(const Options& options, record::SignalReader& reader, int signal, StreamedOutput& csv)
+        : options_(options),
+          csv_(csv),
+          frequency_(reader.header().samplingFrequency),
+          tracker_(rules(options, signal, frequency_)),
+          strips_(reader, options.settings, signal) {
+        reference_ = options.referenceMillivolts;
+        if (options.svgPath) picture_ = PictureData{};
+    }
+
+    std::string add(AdaptiveRow row) {
+        if (reference_) return release(std::move(row));
+        const auto& m = row.measured.measurement;
+        if (m && countsForEpisodes(row.measured)) {
+            const std::int64_t sample = *row.measured.fiducialSample;
+            if (!firstMeasured_) firstMeasured_ = sample;
+            if (static_cast<double>(sample - *firstMeasured_) < referenceSeconds * frequency_) {
+                referenceDeviations_.push_back(m->deviationMillivolts);
+            } else {
+                settleReference();
+            }
+        }
+        waiting_.push_back(std::move(row));
+        return reference_ ? releaseWaiting() : std::string();
+    }
+
+    Result<AdaptiveOutcome> finish() {
+        if (!reference_) settleReference();
+        std::string failed = releaseWaiting();
+        decided_.clear();
+        tracker_.finish(decided_);
+        if (failed.empty()) failed = writeDecided();
+        if (!failed.empty()) return failure(failed);
+        AdaptiveOutcome outcome;
+        outcome.episodes = stmeasure::inOnsetOrder(tracker_.episodes());
+        outcome.referenceMillivolts = *reference_;
+        outcome.picture = std::move(picture_);
+        return success(std::move(outcome));
+    }
+
+private:
+    static stmeasure::EpisodeRules rules(const Options& options, int signal, double frequency) {
+        stmeasure::EpisodeRules rules;
+        rules.elevationMillivolts = options.settings.uniesienie;
+        rules.depressionMillivolts = options.settings.obnizenie;
+        rules.samplesPerSecond = frequency;
+        rules.signal = signal;
+        return rules;
+    }
+
+    void settleReference() {
+        reference_ = medianOf(referenceDeviations_);
+        referenceDeviations_.clear();
+    }
+
+    std::string releaseWaiting() {
+        std::string failed;
+        while (!waiting_.empty() && failed.empty()) {
+            failed = release(std::move(waiting_.front()));
+            waiting_.pop_front();
+        }
+        return failed;
+    }
+
+    std::string release(AdaptiveRow row) {
+        if (row.measured.measurement)
+            row.relativeMillivolts = row.measured.measurement->deviationMillivolts - *reference_;
+        stmeasure::DeviationPoint point;
+        point.sample = row.measured.fiducialSample.value_or(row.measured.beat.sample);
+        if (countsForEpisodes(row.measured)) point.relativeMillivolts = row.relativeMillivolts;
+        undecided_.push_back(std::move(row));
+        decided_.clear();
+        tracker_.add(point, decided_);
+        return writeDecided();
+    }
+
+    std::string writeDecided() {
+        for (const stmeasure::DecidedPoint& decided : decided_) {
+            AdaptiveRow& row = undecided_.front();
+            row.episode = decided.episode;
+            if (const std::string failed = csv_.write(adaptiveCsvLine(row)); !failed.empty()) return failed;
+            if (picture_) draw(row);
+            undecided_.pop_front();
+        }
+        decided_.clear();
+        return std::string();
+    }
+
+    Verdict verdictOf(const AdaptiveRow& row) const {
+        if (!row.relativeMillivolts) return Verdict::unmeasured;
+        if (*row.relativeMillivolts >= options_.settings.uniesienie) return Verdict::elevation;
+        if (*row.relativeMillivolts <= -options_.settings.obnizenie) return Verdict::depression;
+        return Verdict::none;
+    }
+
+    void draw(const AdaptiveRow& row) {
+        const stmeasure::AdaptiveBeat& beat = row.measured;
+        const double sample = static_cast<double>(beat.fiducialSample.value_or(beat.beat.sample));
+        const Verdict verdict = verdictOf(row);
+        const double millimetres = row.relativeMillivolts.value_or(0) * millimetresPerMillivolt;
+        picture_->trend.push_back(TrendPoint{sample / frequency_, millimetres, verdict});
+        // The strips show beats of the episodes, the signal as recorded.
+        if (!isReported(verdict) || row.episode == 0) return;
+        ++picture_->reportedBeats;
+        if (picture_->strips.size() >= options_.maxStrips) return;
+        BeatLogRow strip;
+        strip.beatNumber = row.beatNumber;
+        strip.beatSample = sample;
+        strip.beatSeconds = sample / frequency_;
+        strip.verdict = verdict;
+        strip.deviationMillimetres = millimetres;
+        strip.strip = strips_.strip(strip);
+        const auto rawAt = [&](std::int64_t at) -> std::optional<double> {
+            const std::int64_t index = at - strip.strip->firstSample;
+            if (index < 0 || index >= static_cast<std::int64_t>(strip.strip->millivolts.size())) return std::nullopt;
+            return strip.strip->millivolts[static_cast<std::size_t>(index)];
+        };
+        const stmeasure::StMeasurement& m = *beat.measurement;
+        const auto point = [&](std::int64_t at) {
+            return PointReading{static_cast<double>(at) / frequency_, at, rawAt(at)};
+        };
+        strip.j = point(m.jSample);
+        strip.st = point(m.stSample);
+        strip.isolineMillivolts =
+            rawAt((m.isoelectricFirst + m.isoelectricEnd) / 2).value_or(0);
+        picture_->strips.push_back(std::move(strip));
+    }
+
+    const Options& options_;
+    StreamedOutput& csv_;
+    double frequency_;
+    stmeasure::EpisodeTracker tracker_;
+    BeatMeter strips_;
+    std::optional<double> reference_;
+    std::optional<std::int64_t> firstMeasured_;
+    std::vector<double> referenceDeviations_;
+    std::deque<AdaptiveRow> waiting_;    // until the reference level is known
+    std::deque<AdaptiveRow> undecided_;  // until the tracker has decided on them
+    std::vector<stmeasure::DecidedPoint> decided_;
+    std::optional<PictureData> picture_;
+};
+
+}  // namespace
+
+Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader, int signal,
+                                    const std::vector<NumberedBeat>& beats, StreamedOutput& csv) {
+    stmeasure::AdaptiveSettings settings;
+    settings.signal = signal;
+    settings.averageBeats = options.averageBeats;
+    if (options.heartRateGiven) settings.heartRatePerMinute = options.settings.HR;
+    if (options.stOffsetMilliseconds) settings.stOffsetSeconds = *options.stOffsetMilliseconds * secondsPerMillisecond;
+    stmeasure::AdaptiveMeter meter = stmeasure::makeAdaptiveMeter(settings, reader.header().samplingFrequency);
+
+    if (const std::string failed = csv.write(adaptiveCsvHeaderLine()); !failed.empty()) return failure(failed);
+    AdaptiveLog log(options, reader, signal, csv);
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        const std::optional<stmeasure::AnnotatedBeat> next =
+            i + 1 < beats.size() ? std::optional<stmeasure::AnnotatedBeat>(beats[i + 1].beat) : std::nullopt;
+        Result<stmeasure::AdaptiveBeat> measured = stmeasure::measureBeat(meter, reader, beats[i].beat, next);
+        if (!measured) return failure(measured.error);
+        if (const std::string failed = log.add(AdaptiveRow{beats[i].number, std::move(*measured), std::nullopt, 0});
+            !failed.empty())
+            return failure(failed);
+    }
+    return log.finish();
+}
+
+}  // namespace stlog
