@@ -79,8 +79,8 @@ std::vector<EpisodeJudgement> judgeEpisodes(const std::vector<ScoredEpisode>& ju
         judgement.episode = episode;
         const std::int64_t duration = episode.end - episode.onset;
         if (duration > 0) judgement.covered = coveredWithin({episode.onset, episode.end}, covering);
-        // Half or more, in whole samples: 2 x covered >= duration avoids rounding.
-        judgement.byHalf = duration > 0 && 2 * judgement.covered >= duration;
+        // Half or more, compared in whole samples so that no rounding enters.
+        judgement.byHalf = duration > 0 && judgement.covered >= duration - judgement.covered;
         judgement.byExtreme = episode.extreme && isCovered(*episode.extreme, others);
         judgements.push_back(judgement);
     }
