@@ -20,7 +20,8 @@ std::string sample(const std::optional<std::int64_t>& value) {
 
 std::string adaptiveCsvHeaderLine() {
     return "beat,beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
-           "isoelectric_end,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,deviation_mV,relative_mV,"
+           "isoelectric_end,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
+           "relative_mV,"
            "heart_rate_bpm,episode\n";
 }
 
@@ -43,6 +44,7 @@ std::string adaptiveCsvLine(const AdaptiveRow& row) {
         number(of([](const auto& x) { return x.isoelectricMillivolts; })),
         number(of([](const auto& x) { return x.jMillivolts; })),
         number(of([](const auto& x) { return x.stMillivolts; })),
+        number(of([](const auto& x) { return x.baselineMillivolts; })),
         number(of([](const auto& x) { return x.deviationMillivolts; })),
         number(row.relativeMillivolts),
         number(beat.heartRatePerMinute),

@@ -45,7 +45,8 @@ public:
           frequency_(reader.header().samplingFrequency),
           tracker_(rules(options, signal, frequency_)),
           strips_(reader, options.settings, signal) {
-        reference_ = options.referenceMillivolts;
+        if (options.reference == ReferenceLevel::given) reference_ = options.referenceMillivolts;
+        wholeRecord_ = options.reference == ReferenceLevel::wholeRecord;
         if (options.svgPath) picture_ = PictureData{};
     }
 
@@ -55,7 +56,7 @@ public:
         if (m && countsForEpisodes(row.measured)) {
             const std::int64_t sample = *row.measured.fiducialSample;
             if (!firstMeasured_) firstMeasured_ = sample;
-            if (static_cast<double>(sample - *firstMeasured_) < referenceSeconds * frequency_) {
+            if (wholeRecord_ || static_cast<double>(sample - *firstMeasured_) < referenceSeconds * frequency_) {
                 referenceDeviations_.push_back(m->deviationMillivolts);
             } else {
                 settleReference();
@@ -173,6 +174,7 @@ private:
     stmeasure::EpisodeTracker tracker_;
     BeatMeter strips_;
     std::optional<double> reference_;
+    bool wholeRecord_ = false;
     std::optional<std::int64_t> firstMeasured_;
     std::vector<double> referenceDeviations_;
     std::deque<AdaptiveRow> waiting_;    // until the reference level is known
@@ -194,15 +196,27 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
 
     if (const std::string failed = csv.write(adaptiveCsvHeaderLine()); !failed.empty()) return failure(failed);
     AdaptiveLog log(options, reader, signal, csv);
+    std::vector<stmeasure::AdaptiveBeat> measured;
+    std::size_t logged = 0;  // the measured beats leave in the order of beats
+    const auto logMeasured = [&]() {
+        std::string failed;
+        for (stmeasure::AdaptiveBeat& beat : measured) {
+            if (failed.empty())
+                failed = log.add(AdaptiveRow{beats[logged].number, std::move(beat), std::nullopt, 0});
+            ++logged;
+        }
+        measured.clear();
+        return failed;
+    };
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const std::optional<stmeasure::AnnotatedBeat> next =
             i + 1 < beats.size() ? std::optional<stmeasure::AnnotatedBeat>(beats[i + 1].beat) : std::nullopt;
-        Result<stmeasure::AdaptiveBeat> measured = stmeasure::measureBeat(meter, reader, beats[i].beat, next);
-        if (!measured) return failure(measured.error);
-        if (const std::string failed = log.add(AdaptiveRow{beats[i].number, std::move(*measured), std::nullopt, 0});
-            !failed.empty())
-            return failure(failed);
+        const Result<bool> added = stmeasure::addBeat(meter, reader, beats[i].beat, next, measured);
+        if (!added) return failure(added.error);
+        if (const std::string failed = logMeasured(); !failed.empty()) return failure(failed);
     }
+    stmeasure::finishBeats(meter, measured);
+    if (const std::string failed = logMeasured(); !failed.empty()) return failure(failed);
     return log.finish();
 }
 

@@ -40,6 +40,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     bool recordGiven = false;
     bool given[std::size(settingOptions)] = {};
     bool averageGiven = false;
+    bool referenceGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const auto value = [&]() -> std::optional<std::string> {
@@ -75,15 +76,27 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
                 options.signal = *text;
             else
                 options.episodesAnnotator = *text;
-        } else if (argument == "--st-offset" || argument == "--reference") {
+        } else if (argument == "--reference") {
+            const auto text = value();
+            const std::optional<double> number = text ? record::readDecimal(*text) : std::nullopt;
+            if (text && *text == "start") {
+                options.reference = ReferenceLevel::start;
+            } else if (text && *text == "record") {
+                options.reference = ReferenceLevel::wholeRecord;
+            } else if (number && std::isfinite(*number)) {
+                options.reference = ReferenceLevel::given;
+                options.referenceMillivolts = *number;
+            } else {
+                return failure("--reference needs start, record or a level in mV");
+            }
+            referenceGiven = true;
+        } else if (argument == "--st-offset") {
             const auto text = value();
             if (!text) return failure(argument + " needs a number");
             const std::optional<double> number = record::readDecimal(*text);
-            if (!number || !std::isfinite(*number) || (argument == "--st-offset" && *number < 0))
-                return failure(argument + ": \"" + record::quotable(*text) + "\" is not " +
-                               (argument == "--st-offset" ? "a duration in ms" : "a number"));
-            (argument == "--st-offset" ? options.stOffsetMilliseconds : options.referenceMillivolts) =
-                *number;
+            if (!number || !std::isfinite(*number) || *number < 0)
+                return failure(argument + ": \"" + record::quotable(*text) + "\" is not a duration in ms");
+            options.stOffsetMilliseconds = *number;
         } else if (argument == "--average") {
             const auto text = value();
             const std::optional<std::int64_t> count =
@@ -136,7 +149,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             return failure(std::string("no ") + settingOptions[s].name + " given");
     }
     if (!adaptive && (options.episodesAnnotator || options.stOffsetMilliseconds ||
-                      options.referenceMillivolts || averageGiven))
+                      referenceGiven || averageGiven))
         return failure("--episodes, --st-offset, --average and --reference need --method adaptive");
     if (adaptive) {
         if (!given[0]) options.settings.uniesienie = adaptiveDefaultThresholdMillivolts;
@@ -171,8 +184,9 @@ std::string usageText() {
            "adaptive method only:\n"
            "  --average N     beats in the average beat (default 16)\n"
            "  --st-offset MS  ST point this long after J (default 80, 60 from 120 beats/min)\n"
-           "  --reference MV  reference level of the relative deviation (default: the median\n"
-           "                  deviation of the first 30 s measured; 0: relative to the PR level)\n"
+           "  --reference R   reference level of the relative deviation: start (default), the\n"
+           "                  median deviation of the first 30 s measured; record, the median\n"
+           "                  of the whole record; or a level in mV (0: the deviation itself)\n"
            "  --episodes ANN  write the ST episodes to RECORD.ANN in the current folder\n"
            "  -h              this text\n"
            "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end of the "

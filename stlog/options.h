@@ -29,6 +29,11 @@ enum class Method { stana, adaptive };
 // The adaptive method's thresholds when -u and -o are not given, mV.
 inline constexpr double adaptiveDefaultThresholdMillivolts = 0.1;
 
+// Where the reference level of the relative deviation comes from: the first
+// 30 s measured (the European ST-T Database's convention), the median over the
+// whole record (for a record that may begin inside an episode), or a given level.
+enum class ReferenceLevel { start, wholeRecord, given };
+
 struct Options {
     Method method = Method::stana;             // --method stana|adaptive
     std::string signal = "0";                  // -s: number from 0 or description
@@ -47,7 +52,9 @@ struct Options {
     std::optional<std::string> episodesAnnotator;    // --episodes ANNOTATOR: RECORD.ANNOTATOR
     std::optional<double> stOffsetMilliseconds;      // --st-offset MS: ST point after J
     std::size_t averageBeats = 16;                   // --average N
-    std::optional<double> referenceMillivolts;       // --reference MV: instead of the first 30 s
+    // --reference: the reference level of the relative deviation.
+    ReferenceLevel reference = ReferenceLevel::start;
+    std::optional<double> referenceMillivolts;       // --reference MV: this level
     bool heartRateGiven = false;                     // --hr was given
 };
 

@@ -34,10 +34,11 @@ constexpr double searchAfterSeconds = 0.15;
 constexpr double alignSeconds = 0.04;
 constexpr double matchBeforeSeconds = 0.06;
 constexpr double matchAfterSeconds = 0.1;
-// The outlier test compares the beat with the average over the QRS and the
-// ST segment.
-constexpr double compareBeforeSeconds = 0.1;
-constexpr double compareAfterSeconds = 0.3;
+// The outlier test compares the beat with the average over the QRS complex
+// only: an ectopic beat or a burst of noise changes it, while a change of the
+// ST segment, however fast, is what the average must follow.
+constexpr double compareBeforeSeconds = 0.08;
+constexpr double compareAfterSeconds = 0.1;
 // The level of a knot of the baseline: the mean over 20 ms.
 constexpr double knotHalfSeconds = 0.01;
 // The ST level: the mean over the samples within 4 ms of the ST point.
@@ -210,8 +211,33 @@ AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samples
     return meter;
 }
 
-Result<AdaptiveBeat> measureBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-                                 const std::optional<AnnotatedBeat>& next) {
+namespace {
+
+// Measures the beat on the average as it is now.
+void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat) {
+    beat.averagedBeats = meter.average.beats.size();
+    if (!beat.fiducialSample || beat.averagedBeats < minimumBeats(meter.average)) return;
+    beat.measurement = measureAverage(meter, beat.heartRatePerMinute, *beat.fiducialSample);
+    if (!beat.measurement) return;
+    StMeasurement& m = *beat.measurement;
+    const double isoelectricCenter = static_cast<double>(m.isoelectricFirst + m.isoelectricEnd) / 2;
+    m.baselineMillivolts = beat.baseline.at(static_cast<double>(m.stSample)) - beat.baseline.at(isoelectricCenter);
+    m.deviationMillivolts = m.stMillivolts - m.isoelectricMillivolts + m.baselineMillivolts;
+}
+
+void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all) {
+    const std::size_t after = meter.average.capacity / 2;
+    while (!meter.waiting.empty() && (all || meter.waiting.front().second >= after)) {
+        AdaptiveBeat beat = std::move(meter.waiting.front().first);
+        meter.waiting.pop_front();
+        measureOn(meter, beat);
+        measured.push_back(std::move(beat));
+    }
+}
+
+// The beat placed and, when it builds it, added to the average.
+Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                               const std::optional<AnnotatedBeat>& next) {
     const int signal = meter.settings.signal;
     if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
         return failure("the record has no signal " + std::to_string(signal));
@@ -236,22 +262,29 @@ Result<AdaptiveBeat> measureBeat(AdaptiveMeter& meter, record::SignalReader& rea
     std::int64_t knot = 0;
     const std::optional<double> level = fiducial ? knotLevel(meter, *window, *fiducial, knot) : std::nullopt;
     if (!fiducial || !level || *fiducial - before < 0 ||
-        *fiducial + after + 1 > static_cast<std::int64_t>(window->millivolts.size())) {
-        result.averagedBeats = meter.average.beats.size();
+        *fiducial + after + 1 > static_cast<std::int64_t>(window->millivolts.size()))
         return success(result);
-    }
     result.fiducialSample = window->first + *fiducial;
 
-    // The straight baseline to the next beat's knot, or a level one.
-    double slope = 0;
-    if (nextBounds) {
+    // The baseline through this beat's knot and its neighbours' (an ectopic
+    // beat has no PR segment where a normal one has it).
+    Baseline& baseline = result.baseline;
+    const Knot own{static_cast<double>(window->first + knot), *level};
+    const std::optional<Knot> previous = meter.previousKnot;
+    meter.previousKnot.reset();
+    if (previous && previous->sample < own.sample &&
+        own.sample - previous->sample <= longestRrSeconds * f && std::isfinite(previous->millivolts))
+        baseline.knots.push_back(*previous);
+    baseline.knots.push_back(own);
+    if (buildsAverage(beat.code) && std::isfinite(own.millivolts)) meter.previousKnot = own;
+    if (nextBounds && buildsAverage(next->code)) {
         const std::optional<std::int64_t> nextFiducial =
             fiducialNear(meter, *window, next->sample - window->first);
         std::int64_t nextKnot = 0;
         const std::optional<double> nextLevel =
             nextFiducial ? knotLevel(meter, *window, *nextFiducial, nextKnot) : std::nullopt;
         if (nextLevel && nextKnot > knot && std::isfinite(*nextLevel))
-            slope = (*nextLevel - *level) / static_cast<double>(nextKnot - knot);
+            baseline.knots.push_back(Knot{static_cast<double>(window->first + nextKnot), *nextLevel});
     }
     BeatShape shape(static_cast<std::size_t>(before + after + 1));
     bool valid = std::isfinite(*level);
@@ -259,7 +292,7 @@ Result<AdaptiveBeat> measureBeat(AdaptiveMeter& meter, record::SignalReader& rea
         const std::int64_t at = *fiducial - before + i;
         const double value = window->millivolts[static_cast<std::size_t>(at)];
         valid = valid && std::isfinite(value);
-        shape[static_cast<std::size_t>(i)] = value - (*level + slope * static_cast<double>(at - knot));
+        shape[static_cast<std::size_t>(i)] = value - baseline.at(static_cast<double>(window->first + at));
     }
 
     if (!valid) {
@@ -273,10 +306,27 @@ Result<AdaptiveBeat> measureBeat(AdaptiveMeter& meter, record::SignalReader& rea
         addBeat(meter.average, std::move(shape));
         result.entry = AverageEntry::entered;
     }
-    result.averagedBeats = meter.average.beats.size();
-    if (result.averagedBeats >= minimumBeats(meter.average))
-        result.measurement = measureAverage(meter, result.heartRatePerMinute, *result.fiducialSample);
     return success(result);
 }
+
+}  // namespace
+
+Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                     const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
+    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next);
+    if (!placed) return failure(placed.error);
+    const bool entered = placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
+    if (placed->entry == AverageEntry::restarted) {
+        // The beats waiting belong to the average that was given up: measure them on the new one.
+        for (auto& waiting : meter.waiting) waiting.second = 0;
+    }
+    if (entered)
+        for (auto& waiting : meter.waiting) ++waiting.second;
+    meter.waiting.emplace_back(std::move(*placed), 0);
+    release(meter, measured, false);
+    return success(true);
+}
+
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) { release(meter, measured, true); }
 
 }  // namespace stmeasure

@@ -1,17 +1,20 @@
 // The adaptive ST measurement of one signal, beat after beat: each beat is
 // placed on its QRS, freed of baseline wander, tested against the average
-// beat and, when it is a normal beat like the others, added to it; then the
-// average beat is measured: isoelectric level, J point, ST point and the ST
-// deviation.
+// beat and, when it is a normal beat like the others, added to it. A beat is
+// measured on the average once N/2 more beats have entered it, so that the
+// average is centred on the beat and follows a changing ST without lagging:
+// isoelectric level, J point, ST point and the ST deviation.
 #pragma once
 
 #include "record/result.h"
 #include "record/signalReader.h"
 #include "stmeasure/averageBeat.h"
+#include "stmeasure/baseline.h"
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace stmeasure {
@@ -48,6 +51,10 @@ const char* averageEntryName(AverageEntry entry);
 // around this beat's fiducial point, and what was measured there (mV, the
 // beat's baseline removed).
 struct StMeasurement {
+    // The ST level minus the isoelectric level of the average beat, plus the
+    // beat's own baseline change between the two points (what the
+    // deviation of the beat itself is, relative to its own PR segment).
+
     std::int64_t isoelectricFirst = 0;
     std::int64_t isoelectricEnd = 0;  // not included
     std::int64_t jSample = 0;
@@ -55,7 +62,8 @@ struct StMeasurement {
     double isoelectricMillivolts = 0;
     double jMillivolts = 0;
     double stMillivolts = 0;
-    double deviationMillivolts = 0;  // ST level minus isoelectric level
+    double baselineMillivolts = 0;   // the beat's baseline at the ST point minus at the isoelectric level
+    double deviationMillivolts = 0;  // stMillivolts - isoelectricMillivolts + baselineMillivolts
 };
 
 struct AdaptiveBeat {
@@ -65,6 +73,7 @@ struct AdaptiveBeat {
     std::size_t averagedBeats = 0;         // beats in the average after this one
     std::optional<double> heartRatePerMinute;
     std::optional<StMeasurement> measurement;  // none while the average is too small or cannot be measured
+    Baseline baseline;                         // under the beat, in the record's samples
 };
 
 struct AdaptiveMeter {
@@ -73,15 +82,24 @@ struct AdaptiveMeter {
     AverageBeat average;
     std::deque<double> rrSeconds;  // the last N intervals between beats
     std::optional<std::int64_t> previousBeatSample;
+    std::optional<Knot> previousKnot;  // of the beat before, when it was a normal one
     // Where the isoelectric level of the latest average lay, from its fiducial point.
     double isoelectricOffsetSeconds = -0.08;
+    // Beats placed but not measured yet, with the count of beats that
+    // entered the average after each.
+    std::deque<std::pair<AdaptiveBeat, std::size_t>> waiting;
 };
 
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);
 
-// Measures beat; next is the beat after it, whose PR segment bounds the
-// baseline under this one. Fails only when the signal does not exist.
-record::Result<AdaptiveBeat> measureBeat(AdaptiveMeter& meter, record::SignalReader& reader,
-                                         const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next);
+// Places beat and adds it to the average when it builds it; next is the beat
+// after it, whose PR segment bounds the baseline under this one. Appends to
+// measured the beats now measured, in order. Fails only when the signal
+// does not exist or cannot be read.
+record::Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                             const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured);
+
+// The beats are over: measures those still waiting.
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);
 
 }  // namespace stmeasure
