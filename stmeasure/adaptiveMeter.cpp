@@ -23,8 +23,8 @@ using record::success;
 
 // The beat's shape, from its fiducial point: room for the PR segment of the
 // widest QRS before it and for the ST point of the widest QRS after it.
-constexpr double shapeBeforeSeconds = 0.35;
-constexpr double shapeAfterSeconds = 0.45;
+constexpr double shapeBeforeSeconds = 0.34;
+constexpr double shapeAfterSeconds = 0.32;
 // Where the fiducial point is looked for around the annotation: annotations
 // sit anywhere from the QRS onset to its peak.
 constexpr double searchBeforeSeconds = 0.1;
@@ -286,13 +286,14 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         if (nextLevel && nextKnot > knot && std::isfinite(*nextLevel))
             baseline.knots.push_back(Knot{static_cast<double>(window->first + nextKnot), *nextLevel});
     }
+    const BaselineCurve curve = curveOf(baseline);
     BeatShape shape(static_cast<std::size_t>(before + after + 1));
     bool valid = std::isfinite(*level);
     for (std::int64_t i = 0; i < static_cast<std::int64_t>(shape.size()); ++i) {
         const std::int64_t at = *fiducial - before + i;
         const double value = window->millivolts[static_cast<std::size_t>(at)];
         valid = valid && std::isfinite(value);
-        shape[static_cast<std::size_t>(i)] = value - baseline.at(static_cast<double>(window->first + at));
+        shape[static_cast<std::size_t>(i)] = value - curve.at(static_cast<double>(window->first + at));
     }
 
     if (!valid) {

@@ -9,20 +9,32 @@ namespace stmeasure {
 
 namespace {
 
-void updateMedian(AverageBeat& average) {
-    const std::size_t length = average.beats.front().size();
-    average.median.assign(length, 0.0);
-    std::vector<double> column(average.beats.size());
-    const std::size_t middle = column.size() / 2;
+// The beat's values enter the sorted columns, those of the beat it replaces
+// (if any) leave them, and each column's middle is the median.
+void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatShape& added) {
+    const std::size_t length = added.size();
+    const std::size_t capacity = average.capacity;
+    const std::size_t count = average.beats.size();
+    if (average.sorted.size() != length * capacity) average.sorted.assign(length * capacity, 0.0);
+    average.median.resize(length);
     for (std::size_t i = 0; i < length; ++i) {
-        for (std::size_t b = 0; b < column.size(); ++b) column[b] = average.beats[b][i];
-        std::nth_element(column.begin(), column.begin() + static_cast<std::ptrdiff_t>(middle), column.end());
-        double value = column[middle];
-        if (column.size() % 2 == 0) {
-            const double below = *std::max_element(column.begin(), column.begin() + static_cast<std::ptrdiff_t>(middle));
-            value = (value + below) / 2;
+        double* column = average.sorted.data() + i * capacity;
+        const double value = added[i];
+        if (!replaced) {
+            // One more value: shift the larger ones up by one.
+            std::size_t at = count - 1;
+            for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
+            column[at] = value;
+        } else {
+            // The old value's place moves to where the new one belongs,
+            // shifting the values in between by one.
+            std::size_t at = static_cast<std::size_t>(std::lower_bound(column, column + count, (*replaced)[i]) - column);
+            for (; at + 1 < count && column[at + 1] < value; ++at) column[at] = column[at + 1];
+            for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
+            column[at] = value;
         }
-        average.median[i] = value;
+        const std::size_t middle = count / 2;
+        average.median[i] = count % 2 == 1 ? column[middle] : (column[middle - 1] + column[middle]) / 2;
     }
 }
 
@@ -50,13 +62,19 @@ bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t f
 
 void addBeat(AverageBeat& average, BeatShape shape) {
     average.rejectedInARow = 0;
+    if (!average.beats.empty() && average.beats.front().size() != shape.size()) {
+        average.beats.clear();
+        average.nextSlot = 0;
+    }
     if (average.beats.size() < average.capacity) {
         average.beats.push_back(std::move(shape));
+        updateMedian(average, nullptr, average.beats.back());
     } else {
+        BeatShape replaced = std::move(average.beats[average.nextSlot]);
         average.beats[average.nextSlot] = std::move(shape);
+        updateMedian(average, &replaced, average.beats[average.nextSlot]);
         average.nextSlot = (average.nextSlot + 1) % average.capacity;
     }
-    updateMedian(average);
 }
 
 bool noteOutlier(AverageBeat& average, const BeatShape& shape) {

@@ -20,6 +20,10 @@ struct AverageBeat {
     std::size_t nextSlot = 0;
     BeatShape median;                            // of beats; empty while there is none
     std::size_t rejectedInARow = 0;
+    // The beats' values at each sample of the layout, kept in order so that a
+    // new beat moves each median by one insertion: sample i's values are
+    // sorted[i * capacity] onwards, beats.size() of them.
+    std::vector<double> sorted;
 };
 
 // A beat is an outlier when the root mean square of its difference from the

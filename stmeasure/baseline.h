@@ -21,4 +21,17 @@ struct Baseline {
     double at(double sample) const;
 };
 
+// The same curve as a polynomial about the first knot, for evaluation at
+// every sample of a beat: c0 + c1 x + c2 x^2, x = sample - origin.
+struct BaselineCurve {
+    double origin = 0;
+    double c0 = 0, c1 = 0, c2 = 0;
+
+    double at(double sample) const {
+        const double x = sample - origin;
+        return c0 + x * (c1 + x * c2);
+    }
+};
+BaselineCurve curveOf(const Baseline& baseline);
+
 }  // namespace stmeasure
