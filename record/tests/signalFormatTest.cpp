@@ -80,7 +80,7 @@ TEST(SignalFormat, DescribesInvalidValuesAndRanges) {
         EXPECT_EQ(findSignalFormat(code)->invalidSample, value);
         EXPECT_EQ(record::minSample(*findSignalFormat(code)), value);
     }
-    for (int unsupported : {0, 8, 310, 311, 24, 32})
+    for (int unsupported : {0, 1, 64, 100, 213, 999})
         EXPECT_EQ(findSignalFormat(unsupported), nullptr) << unsupported;
 }
 
