@@ -19,7 +19,9 @@ namespace {
 std::vector<std::string> segmentFolders(const std::string& signalFolder,
                                         const std::vector<std::string>& searchFolders) {
     std::vector<std::string> folders{signalFolder};
-    folders.insert(folders.end(), searchFolders.begin(), searchFolders.end());
+    for (const std::string& folder : searchFolders)
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
     return folders;
 }
 
