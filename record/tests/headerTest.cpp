@@ -220,6 +220,49 @@ TEST(Header, ReadsBackWhatItWrites) {
     EXPECT_EQ(back->comments, header.comments);
 }
 
+TEST(Header, ReadsSamplesPerFrameSkewAndNullSignals) {
+    const auto header = parseHeader(
+        "r 3 125 1000\nr.dat 212x4:3+12 2000 12 0 168\nr.dat 16:7 100\n~ 0 50/mmHg 8 0 -128 0 0 ABP\n",
+        "r.hea");
+    ASSERT_TRUE(header) << header.error;
+    ASSERT_EQ(header->signals.size(), 3u);
+    EXPECT_EQ(header->signals[0].format, 212);
+    EXPECT_EQ(header->signals[0].samplesPerFrame, 4);
+    EXPECT_EQ(header->signals[0].skew, 3);
+    EXPECT_EQ(header->signals[0].byteOffset, 12);
+    EXPECT_EQ(header->signals[1].samplesPerFrame, 1);
+    EXPECT_EQ(header->signals[1].skew, 7);
+    EXPECT_EQ(header->signals[2].format, 0);
+    EXPECT_EQ(header->signals[2].fileName, "~");
+    EXPECT_EQ(header->signals[2].description, "ABP");
+    const std::string text = record::formatHeader(*header);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)),
+              "r 3 125 1000\nr.dat 212x4:3+12 2000 12 0 168 0 0");
+    const auto back = parseHeader(text, "r.hea");
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(record::formatHeader(*back), text);
+}
+
+TEST(Header, ReadsTheSegmentListOfAMultiSegmentRecord) {
+    const std::string text =
+        "p/4 4 125 52725000 16:57:09.000 26/10/2137\n3269321_layout 0\n~ 3750\n"
+        "3269321_0001 2000\n3269321_0002 1750\n# Location: micu\n";
+    const auto header = parseHeader(text, "p.hea");
+    ASSERT_TRUE(header) << header.error;
+    EXPECT_EQ(header->recordName, "p");
+    EXPECT_EQ(header->declaredSignalCount, 4);
+    EXPECT_TRUE(header->signals.empty());
+    ASSERT_EQ(header->segments.size(), 4u);
+    EXPECT_EQ(header->segments[0].recordName, "3269321_layout");
+    EXPECT_EQ(header->segments[0].sampleCount, 0);
+    EXPECT_EQ(header->segments[1].recordName, record::gapSegmentName);
+    EXPECT_EQ(header->segments[1].sampleCount, 3750);
+    EXPECT_EQ(header->segments[3].sampleCount, 1750);
+    EXPECT_EQ(header->sampleCount, 52725000);
+    EXPECT_EQ(header->baseTime, "16:57:09.000");
+    EXPECT_EQ(record::formatHeader(*header), text);
+}
+
 TEST(Header, ChecksumWrapsAtSixteenBits) {
     EXPECT_EQ(record::checksum16({}), 0);
     EXPECT_EQ(record::checksum16({1, 2, -4}), -1);
