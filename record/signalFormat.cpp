@@ -146,6 +146,9 @@ std::int64_t samplesInBytes(const SignalFormat& format, std::int64_t byteCount) 
     // A sample is whole once every byte that holds one of its bits is there.
     const std::int64_t groups = byteCount / format.bytesPerGroup;
     const std::int64_t rest = byteCount % format.bytesPerGroup;
+    // A cut 310 group holds its first sample once its first word is there;
+    // its second needs the second word whole.
+    if (format.packing == Packing::tenBitPairs) return groups * format.samplesPerGroup + (rest >= 2);
     return groups * format.samplesPerGroup + rest * format.samplesPerGroup / format.bytesPerGroup;
 }
 

@@ -67,7 +67,7 @@ Result<OpenedRecord> openRecord(const std::string& recordName,
             return failure(record->headerPath + ": the segments hold too many samples");
         frames += segment.sampleCount;
     }
-    header.sampleCount = std::max(header.sampleCount, frames);
+    if (header.sampleCount == 0) header.sampleCount = frames;
     // The layout header, or the first segment with samples, names the signals.
     record->variableLayout = !isGap(segments.front()) && segments.front().sampleCount == 0;
     const SegmentSpec* describing = nullptr;
@@ -125,6 +125,13 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution r
             reader.segments_.push_back(std::move(segment));
         }
         reader.frameCount_ = record.header.sampleCount;
+        if (reader.frameCount_ > firstFrame) {  // frames the segments do not hold: invalid
+            Segment rest;
+            rest.recordName = gapSegmentName;
+            rest.firstFrame = firstFrame;
+            rest.frameCount = reader.frameCount_ - firstFrame;
+            reader.segments_.push_back(std::move(rest));
+        }
     }
     if (reader.frameCount_ > maxSampleNumber / reader.ticksPerFrame_)
         return failure(record.headerPath + ": too many samples at high resolution");

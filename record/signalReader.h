@@ -19,7 +19,7 @@ struct OpenedRecord {
     std::string signalFolder;  // signal file names are relative to it
     // For a multi-segment record, its signals are those of the layout header
     // (variable layout: segment 0 with no samples) or else of the first
-    // segment (fixed layout), and sampleCount is at least the segments' sum.
+    // segment (fixed layout), and a sampleCount of 0 becomes the segments' sum.
     RecordHeader header;
     bool variableLayout = false;
     std::vector<std::string> searchFolders;  // segment headers are found there

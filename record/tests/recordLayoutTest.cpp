@@ -176,6 +176,17 @@ TEST(RecordLayout, FixedLayoutSegmentsWithAGapReadAcrossTheirBorders) {
     EXPECT_EQ(reader->segmentEnd(0), 3);
     EXPECT_EQ(reader->segmentEnd(3), 5);
     EXPECT_EQ(reader->segmentEnd(6), 7);
+
+    // A master header's count rules: below the segments' sum it cuts the
+    // record short, beyond it the frames no segment holds are invalid.
+    testsupport::writeFile(dir / "short.hea", "short/2 2 100 4\nm1 3\nm2 2\n");
+    auto cut = openIn(dir, "short");
+    ASSERT_TRUE(cut) << cut.error;
+    EXPECT_EQ(readAll(*cut), (Samples{{1, 2, 3, 4}, {10, 20, 30, 40}}));
+    testsupport::writeFile(dir / "long.hea", "long/1 2 100 5\nm1 3\n");
+    auto padded = openIn(dir, "long");
+    ASSERT_TRUE(padded) << padded.error;
+    EXPECT_EQ(readAll(*padded), (Samples{{1, 2, 3, mark, mark}, {10, 20, 30, mark, mark}}));
 }
 
 TEST(RecordLayout, VariableLayoutMatchesSignalsByDescription) {
