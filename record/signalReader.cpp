@@ -52,6 +52,23 @@ int frameMean(const int* samples, int count) {
     return static_cast<int>(mean);
 }
 
+// A variable layout's samples are in the layout header's units: a segment
+// whose signal has another gain or baseline has its samples rescaled to
+// them, rounded to the nearest unit (halves up).
+void rescaleToLayout(const SignalSpec& inSegment, const SignalSpec& inLayout,
+                     std::vector<int>& samples) {
+    if (inSegment.adcGain == inLayout.adcGain && inSegment.baseline == inLayout.baseline) return;
+    const double scale = inLayout.adcGain / inSegment.adcGain;
+    for (int& sample : samples) {
+        if (sample == invalidSampleMark) continue;
+        const double value =
+            std::floor((sample - inSegment.baseline) * scale + inLayout.baseline + 0.5);
+        sample = value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()
+                     ? invalidSampleMark
+                     : static_cast<int>(value);
+    }
+}
+
 }  // namespace
 
 Result<OpenedRecord> openRecord(const std::string& recordName,
@@ -248,7 +265,13 @@ Result<bool> SignalReader::readSegment(Segment& segment, const std::vector<int>&
     const Result<bool> done = segment.frames->readFrames(
         inSegment, firstFrame - segment.firstFrame, endFrame - segment.firstFrame, read);
     if (!done) return done;
-    for (std::size_t i = 0; i < wanted.size(); ++i) frames[wanted[i]] = std::move(read[i]);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::size_t k = wanted[i];
+        frames[k] = std::move(read[i]);
+        if (variableLayout_)
+            rescaleToLayout(segment.frames->header().signals[static_cast<std::size_t>(inSegment[i])],
+                            header_.signals[static_cast<std::size_t>(signals[k])], frames[k]);
+    }
     return success(true);
 }
 

@@ -211,6 +211,16 @@ TEST(RecordLayout, VariableLayoutMatchesSignalsByDescription) {
                                          {mark, mark, mark, 1, mark, -1},
                                          {300, 301, mark, mark, mark, mark}}));
     EXPECT_EQ(readAll(*reader, 1, 4), (Samples{{2, mark, mark}, {mark, mark, 1}, {301, mark, mark}}));
+
+    // A segment whose gain and baseline differ from the layout's is rescaled
+    // to the layout's: A at 50 units per mV with baseline 10 gives
+    // (s - 10) * 100 / 50 + 0, so 11 -> 2, 13 -> 6, and 8 -> -4.
+    testsupport::writeFile(dir / "w.hea", "w/2 3 100 3\nv_layout 0\nw1 3\n");
+    testsupport::writeFile(dir / "w1.hea", "w1 1 100 3\nw1.dat 16 50(10)/mV 16 0 0 0 0 A\n");
+    testsupport::writeFile(dir / "w1.dat", format16({11, 13, 8}));
+    auto rescaled = openIn(dir, "w");
+    ASSERT_TRUE(rescaled) << rescaled.error;
+    EXPECT_EQ(readAll(*rescaled), (Samples{{2, 6, -4}, {mark, mark, mark}, {mark, mark, mark}}));
 }
 
 TEST(RecordLayout, NullSignalsReadInvalid) {
