@@ -88,12 +88,20 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
     std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
     for (SignalFile& signalFile : reader.files_) {
         if (signalFile.flac) {
-            if (signalFile.flac->channels() != signalFile.samplesPerFrame)
+            // One channel for each signal of the file, all with the same
+            // samples per frame; a channel holds that many FLAC samples a frame.
+            const int signalsInFile = static_cast<int>(signalFile.runningValues.size());
+            const int perSignal = signalFile.samplesPerFrame / signalsInFile;
+            if (signalFile.flac->channels() != signalsInFile ||
+                perSignal * signalsInFile != signalFile.samplesPerFrame)
                 return failure(signalFile.path + " has " +
                                std::to_string(signalFile.flac->channels()) +
                                " FLAC channels, but the header gives it " +
-                               std::to_string(signalFile.samplesPerFrame) + " samples per frame");
-            signalFile.framesAvailable = signalFile.flac->frameCount();
+                               std::to_string(signalsInFile) + " signals of " +
+                               std::to_string(signalFile.samplesPerFrame) +
+                               " samples per frame in all");
+            signalFile.flacSamplesPerFrame = perSignal;
+            signalFile.framesAvailable = signalFile.flac->frameCount() / perSignal;
         } else {
             const std::int64_t sampleBytes =
                 std::max<std::int64_t>(0, signalFile.bytes->size() - signalFile.byteOffset);
@@ -191,6 +199,25 @@ Result<bool> FrameReader::readDifferences(SignalFile& signalFile, std::int64_t f
     return success(true);
 }
 
+// A FLAC file gives its channels side by side for each FLAC sample; with n
+// samples per frame, a frame is n FLAC samples, which go into the frame
+// signal after signal.
+Result<bool> FrameReader::readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                   std::vector<int>& out) {
+    const std::int64_t perSignal = signalFile.flacSamplesPerFrame;
+    if (perSignal == 1) return signalFile.flac->read(first, end, out);
+    std::vector<int> flacSamples;
+    const Result<bool> read = signalFile.flac->read(first * perSignal, end * perSignal, flacSamples);
+    if (!read) return read;
+    const auto channels = static_cast<std::size_t>(signalFile.flac->channels());
+    const auto n = static_cast<std::size_t>(perSignal);
+    for (std::size_t frame = 0; frame < static_cast<std::size_t>(end - first); ++frame)
+        for (std::size_t c = 0; c < channels; ++c)
+            for (std::size_t j = 0; j < n; ++j)
+                out.push_back(flacSamples[(frame * n + j) * channels + c]);
+    return success(true);
+}
+
 // Every sample of frames first up to end, frame after frame; frames past the
 // end of the file are invalid.
 Result<bool> FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t first,
@@ -200,7 +227,7 @@ Result<bool> FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t fi
     if (first < presentEnd) {
         Result<bool> read = success(true);
         if (signalFile.flac)
-            read = signalFile.flac->read(first, presentEnd, out);
+            read = readFlac(signalFile, first, presentEnd, out);
         else if (signalFile.format->packing == Packing::eightBitDifference)
             read = readDifferences(signalFile, first, presentEnd, out);
         else

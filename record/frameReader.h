@@ -46,6 +46,7 @@ private:
     struct SignalFile {
         std::optional<ByteFile> bytes;  // formats of groups and format 8
         std::optional<FlacStream> flac;
+        int flacSamplesPerFrame = 1;    // FLAC samples of each channel in a frame
         const SignalFormat* format = nullptr;
         std::int64_t byteOffset = 0;
         int samplesPerFrame = 0;        // of all its signals together
@@ -69,6 +70,8 @@ private:
                                 std::vector<int>& out);
     Result<bool> readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                             std::vector<int>& out);
+    Result<bool> readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                          std::vector<int>& out);
     Result<bool> readDifferences(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                                  std::vector<int>& out);
 

@@ -94,6 +94,37 @@ TEST(FlacSignal, ReadsEachFlacFormatWholeInWindowsAndInPieces) {
     }
 }
 
+// Two signals of four samples per frame in one file: each channel holds
+// four FLAC samples a frame. Frame t of signal k is FLAC samples 4t..4t+3 of
+// channel k.
+TEST(FlacSignal, SeveralSamplesPerFrameRunAlongEachChannel) {
+    testsupport::TempDir dir;
+    Samples channels(2);
+    for (int i = 0; i < 40; ++i) {
+        channels[0].push_back(i);
+        channels[1].push_back(100 - 3 * i);
+    }
+    writeFlac((dir / "e.dat").string(), 16, channels);
+    testsupport::writeFile(dir / "e.hea", "e 2 62.5 10\ne.dat 516x4\ne.dat 516x4\n");
+    const auto opened = record::openRecord("e", {dir.path().string()});
+    ASSERT_TRUE(opened) << opened.error;
+    auto high = record::SignalReader::open(*opened, record::Resolution::high);
+    ASSERT_TRUE(high) << high.error;
+    EXPECT_EQ(high->length(), 40);
+    const auto all = high->readDigital({0, 1}, 0, 40);
+    ASSERT_TRUE(all) << all.error;
+    EXPECT_EQ(all->samples, channels);
+    const auto middle = high->readDigital({1}, 6, 11);
+    ASSERT_TRUE(middle) << middle.error;
+    EXPECT_EQ(middle->samples, (Samples{{82, 79, 76, 73, 70}}));
+    // Frame means, halves up: (0 + 1 + 2 + 3) / 4 = 1.5 -> 2; (100 + 97 + 94 + 91) / 4 = 95.5 -> 96.
+    auto low = record::SignalReader::open(*opened);
+    ASSERT_TRUE(low) << low.error;
+    const auto frames = low->readDigital({0, 1}, 0, 2);
+    ASSERT_TRUE(frames) << frames.error;
+    EXPECT_EQ(frames->samples, (Samples{{2, 6}, {96, 84}}));
+}
+
 TEST(FlacSignal, AFileWithOtherChannelsThanTheHeaderSaysIsRefused) {
     testsupport::TempDir dir;
     writeFlac((dir / "f.dat").string(), 16, {{1, 2, 3}, {4, 5, 6}});
@@ -103,7 +134,8 @@ TEST(FlacSignal, AFileWithOtherChannelsThanTheHeaderSaysIsRefused) {
     const auto reader = record::SignalReader::open(*opened);
     ASSERT_FALSE(reader);
     EXPECT_EQ(reader.error, (dir / "f.dat").string() +
-                                " has 2 FLAC channels, but the header gives it 1 samples per frame");
+                                " has 2 FLAC channels, but the header gives it 1 signals of 1 "
+                                "samples per frame in all");
     testsupport::writeFile(dir / "g.dat", "not FLAC");
     testsupport::writeFile(dir / "g.hea", "g 1 250 3\ng.dat 516\n");
     const auto notFlac = record::openRecord("g", {dir.path().string()});
