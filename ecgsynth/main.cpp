@@ -27,14 +27,12 @@ int run(const std::vector<std::string>& args) {
         std::cout << ecgsynth::helpText();
         return writtenStatus;
     }
-    const ecgsynth::SynthRecord record = ecgsynth::synthesize(command->options);
-    const auto header = ecgsynth::demoHeader(command->options, record);
-    const auto written = ecgsynth::writeDemoRecord(command->folder, header, record);
+    const auto written = ecgsynth::writeDefaultRecord(command->folder, command->options);
     if (!written) {
         std::cerr << "ecgsynth: " << written.error << '\n';
         return writeFailedStatus;
     }
-    std::cout << ecgsynth::summaryText(command->folder, command->options, record);
+    std::cout << ecgsynth::summaryText(command->folder, command->options, *written);
     return writtenStatus;
 }
 
