@@ -16,6 +16,13 @@ enum class RandomStream : std::uint32_t {
     amplitude = 2,
     wander = 3,
     noise = 4,
+    // The ambulatory profile's own streams.
+    morphology = 5,
+    beatForm = 6,
+    episodes = 7,
+    artefacts = 8,
+    muscle = 9,
+    breathing = 10,
 };
 
 // channel tells apart the generators of one stream, e.g. one for each signal.
