@@ -196,7 +196,7 @@ AmbulatoryPlan planRecord(const SynthOptions& options, const Parts& parts) {
     form.qrsSwingSeconds = between(morphology, 0.003, 0.010);
     form.prSeconds = between(morphology, 0.13, 0.19);
     form.stSeconds = between(morphology, 0.08, 0.12);
-    form.tSeconds = between(morphology, 0.16, 0.22);
+    form.tSeconds = between(morphology, 0.18, 0.26);
     form.ectopicShare = between(morphology, 0.002, 0.012);
     form.episodeRateGain = between(morphology, 0.05, 0.20);
 

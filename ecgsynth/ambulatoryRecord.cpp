@@ -170,7 +170,7 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
 }
 
 record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options, std::int64_t blockSamples,
-                                    const Parts& parts, RenameStep rename) {
+                                    const Parts& parts, const RenameStep& rename) {
     Written written;
     const auto placed = writeStreamedRecord(
         folder, options.recordName,

@@ -56,7 +56,7 @@ record::Result<std::vector<std::string>> writeIntoScratch(const std::filesystem:
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
 record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
                                     std::int64_t blockSamples = defaultBlockSamples, const Parts& parts = Parts{},
-                                    RenameStep rename = renameFile);
+                                    const RenameStep& rename = renameFile);
 
 std::string summaryText(const std::string& folder, const SynthOptions& options, const Written& written);
 

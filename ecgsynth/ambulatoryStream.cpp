@@ -13,6 +13,7 @@ namespace {
 constexpr double minBreathsPerSecond = 0.15;
 constexpr double maxBreathsPerSecond = 0.40;
 constexpr double muscleRampSeconds = 0.3;
+constexpr double halfRoot = 0.70710678118654752;  // the square root of 1/2
 
 // A breath as two parabolic half waves, 4u(1 - u) up and down: close to a
 // sine, with value and slope continuous, and no sine to compute.
@@ -132,7 +133,11 @@ AmbulatoryBlock nextBlock(AmbulatoryStream& stream, std::int64_t count) {
             double& clean = block.cleanMv[signal][static_cast<std::size_t>(k)];
             clean += baseline.breathingMv[signal] * breath + baseline.driftMv[signal] * curveValue(baseline.drift[signal], seconds) +
                      stream.motionMv[signal];
-            double noise = stream.noiseMv * standardNormal(stream.noise[signal]);
+            // Two neighbouring draws, summed and scaled back to the same
+            // deviation: noise as band-limited as a recorder's.
+            const double white = standardNormal(stream.noise[signal]);
+            double noise = stream.noiseMv * (white + stream.lastWhite[signal]) * halfRoot;
+            stream.lastWhite[signal] = white;
             if (burst) {
                 noise += swell * burst->sdMv[signal] * standardNormal(stream.muscle);
             }

@@ -17,6 +17,7 @@ struct AmbulatoryStream {
     double noiseMv = defaultNoiseMv;
     std::mt19937_64 noise[signalCount];
     std::mt19937_64 muscle;
+    double lastWhite[signalCount] = {0.0, 0.0};  // the noise is the mean of two draws
     double breathingPhase = 0.0;  // in breaths
     double motionMv[signalCount] = {0.0, 0.0};
     std::size_t firstBeat = 0;  // beats before it are over

@@ -253,7 +253,7 @@ record::Result<bool> writeDemoRecord(const std::string& folder, const record::Re
 }
 
 record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                         const ScratchWriter& writeIntoScratch, RenameStep rename) {
+                                         const ScratchWriter& writeIntoScratch, const RenameStep& rename) {
     const auto folderPath = prepareFolder(folder);
     if (!folderPath) {
         return record::failure(folderPath.error);

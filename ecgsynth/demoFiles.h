@@ -60,6 +60,6 @@ record::Result<std::filesystem::path> prepareFolder(const std::string& folder);
 record::Result<bool> writeNamedFiles(const std::filesystem::path& folder, const std::vector<NamedFile>& files);
 using ScratchWriter = std::function<record::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
 record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                         const ScratchWriter& writeIntoScratch, RenameStep rename = renameFile);
+                                         const ScratchWriter& writeIntoScratch, const RenameStep& rename = renameFile);
 
 }  // namespace ecgsynth

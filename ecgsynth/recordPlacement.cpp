@@ -22,7 +22,7 @@ void removeQuietly(const fs::path& path) {
 }
 
 // Undoes moves, the last first; false when one of them could not be undone.
-bool undo(const std::vector<Move>& moves, RenameStep rename) {
+bool undo(const std::vector<Move>& moves, const RenameStep& rename) {
     bool undone = true;
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
         if (rename(move->to, move->from)) {
@@ -64,7 +64,7 @@ record::Result<bool> makeScratchFolder(const fs::path& scratch) {
 }
 
 record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& scratch, const std::string& recordName,
-                                      const std::vector<std::string>& names, RenameStep rename) {
+                                      const std::vector<std::string>& names, const RenameStep& rename) {
     const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
     const auto fail = [&](const std::string& message, const std::vector<Move>& placed,
                           const std::vector<Move>& movedAside) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,7 +21,7 @@ namespace ecgsynth {
 extern const std::vector<std::string> recordFileSuffixes;
 
 // One rename; a parameter so that the tests can make any step fail.
-using RenameStep = std::error_code (*)(const std::filesystem::path& from, const std::filesystem::path& to);
+using RenameStep = std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>;
 std::error_code renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The folder for the files of a run on recordName inside folder, left empty
@@ -33,6 +34,6 @@ record::Result<bool> makeScratchFolder(const std::filesystem::path& scratch);
 // removes the scratch folder whatever happens.
 record::Result<bool> placeRecordFiles(const std::filesystem::path& folder, const std::filesystem::path& scratch,
                                       const std::string& recordName, const std::vector<std::string>& names,
-                                      RenameStep rename = renameFile);
+                                      const RenameStep& rename = renameFile);
 
 }  // namespace ecgsynth
