@@ -230,14 +230,12 @@ std::string helpText() {
            "                   separated by commas, or none\n"
            "                   (default " + formatEpisodes(defaults.episodes) + ")\n"
            "  --record NAME    record name instead of 100\n"
-           "  --profile NAME   default, or ambulatory: a record as hard to measure as a\n"
-           "                   Holter record (250 Hz; QRS onset annotations, varying QRS\n"
-           "                   widths, sloping ST segments, breathing, drift, motion and\n"
-           "                   muscle artefacts, ectopic beats, ST episodes that ramp in\n"
-           "                   and out), with NAME.truth.csv per beat and signal and the\n"
-           "                   episodes in NAME.ste; noise " + record::formatShortest(ambulatory::defaultNoiseMv) +
-           " mV and wander " + record::formatShortest(ambulatory::defaultWanderMv) + " mV by default,\n"
-           "                   --episodes none or its own\n"
+           "  --profile NAME   default, or ambulatory: a Holter-like record at 250 Hz, as\n"
+           "                   hard to measure as a real one, with the truth per beat and\n"
+           "                   signal in NAME.truth.csv and its ST episodes in NAME.ste\n"
+           "                   (noise " + record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
+           record::formatShortest(ambulatory::defaultWanderMv) + " mV, 30 minutes unless told;\n"
+           "                   --episodes takes only none); see docs/ecgsynth.md\n"
            "  --help           show this text\n";
 }
 

@@ -38,6 +38,30 @@ TEST(EcgsynthProgram, WritesTheRecordAndSaysWhatItPlanted) {
     EXPECT_EQ(names, recordFiles);
 }
 
+// The ambulatory profile's files replace the default profile's in the same
+// folder: no beat file or truth of the older record is left to mislead.
+TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
+    testsupport::TempDir work;
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + " --minutes 1 out", work.path()).status, 0);
+    const auto run = testsupport::runShell(ecgsynthCommand + " --profile ambulatory --minutes 1 --seed 3 out", work.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("record 100 written to out: 15000 samples (1 min), ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\nplanted ST episodes: 0, marked in 100.ste\n"), std::string::npos) << run.out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work / "out")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}));
+    EXPECT_EQ(testsupport::readFile(work / "out" / "100.hea").rfind("100 2 250 15000\n", 0), 0u);
+    const auto again = testsupport::runShell(ecgsynthCommand + " --seed=3 --minutes 1 again --profile ambulatory", work.path());
+    ASSERT_EQ(again.status, 0) << again.err;
+    for (const char* name : {"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}) {
+        EXPECT_EQ(testsupport::readFile(work / "out" / name), testsupport::readFile(work / "again" / name)) << name;
+    }
+}
+
 TEST(EcgsynthProgram, SameOptionsGiveTheSameBytesAndTheSeedChangesThem) {
     testsupport::TempDir work;
     const std::string options = " --samples 7200 --hr 110 --noise 0.01 ";
