@@ -135,11 +135,11 @@ AmbulatoryBlock nextBlock(AmbulatoryStream& stream, std::int64_t count) {
                      stream.motionMv[signal];
             // Two neighbouring draws, summed and scaled back to the same
             // deviation: noise as band-limited as a recorder's.
-            const double white = standardNormal(stream.noise[signal]);
+            const double white = quickNormal(stream.noise[signal]);
             double noise = stream.noiseMv * (white + stream.lastWhite[signal]) * halfRoot;
             stream.lastWhite[signal] = white;
             if (burst) {
-                noise += swell * burst->sdMv[signal] * standardNormal(stream.muscle);
+                noise += swell * burst->sdMv[signal] * quickNormal(stream.muscle);
             }
             block.adc[signal][static_cast<std::size_t>(k)] = toAdc(clean + noise);
         }

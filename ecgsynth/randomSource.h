@@ -39,4 +39,10 @@ double uniformSigned(std::mt19937_64& generator);
 // or cosine, whose last bit may differ between math libraries.
 double standardNormal(std::mt19937_64& generator);
 
+// Cheaper and rougher, for noise at every sample of long records: the four
+// 16-bit quarters of one draw as four uniforms, summed, centred and scaled to
+// variance 1; never beyond +-3.47. Integer steps and one product, so the same
+// bits everywhere.
+double quickNormal(std::mt19937_64& generator);
+
 }  // namespace ecgsynth

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ecgsynth/ambulatoryRecord.h"
+#include "ecgsynth/randomSource.h"
 #include "record/annotation.h"
 #include "record/header.h"
 #include "record/signalReader.h"
@@ -295,6 +296,22 @@ std::uint64_t fingerprint(const std::string& bytes) {
     return hash;
 }
 
+TEST(AmbulatoryBytes, QuickNormalNoiseHasUnitVarianceWithinItsBounds) {
+    std::mt19937_64 generator = makeGenerator(5, RandomStream::noise);
+    constexpr int draws = 200000;
+    double sum = 0, squares = 0, largest = 0;
+    for (int i = 0; i < draws; ++i) {
+        const double x = quickNormal(generator);
+        sum += x;
+        squares += x * x;
+        largest = std::max(largest, std::abs(x));
+    }
+    EXPECT_NEAR(sum / draws, 0.0, 0.01);
+    EXPECT_NEAR(squares / draws, 1.0, 0.02);
+    EXPECT_LE(largest, 3.47);
+    EXPECT_GT(largest, 2.8);
+}
+
 TEST(AmbulatoryBytes, SameSeedSameBytesWhateverTheBlockSizeAndTheSeedChangesThem) {
     const SynthOptions options = ambulatoryOptions(3, 0.02, defaultWanderMv);
     const ReadBack whole(options, Parts{}, defaultBlockSamples);
@@ -306,8 +323,8 @@ TEST(AmbulatoryBytes, SameSeedSameBytesWhateverTheBlockSizeAndTheSeedChangesThem
     EXPECT_EQ(files, folderFiles(small.folder.path()));
     // As first written: only + - * / and sqrt go into the samples, so this
     // holds on every platform; a change here is a change of the record.
-    EXPECT_EQ(fingerprint(files.at("100.dat")), 0x0u);
-    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x0u);
+    EXPECT_EQ(fingerprint(files.at("100.dat")), 0xce198f589c8e0103u);
+    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x99cf28275f131305u);
     SynthOptions other = options;
     other.seed = 2;
     const ReadBack otherSeed(other);
