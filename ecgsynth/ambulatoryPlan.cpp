@@ -113,7 +113,7 @@ std::vector<AmbulatoryBeat> planBeats(const SynthOptions& options, const RhythmF
         const double jSeconds = static_cast<double>(beat.jSample - beat.onsetSample) / samplesPerSecond;
         // Annotators mark a beat near its onset, some milliseconds either way.
         beat.annotationSample =
-            beat.onsetSample + toSample(beat.ectopic ? between(beatDraws, 0.0, 0.040) : between(beatDraws, -0.008, 0.024));
+            beat.onsetSample + toSample(beat.ectopic ? between(beatDraws, 0.0, 0.040) : between(beatDraws, -0.020, 0.012));
         beat.prSeconds = form.prSeconds + 0.01 * curveValue(curves.pr, onsetSeconds);
         beat.tStartSeconds = jSeconds + (beat.ectopic ? 0.03 : form.stSeconds * rateScale);
         const double tLength = (beat.ectopic ? 1.3 : 1.0) * form.tSeconds * rateScale;

@@ -115,14 +115,18 @@ TEST(AmbulatoryTruth, AgreesWithTheWrittenSignalToTheConverterStep) {
         ASSERT_NEAR(record.mv(t.signal, t.jSample + 15) - t.isoelectricMv, t.st60Mv, halfStep);
         ASSERT_NEAR(record.mv(t.signal, t.jSample + 20) - t.isoelectricMv, t.st80Mv, halfStep);
         // The isoelectric level is the PR segment just before the QRS, which
-        // starts at most 24 ms before the annotation.
+        // starts within 20 ms of a normal beat's annotation and up to 40 ms
+        // before an ectopic one's.
+        const bool ectopic = t.type == "V";
         double nearest = 1e9;
-        for (std::int64_t k = t.annotationSample - 9; k <= t.annotationSample + 2; ++k) {
+        for (std::int64_t k = t.annotationSample - (ectopic ? 11 : 6); k <= t.annotationSample + (ectopic ? 1 : 6); ++k) {
             nearest = std::min(nearest, std::abs(record.mv(t.signal, k) - t.isoelectricMv));
         }
         ASSERT_LE(nearest, halfStep);
-        // The R peak is the top of the QRS.
-        for (std::int64_t k = t.annotationSample; k < t.jSample; ++k) {
+        // The R peak is the top of the QRS, which has begun 20 ms after the
+        // annotation.
+        ASSERT_LT(t.rSample, t.jSample);
+        for (std::int64_t k = t.annotationSample + 5; k < t.jSample; ++k) {
             ASSERT_LE(record.mv(t.signal, k), record.mv(t.signal, t.rSample) + halfStep);
         }
         // The QRS ends at J: from there the ST segment runs straight (its
@@ -265,8 +269,8 @@ TEST(AmbulatoryBeats, AnnotationsWidthsAndEctopicBeatsAsInHolterRecords) {
             ++normal;
             ASSERT_GE(width, 0.068);
             ASSERT_LE(width, 0.122);
-            ASSERT_GE(fromOnset, -0.010);
-            ASSERT_LE(fromOnset, 0.026);
+            ASSERT_GE(fromOnset, -0.022);
+            ASSERT_LE(fromOnset, 0.014);
             shortest = std::min(shortest, width);
             longest = std::max(longest, width);
             total += width;
@@ -324,7 +328,7 @@ TEST(AmbulatoryBytes, SameSeedSameBytesWhateverTheBlockSizeAndTheSeedChangesThem
     // As first written: only + - * / and sqrt go into the samples, so this
     // holds on every platform; a change here is a change of the record.
     EXPECT_EQ(fingerprint(files.at("100.dat")), 0xce198f589c8e0103u);
-    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x99cf28275f131305u);
+    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x6ecbfdae539d5363u);
     SynthOptions other = options;
     other.seed = 2;
     const ReadBack otherSeed(other);
