@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ecgsynth/ambulatoryRecord.h"
 #include "ecgsynth/synthesis.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -55,10 +56,17 @@ TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}));
     EXPECT_EQ(testsupport::readFile(work / "out" / "100.hea").rfind("100 2 250 15000\n", 0), 0u);
-    const auto again = testsupport::runShell(ecgsynthCommand + " --seed=3 --minutes 1 again --profile ambulatory", work.path());
-    ASSERT_EQ(again.status, 0) << again.err;
+    // The same bytes as this build's own writer makes: when the program is
+    // another platform's build, the same bytes on both platforms.
+    SynthOptions options;
+    options.profile = Profile::ambulatory;
+    options.lengthSamples = 15000;
+    options.seed = 3;
+    options.noiseMv = ambulatory::defaultNoiseMv;
+    options.wanderMv = ambulatory::defaultWanderMv;
+    ASSERT_TRUE(ambulatory::writeRecord((work / "here").string(), options));
     for (const char* name : {"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}) {
-        EXPECT_EQ(testsupport::readFile(work / "out" / name), testsupport::readFile(work / "again" / name)) << name;
+        EXPECT_EQ(testsupport::readFile(work / "out" / name), testsupport::readFile(work / "here" / name)) << name;
     }
 }
 
