@@ -41,8 +41,6 @@ bool holdsOldFile(const fs::path& path) {
 
 }  // namespace
 
-const std::vector<std::string> recordFileSuffixes = {".dat", ".atr", ".qrs", ".truth.csv", ".ste", ".hea"};
-
 std::error_code renameFile(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::rename(from, to, error);
@@ -85,7 +83,7 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
     if (!fs::create_directory(aside, error)) {
         return fail("cannot make folder " + aside.u8string() + (error ? ": " + error.message() : ""), {}, {});
     }
-    for (const std::string& suffix : recordFileSuffixes) {
+    for (const char* suffix : recordFileSuffixes) {
         const std::string name = recordName + suffix;
         const Move move{folder / fs::u8path(name), aside / fs::u8path(name)};
         if (!holdsOldFile(move.from)) {
