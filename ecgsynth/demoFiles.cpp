@@ -240,6 +240,9 @@ record::Result<bool> writeDemoRecord(const std::string& folder, const record::Re
     if (!folderPath) {
         return record::failure(folderPath.error);
     }
+    if (auto recovered = recoverCutShortReplacement(*folderPath, header.recordName); !recovered) {
+        return recovered;
+    }
     const fs::path scratch = scratchFolder(*folderPath, header.recordName);
     if (auto made = makeScratchFolder(scratch); !made) {
         return made;
@@ -257,6 +260,9 @@ record::Result<bool> writeStreamedRecord(const std::string& folder, const std::s
     const auto folderPath = prepareFolder(folder);
     if (!folderPath) {
         return record::failure(folderPath.error);
+    }
+    if (auto recovered = recoverCutShortReplacement(*folderPath, recordName, rename); !recovered) {
+        return recovered;
     }
     const fs::path scratch = scratchFolder(*folderPath, recordName);
     if (auto made = makeScratchFolder(scratch); !made) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "record/byteFile.h"
+
 namespace ecgsynth {
 namespace {
 
@@ -10,6 +12,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* scratchSuffix = ".partial";
 constexpr const char* asideSuffix = ".previous";
+// Left in the aside folder once every file of the older record is in it.
+constexpr const char* allAsideMark = ".all-aside";
 
 struct Move {
     fs::path from;
@@ -47,6 +51,36 @@ std::error_code renameFile(const fs::path& from, const fs::path& to) {
     return error;
 }
 
+record::Result<bool> recoverCutShortReplacement(const fs::path& folder, const std::string& recordName,
+                                                const RenameStep& rename) {
+    const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
+    std::error_code error;
+    if (!fs::is_directory(aside, error)) {
+        return record::success(true);
+    }
+    // Cut short while moving the new files in: whatever stands in the folder
+    // is an incomplete new record, and the whole older one is aside. Cut
+    // short while moving the older files aside: those not yet moved are still
+    // in the folder, and none of the new ones.
+    const bool allAside = fs::exists(aside / allAsideMark, error);
+    for (const char* suffix : recordFileSuffixes) {
+        const fs::path inFolder = folder / fs::u8path(recordName + suffix);
+        const fs::path kept = aside / fs::u8path(recordName + suffix);
+        if (allAside && holdsOldFile(inFolder)) {
+            fs::remove(inFolder, error);
+        }
+        if (holdsOldFile(kept) && !holdsOldFile(inFolder)) {
+            if (const std::error_code failed = rename(kept, inFolder)) {
+                return record::failure("cannot move " + kept.u8string() + " back to " + inFolder.u8string() + ": " +
+                                       failed.message());
+            }
+        }
+    }
+    removeQuietly(aside);
+    removeQuietly(scratchFolder(folder, recordName));
+    return record::success(true);
+}
+
 fs::path scratchFolder(const fs::path& folder, const std::string& recordName) {
     return folder / fs::u8path("." + recordName + scratchSuffix);
 }
@@ -77,7 +111,6 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
         return record::failure(message);
     };
 
-    removeQuietly(aside);
     std::vector<Move> movedAside;
     std::error_code error;
     if (!fs::create_directory(aside, error)) {
@@ -93,6 +126,9 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
             return fail("cannot move " + move.from.u8string() + " aside: " + failed.message(), {}, movedAside);
         }
         movedAside.push_back(move);
+    }
+    if (auto marked = record::writeWholeFile((aside / allAsideMark).u8string(), ""); !marked) {
+        return fail(marked.error, {}, movedAside);
     }
     std::vector<Move> placed;
     for (const std::string& name : names) {

@@ -24,6 +24,13 @@ inline constexpr const char* recordFileSuffixes[] = {".dat", ".atr", ".qrs", ".t
 using RenameStep = std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>;
 std::error_code renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// A run that was killed in the middle of a replacement leaves the older
+// record's files in the folder .NAME.previous: this puts them back, so the
+// folder again holds the older record whole (a no-op when nothing is left).
+// Every run starts with it, before it makes its scratch folder.
+record::Result<bool> recoverCutShortReplacement(const std::filesystem::path& folder, const std::string& recordName,
+                                                const RenameStep& rename = renameFile);
+
 // The folder for the files of a run on recordName inside folder, left empty
 // (a leftover of a run that was cut short is removed).
 std::filesystem::path scratchFolder(const std::filesystem::path& folder, const std::string& recordName);

@@ -27,6 +27,23 @@ std::map<std::string, std::string> folderFiles(const fs::path& folder) {
     return files;
 }
 
+// The names whose contents differ between two folders' files, for a short
+// message instead of every byte.
+std::string differingNames(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a) {
+        if (!b.count(name) || b.at(name) != bytes) {
+            names += name + " ";
+        }
+    }
+    for (const auto& [name, bytes] : b) {
+        if (!a.count(name)) {
+            names += name + " ";
+        }
+    }
+    return names;
+}
+
 std::uint64_t fingerprint(const std::string& bytes) {
     std::uint64_t hash = 0xcbf29ce484222325u;
     for (const char c : bytes) {
@@ -70,7 +87,7 @@ TEST(DefaultProfileBytes, StayAsTheyWereWhateverTheBlockSize) {
             testsupport::TempDir whole;
             const SynthRecord record = synthesize(c.options);
             ASSERT_TRUE(writeDemoRecord(whole.path().string(), demoHeader(c.options, record), record));
-            EXPECT_EQ(files, folderFiles(whole.path()));
+            EXPECT_EQ(differingNames(files, folderFiles(whole.path())), "");
         }
     }
 }
@@ -125,14 +142,50 @@ TEST(RecordReplacement, AFailureAtAnyStepLeavesTheOlderRecordWholeOrTheNewOne) {
                                                          ambulatory::defaultBlockSamples, ambulatory::Parts{}, faulty);
             if (written) {
                 succeeded = true;
-                EXPECT_EQ(folderFiles(folder.path()), expectedAfter);
+                EXPECT_EQ(differingNames(folderFiles(folder.path()), expectedAfter), "");
             } else {
                 EXPECT_NE(written.error.find("No space left on device"), std::string::npos) << written.error;
-                ASSERT_EQ(folderFiles(folder.path()), before);
+                ASSERT_EQ(differingNames(folderFiles(folder.path()), before), "");
             }
         }
         EXPECT_TRUE(succeeded);
     }
+}
+
+// A run killed at any step of the replacement: no rename after that step
+// happens, not even an undo. The next run first puts the older record back.
+TEST(RecordReplacement, ARunKilledAtAnyStepIsUndoneByTheNextRun) {
+    testsupport::TempDir folder;
+    testsupport::writeFile(folder / "notes.txt", "kept");
+    SynthOptions older;
+    older.lengthSamples = 20 * 360;
+    ASSERT_TRUE(writeDefaultRecord(folder.path().string(), older));
+    const auto before = folderFiles(folder.path());
+    bool completed = false;
+    int leftAside = 0;  // runs killed with the older record moved aside
+    for (int killedAt = 0; killedAt < 40 && !completed; ++killedAt) {
+        SCOPED_TRACE("killed at rename " + std::to_string(killedAt));
+        int calls = 0;
+        const RenameStep dying = [&](const fs::path& from, const fs::path& to) {
+            if (calls++ >= killedAt) {
+                return std::make_error_code(std::errc::interrupted);
+            }
+            return renameFile(from, to);
+        };
+        const auto written = ambulatory::writeRecord(folder.path().string(), ambulatoryOptions(7),
+                                                     ambulatory::defaultBlockSamples, ambulatory::Parts{}, dying);
+        if (written) {
+            completed = true;
+            continue;
+        }
+        if (fs::exists(folder / ".100.previous")) {
+            ++leftAside;
+        }
+        ASSERT_TRUE(recoverCutShortReplacement(folder.path(), "100"));
+        ASSERT_EQ(differingNames(folderFiles(folder.path()), before), "");
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GE(leftAside, 8) << "five files moved aside, five moved in";
 }
 
 // A folder standing where a file of the record goes is not part of any
@@ -148,7 +201,7 @@ TEST(RecordReplacement, AFolderInTheWayKeepsTheOlderRecord) {
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error.rfind("cannot put " + (folder / "100.ste").string() + " in place: ", 0), 0u)
         << written.error;
-    EXPECT_EQ(folderFiles(folder.path()), before);
+    EXPECT_EQ(differingNames(folderFiles(folder.path()), before), "");
     EXPECT_EQ(testsupport::readFile(folder / "100.ste" / "inside"), "x");
 }
 
