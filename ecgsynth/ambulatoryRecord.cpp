@@ -81,15 +81,15 @@ record::RecordHeader headerFields(const SynthOptions& options) {
     header.recordName = options.recordName;
     header.samplingFrequency = samplesPerSecond;
     for (std::size_t signal = 0; signal < signalCount; ++signal) {
-        record::SignalSpec spec;
-        spec.fileName = options.recordName + ".dat";
-        spec.format = signalFileFormat;
-        spec.adcGain = adcGainPerMv;
-        spec.baseline = adcZero;
-        spec.adcResolution = adcResolutionBits;
-        spec.adcZero = adcZero;
-        spec.description = signalDescriptions[signal];
-        header.signals.push_back(spec);
+        record::SignalSpec signalSpec;
+        signalSpec.fileName = options.recordName + ".dat";
+        signalSpec.format = signalFileFormat;
+        signalSpec.adcGain = adcGainPerMv;
+        signalSpec.baseline = adcZero;
+        signalSpec.adcResolution = adcResolutionBits;
+        signalSpec.adcZero = adcZero;
+        signalSpec.description = signalDescriptions[signal];
+        header.signals.push_back(signalSpec);
     }
     header.comments.push_back(commandComment(options));
     return header;

@@ -18,10 +18,10 @@ RecordHeader headerFor(int format, std::size_t signals) {
     RecordHeader header;
     header.recordName = "r";
     for (std::size_t s = 0; s < signals; ++s) {
-        SignalSpec spec;
-        spec.fileName = "r.dat";
-        spec.format = format;
-        header.signals.push_back(spec);
+        SignalSpec signal;
+        signal.fileName = "r.dat";
+        signal.format = format;
+        header.signals.push_back(signal);
     }
     return header;
 }
