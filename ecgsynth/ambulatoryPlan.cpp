@@ -21,8 +21,9 @@ double between(std::mt19937_64& generator, double low, double high) {
 
 double either(std::mt19937_64& generator) { return uniform01(generator) < 0.5 ? -1.0 : 1.0; }
 
-// One lead's waves. Many Holter leads show an S deeper than their R, as in
-// the database's records.
+// One lead's waves, amplitudes in mV and the ST slope in mV/s; the ranges
+// are those docs/ecgsynth.md lists. Many Holter leads show an S deeper than
+// their R, as in the database's records.
 LeadForm drawLead(std::mt19937_64& generator) {
     LeadForm lead;
     lead.pMv = between(generator, 0.05, 0.20);
