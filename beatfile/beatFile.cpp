@@ -4,6 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/annotationNotes.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
@@ -48,6 +49,10 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
+    // Times of a high-resolution annotator are rescaled to the record's samples.
+    const Result<std::vector<record::Annotation>> recordAnnotations =
+        record::applyAnnotationNotes(annotations->annotations, frequency, annotations->path);
+    if (!recordAnnotations) return failure(recordAnnotations.error);
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
@@ -56,7 +61,7 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   annotations->path};
     const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        annotations->annotations, request,
+        *recordAnnotations, request,
         [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
     return success(formatBeatRecords(*beats));
