@@ -132,23 +132,28 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
     return success(std::move(picture));
 }
 
-// The beats of the annotation file, with their types, for the adaptive method.
-Result<std::vector<stmeasure::AnnotatedBeat>> annotatedBeats(const Options& options,
-                                                             const std::vector<std::string>& searchFolders) {
-    std::vector<stmeasure::AnnotatedBeat> beats;
+// The beats in the stretch, with their types and their numbers in the whole
+// list, for the adaptive method.
+Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const Stretch& stretch,
+                                                 const std::vector<std::string>& searchFolders) {
+    std::vector<NumberedBeat> beats;
+    std::int64_t number = 0;
+    const auto take = [&](std::int64_t sample, int code) {
+        ++number;
+        if (stretch.holds(static_cast<double>(sample)))
+            beats.push_back(NumberedBeat{number, stmeasure::AnnotatedBeat{sample, code}});
+    };
     if (options.beatFile) {
         const Result<std::vector<LoggedBeat>> listed = readBeatFile(*options.beatFile);
         if (!listed) return failure(listed.error);
-        for (const LoggedBeat& beat : *listed)
-            beats.push_back(stmeasure::AnnotatedBeat{std::llround(beat.sample), beat.code});
+        for (const LoggedBeat& beat : *listed) take(std::llround(beat.sample), beat.code);
         return success(std::move(beats));
     }
     const Result<record::AnnotationFile> file =
         record::readAnnotationFile(options.recordName, *options.annotator, searchFolders);
     if (!file) return failure(file.error);
     for (const record::Annotation& annotation : file->annotations)
-        if (record::isBeat(annotation.code))
-            beats.push_back(stmeasure::AnnotatedBeat{annotation.sample, annotation.code});
+        if (record::isBeat(annotation.code)) take(annotation.sample, annotation.code);
     return success(std::move(beats));
 }
 
@@ -171,27 +176,30 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
 
     LogOutcome outcome;
     if (options.method == Method::stana) {
-        const Result<std::vector<LoggedBeat>> beats =
-            options.beatFile ? readBeatFile(*options.beatFile)
-                             : beatsFromAnnotations(options, searchFolders);
-        if (!beats) return failure(beats.error);
-        const Result<PictureData> data = logStana(options, *reader, *signal, *beats, *stretch, csv);
+        Result<PictureData> data = failure("");
+        {
+            const Result<std::vector<LoggedBeat>> beats =
+                options.beatFile ? readBeatFile(*options.beatFile)
+                                 : beatsFromAnnotations(options, searchFolders);
+            if (!beats) return failure(beats.error);
+            data = logStana(options, *reader, *signal, *beats, *stretch, csv);
+        }
         if (!data) return failure(data.error);
-        if (options.svgPath) outcome.svg = renderPicture(*data, picture);
+        if (options.svgPath) outcome.svg = renderPictureParts(*data, picture);
         return success(std::move(outcome));
     }
 
-    Result<std::vector<stmeasure::AnnotatedBeat>> beats = annotatedBeats(options, searchFolders);
-    if (!beats) return failure(beats.error);
-    std::vector<NumberedBeat> logged;
-    for (std::size_t i = 0; i < beats->size(); ++i)
-        if (stretch->holds(static_cast<double>((*beats)[i].sample)))
-            logged.push_back(NumberedBeat{static_cast<std::int64_t>(i) + 1, (*beats)[i]});
-    beats->clear();
-    beats->shrink_to_fit();
-    const Result<AdaptiveOutcome> adaptive = runAdaptive(options, *reader, *signal, logged, csv);
+    Result<AdaptiveOutcome> adaptive = failure("");
+    {
+        const Result<std::vector<NumberedBeat>> beats = annotatedBeats(options, *stretch, searchFolders);
+        if (!beats) return failure(beats.error);
+        adaptive = runAdaptive(options, *reader, *signal, *beats, csv);
+    }
     if (!adaptive) return failure(adaptive.error);
-    if (adaptive->picture) outcome.svg = renderPicture(*adaptive->picture, picture);
+    if (adaptive->picture) {
+        outcome.svg = renderPictureParts(*adaptive->picture, picture);
+        adaptive->picture.reset();
+    }
     if (options.episodesAnnotator) {
         const std::string name = opened->header.recordName + "." + *options.episodesAnnotator;
         const Result<std::string> bytes =

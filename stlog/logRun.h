@@ -19,7 +19,7 @@ struct OutputFile {
 };
 
 struct LogOutcome {
-    std::optional<std::string> svg;     // when --svg was given
+    std::optional<std::vector<std::string>> svg;  // when --svg was given: the picture's parts in order
     std::optional<OutputFile> episodes;  // when --episodes was given
 };
 

@@ -36,8 +36,13 @@ int main(int argc, char** argv) {
     if (!outcome) return fail(outcome.error);
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
     if (outcome->svg) {
-        const record::Result<bool> written = record::writeWholeFile(*options->svgPath, *outcome->svg);
-        if (!written) return fail(written.error);
+        // Written in its parts, never joined: a day's picture is megabytes.
+        record::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
+            stlog::StreamedOutput::open(options->svgPath);
+        if (!svg) return fail(svg.error);
+        for (const std::string& part : *outcome->svg)
+            if (const std::string failed = (*svg)->write(part); !failed.empty()) return fail(failed);
+        if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
     }
     if (outcome->episodes) {
         const record::Result<bool> written =

@@ -58,9 +58,9 @@ std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSett
     return renderPicture(data, settings);
 }
 
-std::string renderPicture(const PictureData& data, const PictureSettings& settings) {
-    const Panel trend = trendPanel(data.trend, settings, pictureMargin);
-    const Panel strips =
+std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings) {
+    Panel trend = trendPanel(data.trend, settings, pictureMargin);
+    Panel strips =
         stripsPanel(data.strips, data.reportedBeats, settings, pictureMargin + trend.height);
     const std::string width = coordinate(pictureWidth);
     const std::string height = coordinate(pictureMargin * 2 + trend.height + strips.height);
@@ -72,9 +72,17 @@ std::string renderPicture(const PictureData& data, const PictureSettings& settin
     svg += "<style>\n" + std::string(styleSheet) + "</style>\n";
     svg +=
         "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
-    svg += trend.svg;
-    svg += strips.svg;
-    svg += "</svg>\n";
+    std::vector<std::string> parts;
+    parts.push_back(std::move(svg));
+    parts.push_back(std::move(trend.svg));
+    parts.push_back(std::move(strips.svg));
+    parts.push_back("</svg>\n");
+    return parts;
+}
+
+std::string renderPicture(const PictureData& data, const PictureSettings& settings) {
+    std::string svg;
+    for (const std::string& part : renderPictureParts(data, settings)) svg += part;
     return svg;
 }
 

@@ -44,6 +44,9 @@ struct PictureData {
 };
 
 std::string renderPicture(const PictureData& data, const PictureSettings& settings);
+// The same text in its parts, in order, so that it can be written out without
+// being joined in memory.
+std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings);
 // The same from every row of the log.
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings);
 

@@ -34,6 +34,10 @@ constexpr int labelDecimals = 3;
 // Wide enough for the text of a key entry in the 11 px sans-serif.
 constexpr double characterWidth = 6.2;
 constexpr double keyEntryGap = 30;
+// Room for the panel's fixed parts, and for each beat's dot and point of the line.
+constexpr std::size_t panelBytes = 16384;
+constexpr std::size_t bytesPerLinePoint = 16;
+constexpr std::size_t bytesPerBeat = 72;
 
 bool hasDeviation(const TrendPoint& row) {
     return row.verdict != Verdict::unmeasured && std::isfinite(row.deviationMillimetres);
@@ -126,6 +130,8 @@ Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& set
                         ", signal " + std::to_string(settings.signalNumber);
     if (!settings.signalDescription.empty()) title += " (" + settings.signalDescription + ")";
     std::string svg = "<g class=\"trend-panel\">\n";
+    // One allocation for a record of any length: a dot and a point of the line a beat.
+    svg.reserve(panelBytes + rows.size() * bytesPerBeat);
     svg += textElement("title", left, top + 18, "start", title);
     svg += textElement("label", left, top + 36, "start", summary(rows));
     svg += key(left, top + 52);
@@ -178,6 +184,7 @@ Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& set
 
     // The trend line, broken at every beat without a deviation.
     std::string points;
+    points.reserve(rows.size() * bytesPerLinePoint);
     for (const TrendPoint& row : rows) {
         if (!hasDeviation(row)) {
             svg += polylineElement("trend", points);
@@ -211,7 +218,7 @@ Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& set
     svg += limitLabels;
     svg += rectElement("frame", left, plotTop, right - left, plotHeight);
     svg += "</g>\n";
-    return Panel{svg, headerHeight + plotHeight + axisHeight};
+    return Panel{std::move(svg), headerHeight + plotHeight + axisHeight};
 }
 
 }  // namespace stlog
