@@ -165,8 +165,11 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter, std::optional<
     if (!isoelectric) return std::nullopt;
     const double offset = meter.settings.stOffsetSeconds.value_or(
         stOffsetFor(heartRatePerMinute.value_or(assumedHeartRatePerMinute)));
-    const std::size_t st = qrs->j + static_cast<std::size_t>(samplesIn(offset, f));
-    if (st >= average.size()) return std::nullopt;
+    // The ST point to a fraction of a sample, its level interpolated.
+    const double stPosition = qrs->jPosition + offset * f;
+    const auto stBelow = static_cast<std::size_t>(std::floor(stPosition));
+    if (stBelow + 1 >= average.size()) return std::nullopt;
+    const std::size_t st = static_cast<std::size_t>(std::lround(stPosition));
 
     meter.isoelectricOffsetSeconds =
         (static_cast<double>(isoelectric->first + isoelectric->end) / 2 - static_cast<double>(center)) / f;
@@ -180,7 +183,10 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter, std::optional<
     measurement.stSample = toRecord(st);
     measurement.isoelectricMillivolts = isoelectric->millivolts;
     measurement.jMillivolts = average[qrs->j];
-    measurement.stMillivolts = levelAround(average, st, static_cast<std::size_t>(samplesIn(stHalfSeconds, f)));
+    const auto half = static_cast<std::size_t>(samplesIn(stHalfSeconds, f));
+    const double fraction = stPosition - static_cast<double>(stBelow);
+    measurement.stMillivolts = (1 - fraction) * levelAround(average, stBelow, half) +
+                               fraction * levelAround(average, stBelow + 1, half);
     measurement.deviationMillivolts = measurement.stMillivolts - measurement.isoelectricMillivolts;
     return measurement;
 }
@@ -222,7 +228,7 @@ void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat) {
     StMeasurement& m = *beat.measurement;
     const double isoelectricCenter = static_cast<double>(m.isoelectricFirst + m.isoelectricEnd) / 2;
     m.baselineMillivolts = beat.baseline.at(static_cast<double>(m.stSample)) - beat.baseline.at(isoelectricCenter);
-    m.deviationMillivolts = m.stMillivolts - m.isoelectricMillivolts + m.baselineMillivolts;
+    m.deviationMillivolts = m.stMillivolts - m.isoelectricMillivolts;
 }
 
 void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all) {

@@ -51,10 +51,6 @@ const char* averageEntryName(AverageEntry entry);
 // around this beat's fiducial point, and what was measured there (mV, the
 // beat's baseline removed).
 struct StMeasurement {
-    // The ST level minus the isoelectric level of the average beat, plus the
-    // beat's own baseline change between the two points (what the
-    // deviation of the beat itself is, relative to its own PR segment).
-
     std::int64_t isoelectricFirst = 0;
     std::int64_t isoelectricEnd = 0;  // not included
     std::int64_t jSample = 0;
@@ -62,8 +58,10 @@ struct StMeasurement {
     double isoelectricMillivolts = 0;
     double jMillivolts = 0;
     double stMillivolts = 0;
-    double baselineMillivolts = 0;   // the beat's baseline at the ST point minus at the isoelectric level
-    double deviationMillivolts = 0;  // stMillivolts - isoelectricMillivolts + baselineMillivolts
+    // How far the baseline removed from this beat moved from its isoelectric
+    // level to its ST point: the bias that wander would have given.
+    double baselineMillivolts = 0;
+    double deviationMillivolts = 0;  // ST level minus isoelectric level
 };
 
 struct AdaptiveBeat {

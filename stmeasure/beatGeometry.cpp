@@ -60,12 +60,20 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
                                 std::min(lowSlopeFloorMillivoltsPerSecond, 0.5 * steepest));
     const auto isLow = [&](std::size_t i) { return slopes[i - first] < low; };
 
-    std::optional<std::size_t> j;
+    // J: where the slope falls below the threshold for good, to a fraction of
+    // a sample between the last steep sample and the first low one, so that
+    // the ST point after it is not held to whole samples either.
+    std::optional<double> j;
     std::size_t lowRun = 0;
     for (std::size_t i = fiducial + 1; i < end; ++i) {
         lowRun = isLow(i) ? lowRun + 1 : 0;
         if (lowRun == flat) {
-            j = i + 1 - flat;
+            const std::size_t firstLow = i + 1 - flat;
+            const double before = slopes[firstLow - 1 - first];
+            const double after = slopes[firstLow - first];
+            const double crossing =
+                static_cast<double>(firstLow - 1) + (before > after ? (before - low) / (before - after) : 1.0);
+            j = std::max(static_cast<double>(fiducial + 1), crossing);
             break;
         }
     }
@@ -78,9 +86,9 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
             break;
         }
     }
-    if (!j || !onset || *j > fiducial + reachAfter || *onset + reachBefore < fiducial)
+    if (!j || !onset || *j > static_cast<double>(fiducial + reachAfter) || *onset + reachBefore < fiducial)
         return std::nullopt;
-    return QrsBounds{*onset, *j};
+    return QrsBounds{*onset, static_cast<std::size_t>(std::lround(*j)), *j};
 }
 
 std::optional<LevelWindow> findIsoelectric(const std::vector<double>& millivolts, std::size_t onset,

@@ -27,7 +27,8 @@ std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts,
 
 struct QrsBounds {
     std::size_t onset = 0;  // first sample of the QRS
-    std::size_t j = 0;      // J point: first sample after the QRS
+    std::size_t j = 0;      // J point: first sample after the QRS (jPosition rounded)
+    double jPosition = 0;   // the same to a fraction of a sample
 };
 
 // Bounds of the search, in seconds from the fiducial point. A QRS of up to
@@ -56,10 +57,12 @@ struct LevelWindow {
     double millivolts = 0;  // the mean over the window
 };
 
-// The isoelectric window lasts this long and is looked for this far before the
-// QRS onset: the PR segment.
-inline constexpr double isoelectricWindowSeconds = 0.02;
-inline constexpr double isoelectricSearchSeconds = 0.08;
+// The isoelectric window lasts this long and ends at most this far before the
+// QRS onset: the end of the PR segment next to the QRS (where the PR segment
+// is tilted, its level there is the one the ST is read against), short of
+// the P wave, whose rounded top can be as flat as the segment.
+inline constexpr double isoelectricWindowSeconds = 0.012;
+inline constexpr double isoelectricSearchSeconds = 0.04;
 
 // The flattest window (smallest range of values) that ends at most
 // isoelectricSearchSeconds before onset and at onset at the latest; of equal

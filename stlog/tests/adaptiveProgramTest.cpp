@@ -43,8 +43,7 @@ constexpr std::size_t noisyBeat = 180;
 struct TrueBeat {
     std::int64_t annotation = 0;
     std::int64_t j = 0;
-    // Lead 0 at J + 80 ms relative to the sample before the QRS onset, on the
-    // signal as recorded (the wander between the two points included).
+    // Lead 0 at J + 80 ms relative to the PR segment, without the wander.
     double deviation80 = 0;
     bool normal = true;
 };
@@ -89,9 +88,7 @@ std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folde
         beat.code = ectopic ? record::annotationCode::ventricularPremature : record::annotationCode::normal;
         annotations.push_back(beat);
         const std::int64_t j = onsetSample + std::lround(lead0.qrsSeconds * samplesPerSecond);
-        const double wander = wanderMillivolts(static_cast<double>(j) / samplesPerSecond + 0.08) -
-                              wanderMillivolts(static_cast<double>(onsetSample - 1) / samplesPerSecond);
-        truth[annotation] = TrueBeat{annotation, j, stmeasure::testing::trueDeviation(lead0, 0.08) + wander, !ectopic};
+        truth[annotation] = TrueBeat{annotation, j, stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
     }
     // Breathing wander, noise, and a burst of noise over one beat's QRS.
     for (std::size_t signal = 0; signal < 2; ++signal)

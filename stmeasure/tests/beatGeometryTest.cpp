@@ -37,9 +37,9 @@ TEST_P(BeatGeometryTest, FindsTheQrsBoundsAndThePrLevel) {
 
     const auto qrs = findQrsBounds(samples, *fiducial, samplesPerSecond);
     ASSERT_TRUE(qrs);
-    // J within 8 ms (2 samples) of the kink, never before it.
-    EXPECT_GE(qrs->j, trueJ);
-    EXPECT_LE(qrs->j, trueJ + 2);
+    // J within 8 ms (2 samples) of the kink.
+    EXPECT_NEAR(qrs->jPosition, static_cast<double>(trueJ), 2.0);
+    EXPECT_EQ(qrs->j, static_cast<std::size_t>(std::lround(qrs->jPosition)));
     EXPECT_LE(qrs->onset, onsetIndex + 2);  // within 8 ms, like J
     EXPECT_GE(qrs->onset + 3, onsetIndex);
 
@@ -83,16 +83,19 @@ TEST(BeatGeometry, NoBoundsWhereTheSignalNeverSettles) {
     EXPECT_FALSE(findQrsBounds(samples, 125, samplesPerSecond));
 }
 
-TEST(BeatGeometry, TheIsoelectricWindowIsTheFlattestBeforeTheOnset) {
-    // A ramp with one flat stretch of 20 ms ending 40 ms before the onset.
+TEST(BeatGeometry, TheIsoelectricWindowIsTheFlattestNextToTheOnset) {
+    // A ramp with a flat stretch of 20 ms ending 40 ms before the onset, and
+    // a flatter one (a P wave's top) further back: the 12 ms window lies in
+    // the near one, at its end.
     std::vector<double> samples(100);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.01 * static_cast<double>(i);
-    for (std::size_t i = 75; i < 80; ++i) samples[i] = 0.123;
+    for (std::size_t i = 40; i < 60; ++i) samples[i] = 0.5;
+    for (std::size_t i = 75; i < 80; ++i) samples[i] = 0.123 + 0.0001 * static_cast<double>(i % 2);
     const auto window = findIsoelectric(samples, 90, samplesPerSecond);
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->first, 75u);
+    EXPECT_EQ(window->first, 77u);
     EXPECT_EQ(window->end, 80u);
-    EXPECT_DOUBLE_EQ(window->millivolts, 0.123);
+    EXPECT_NEAR(window->millivolts, 0.123, 0.0001);
 }
 
 }  // namespace
