@@ -49,6 +49,8 @@ constexpr double longestRrSeconds = 3;
 // Heart rate for the ST point before any RR interval is known.
 constexpr double assumedHeartRatePerMinute = 75;
 constexpr double secondsPerMinute = 60;
+// The signal is read in pieces of this length.
+constexpr double readAheadSeconds = 30;
 
 std::int64_t samplesIn(double seconds, double samplesPerSecond) {
     return static_cast<std::int64_t>(std::lround(seconds * samplesPerSecond));
@@ -61,16 +63,31 @@ struct SignalWindow {
     std::int64_t end() const { return first + static_cast<std::int64_t>(millivolts.size()); }
 };
 
-Result<SignalWindow> readWindow(record::SignalReader& reader, int signal, std::int64_t first, std::int64_t end) {
+// Samples [first, end) cut to the record, served from the meter's stretch of
+// the signal, which is read ahead a piece at a time: beats come in time
+// order, and one read of many seconds costs far less than one a beat.
+Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& reader, std::int64_t first,
+                                std::int64_t end) {
     first = std::max<std::int64_t>(0, first);
     end = std::min(end, reader.length());
     SignalWindow window{first, {}};
     if (end <= first) return success(window);
-    const Result<record::DigitalWindow> read = reader.readDigital({signal}, first, end);
-    if (!read) return failure(read.error);
-    const record::SignalSpec& spec = reader.header().signals[static_cast<std::size_t>(signal)];
-    window.millivolts.reserve(read->samples.front().size());
-    for (int sample : read->samples.front()) window.millivolts.push_back(record::toPhysical(spec, sample));
+    SignalStretch& read = meter.readAhead;
+    const std::int64_t readEnd = read.first + static_cast<std::int64_t>(read.millivolts.size());
+    if (first < read.first || end > readEnd) {
+        const std::int64_t pieceEnd =
+            std::min(reader.length(), std::max(end, first + samplesIn(readAheadSeconds, meter.samplesPerSecond)));
+        const int signal = meter.settings.signal;
+        const Result<record::DigitalWindow> digital = reader.readDigital({signal}, first, pieceEnd);
+        if (!digital) return failure(digital.error);
+        const record::SignalSpec& spec = reader.header().signals[static_cast<std::size_t>(signal)];
+        read.first = first;
+        read.millivolts.clear();
+        read.millivolts.reserve(digital->samples.front().size());
+        for (int sample : digital->samples.front()) read.millivolts.push_back(record::toPhysical(spec, sample));
+    }
+    const auto from = read.millivolts.begin() + (first - read.first);
+    window.millivolts.assign(from, from + (end - first));
     return success(window);
 }
 
@@ -259,10 +276,16 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     const bool nextBounds = next && next->sample > beat.sample &&
                             static_cast<double>(next->sample - beat.sample) <= longestRrSeconds * f;
     if (nextBounds) end = std::max(end, next->sample + samplesIn(searchAfterSeconds, f) + margin);
-    const Result<SignalWindow> window = readWindow(reader, signal, first, end);
+    const Result<SignalWindow> window = readWindow(meter, reader, first, end);
     if (!window) return failure(window.error);
 
-    const std::optional<std::int64_t> fiducial = fiducialNear(meter, *window, beat.sample - window->first);
+    // The fiducial point found as the previous beat's neighbour, when it was.
+    std::optional<std::int64_t> fiducial;
+    if (meter.nextFiducial && meter.nextFiducial->first == beat.sample)
+        fiducial = meter.nextFiducial->second - window->first;
+    else
+        fiducial = fiducialNear(meter, *window, beat.sample - window->first);
+    meter.nextFiducial.reset();
     const std::int64_t before = samplesIn(shapeBeforeSeconds, f);
     const std::int64_t after = samplesIn(shapeAfterSeconds, f);
     std::int64_t knot = 0;
@@ -286,6 +309,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     if (nextBounds && buildsAverage(next->code)) {
         const std::optional<std::int64_t> nextFiducial =
             fiducialNear(meter, *window, next->sample - window->first);
+        if (nextFiducial) meter.nextFiducial = std::make_pair(next->sample, window->first + *nextFiducial);
         std::int64_t nextKnot = 0;
         const std::optional<double> nextLevel =
             nextFiducial ? knotLevel(meter, *window, *nextFiducial, nextKnot) : std::nullopt;

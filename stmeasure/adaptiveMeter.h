@@ -74,6 +74,12 @@ struct AdaptiveBeat {
     Baseline baseline;                         // under the beat, in the record's samples
 };
 
+// A stretch of the signal in mV: sample first + i is millivolts[i] (NaN if invalid).
+struct SignalStretch {
+    std::int64_t first = 0;
+    std::vector<double> millivolts;
+};
+
 struct AdaptiveMeter {
     AdaptiveSettings settings;
     double samplesPerSecond = 250;
@@ -86,6 +92,9 @@ struct AdaptiveMeter {
     // Beats placed but not measured yet, with the count of beats that
     // entered the average after each.
     std::deque<std::pair<AdaptiveBeat, std::size_t>> waiting;
+    SignalStretch readAhead;  // the piece of the signal read last
+    // The next beat's annotation and fiducial sample, found with this one's baseline.
+    std::optional<std::pair<std::int64_t, std::int64_t>> nextFiducial;
 };
 
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);
