@@ -36,8 +36,8 @@ constexpr double characterWidth = 6.2;
 constexpr double keyEntryGap = 30;
 // Room for the panel's fixed parts, and for each beat's dot and point of the line.
 constexpr std::size_t panelBytes = 16384;
-constexpr std::size_t bytesPerLinePoint = 16;
-constexpr std::size_t bytesPerBeat = 72;
+constexpr std::size_t bytesPerLinePoint = 24;
+constexpr std::size_t bytesPerBeat = 96;  // above what a dot and a point take
 
 bool hasDeviation(const TrendPoint& row) {
     return row.verdict != Verdict::unmeasured && std::isfinite(row.deviationMillimetres);
