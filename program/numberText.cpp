@@ -13,6 +13,7 @@ namespace {
 
 constexpr int streamDefaultDigits = 6;  // an output stream's precision until someone changes it
 constexpr int singlePrecisionRoundTripDigits = 9;
+constexpr std::size_t messageTextLimit = 40;
 constexpr int commandLineBufferSize = 32;  // "-1.234567e+308" and "-nan" fit with room to spare
 
 std::string generalNotation(double value, int significantDigits) {
@@ -36,6 +37,16 @@ std::string commandLineNumber(float value) {
 
 std::string messageNumber(double value) {
     return generalNotation(value, singlePrecisionRoundTripDigits);
+}
+
+std::string messageText(const std::string& text) {
+    std::string shown;
+    for (const char character : text.substr(0, messageTextLimit)) {
+        const auto code = static_cast<unsigned char>(character);
+        shown += (code < 0x20 || code == 0x7f) ? '?' : character;
+    }
+    if (text.size() > messageTextLimit) shown += "...";
+    return shown;
 }
 
 }  // namespace stana
