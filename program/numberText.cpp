@@ -4,6 +4,7 @@
 #include "program/numberText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <locale>
 #include <sstream>
 
@@ -33,6 +34,20 @@ std::string commandLineNumber(float value) {
     const int length = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
     if (length < 0 || length >= commandLineBufferSize) return std::string();
     return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string exactCommandLineNumber(double value) {
+    constexpr int mostDecimals = 17;  // more than any double of at least 1 needs
+    std::string text;
+    for (int decimals = 0; decimals <= mostDecimals; ++decimals) {
+        const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+        if (length < 0) return std::string();
+        text.assign(static_cast<std::size_t>(length) + 1, '\0');
+        std::snprintf(&text[0], text.size(), "%.*f", decimals, value);
+        text.resize(static_cast<std::size_t>(length));
+        if (std::strtod(text.c_str(), nullptr) == value) break;
+    }
+    return text;
 }
 
 std::string messageNumber(double value) {

@@ -33,6 +33,10 @@ ProbeResult probe(PointKind kind, double beatSample, const STAnaConfig& config) 
 }  // namespace
 
 SamplerWindow samplerWindow(PointKind kind, double beatSample, double heartRate) {
+    const ExactProbeWindow exact = exactProbeWindow(kind, beatSample, heartRate);
+    if (exact.fromSeconds >= exactWindowFromSeconds)
+        return {"0:" + exactCommandLineNumber(exact.fromSeconds),
+                "0:" + exactCommandLineNumber(exact.toSeconds)};
     const ProbeWindow window = probeWindow(kind, beatSample, heartRate);
     return {"0:" + commandLineNumber(window.fromSeconds), "0:" + commandLineNumber(window.toSeconds)};
 }
