@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -32,12 +33,56 @@ Result<std::string> readWholeFile(const std::string& path) {
     return success(std::move(bytes));
 }
 
-Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
-    if (!out) return failure("cannot create " + path);
+namespace {
+
+Result<bool> writeInto(const std::filesystem::path& file, const std::string& shownPath,
+                       std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return failure("cannot create " + shownPath);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) return failure("cannot write " + path);
+    if (!out) return failure("cannot write " + shownPath);
+    return success(true);
+}
+
+// Beside the file, so that the rename stays within one file system; a name no
+// other writer picks at the same moment.
+std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
+    std::random_device entropy;
+    std::error_code error;
+    std::filesystem::path candidate;
+    do {
+        candidate = file;
+        candidate += ".tmp" + std::to_string(entropy() % 1000000000u);
+    } while (std::filesystem::symlink_status(candidate, error).type() !=
+             std::filesystem::file_type::not_found);
+    return candidate;
+}
+
+}  // namespace
+
+Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::u8path(path);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(file, error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found)
+        return writeInto(file, path, bytes);
+
+    const fs::path partial = freshNameBeside(file);
+    if (const Result<bool> written = writeInto(partial, path, bytes); !written) {
+        fs::remove(partial, error);
+        return written;
+    }
+    // The file replaced keeps its permissions.
+    if (type == fs::file_type::regular)
+        fs::permissions(partial, fs::status(file, error).permissions(), error);
+    fs::rename(partial, file, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return failure("cannot replace " + path);
+    }
     return success(true);
 }
 

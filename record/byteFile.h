@@ -20,7 +20,11 @@ FileState fileState(const std::string& path);
 // The whole file as bytes.
 Result<std::string> readWholeFile(const std::string& path);
 
-// Creates or replaces the file with exactly these bytes.
+// Creates or replaces the file with exactly these bytes. The bytes go to a new
+// file in the same folder, renamed over path only when all of them are written:
+// a failure at any point (a full disk) leaves an older file as it was and no
+// partial file behind. What is not a regular file and not missing (/dev/null,
+// /dev/stdout, a pipe, a link) is written directly.
 Result<bool> writeWholeFile(const std::string& path, std::string_view bytes);
 
 // A file opened for reading byte ranges at any position.
