@@ -43,8 +43,8 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
         return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signals");
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
-    const Result<record::AnnotationFile> annotations =
-        record::readAnnotationFile(options.recordName, options.annotator, searchFolders);
+    Result<record::AnnotationReader> annotations =
+        record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
@@ -54,9 +54,9 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     if (!stretch) return failure(stretch.error);
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
-                                  annotations->path};
+                                  annotations->sourceName()};
     const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        annotations->annotations, request,
+        *annotations, request,
         [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
     return success(formatBeatRecords(*beats));

@@ -20,15 +20,31 @@ FileState fileState(const std::string& path) {
                : FileState::missing;
 }
 
-Result<std::string> readWholeFile(const std::string& path) {
+Result<bool> checkRegularFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(std::filesystem::u8path(path), error);
+    // A missing file is left to the open that follows, which names it.
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return success(true);
+    return failure(path + " is not a regular file");
+}
+
+Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimit) {
+    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     if (!in) return failure("cannot open " + path);
+    const auto tooLarge = [&] {
+        return failure(path + " is larger than " + std::to_string(sizeLimit) + " bytes");
+    };
     // istream::read turns a failing read into a stream state; iterating the
     // buffer directly would let the library's exception escape.
     std::string bytes;
     char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(sizeLimit))
+            return tooLarge();
+    }
     if (in.bad()) return failure("cannot read " + path);
     return success(std::move(bytes));
 }
@@ -90,6 +106,7 @@ ByteFile::ByteFile(std::string path, std::ifstream stream, std::int64_t size)
     : path_(std::move(path)), stream_(std::move(stream)), size_(size) {}
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
+    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
     std::ifstream stream(std::filesystem::u8path(path), std::ios::binary);
     if (!stream) return failure("cannot open " + path);
     stream.seekg(0, std::ios::end);
