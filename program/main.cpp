@@ -218,6 +218,11 @@ int main(int argc, char** argv) {
     }
 
     ScanOutcome outcome;
+    if (!stana::mayOpenBeatFile(stana::beatFileName)) {
+        std::cerr << "stana: !fin1.fail( ): \"" << stana::beatFileName
+                  << "\" w biezacym katalogu nie jest zwyklym plikiem" << std::endl;
+        return withOutputChecked(exitInputUnavailable);
+    }
     {
         std::ifstream fin1(stana::beatFileName);
         if (fin1.fail()) {

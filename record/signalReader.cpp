@@ -41,6 +41,8 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record) {
         const std::string path = platform::isAbsolutePath(signal.fileName)
                                      ? signal.fileName
                                      : joinPath(record.signalFolder, signal.fileName);
+        if (const Result<bool> regular = checkRegularFile(path); !regular)
+            return failure("signal file " + regular.error);
         Result<ByteFile> file = ByteFile::open(path);
         if (!file) return failure("cannot open signal file " + path);
         // The header parser admits supported formats only.

@@ -4,6 +4,7 @@
 
 #include "beatfile/beatFile.h"
 #include "program/beatDecision.h"
+#include "record/byteFile.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
@@ -49,6 +50,8 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
 }
 
 Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
+    if (const Result<bool> regular = record::checkRegularFile(path); !regular)
+        return failure("the beat file " + regular.error);
     std::ifstream file(path);
     if (!file) return failure("cannot open the beat file " + path);
     file.imbue(std::locale::classic());
