@@ -123,6 +123,45 @@ TEST(HostileHeader, LargerThan16MegabytesIsRefused) {
     EXPECT_NE(result.err.find("100.hea is larger than 16777216 bytes"), std::string::npos) << result.err;
 }
 
+struct HeaderValueCase {
+    const char* name;
+    const char* recordLine;
+    const char* message;
+};
+
+class HostileHeaderValue : public ::testing::TestWithParam<HeaderValueCase> {};
+
+// Values whose sample and time arithmetic overflows, or whose windows would not
+// fit in memory, end every tool at once with the header's line named.
+TEST_P(HostileHeaderValue, EndsEveryToolWithTheLineNamed) {
+    testsupport::TempDir work;
+    writeRecord(work.path());
+    testsupport::writeFile(work / "100.hea", std::string(GetParam().recordLine) +
+                                                 "\n100.dat 16 200 16 0 0 0 0 ECG\n");
+    for (const std::string& command : {rdsampCommand(), beatfileCommand(), stlogCommand()}) {
+        SCOPED_TRACE(command);
+        const testsupport::ShellResult result =
+            testsupport::runShell("WFDB=. timeout 20 " + command, work.path());
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileHeaderValue,
+    ::testing::Values(
+        HeaderValueCase{"Frequency1e308", "100 1 1e308 3700", "100.hea:1: sampling frequency \"1e308\""},
+        HeaderValueCase{"FrequencyTwoTo31", "100 1 2147483648 3700",
+                        "100.hea:1: sampling frequency \"2147483648\""},
+        HeaderValueCase{"FrequencyTwoTo63", "100 1 9223372036854775808 3700",
+                        "100.hea:1: sampling frequency \"9223372036854775808\""},
+        HeaderValueCase{"SampleCountPastTwoTo62", "100 1 360 4611686018427387905",
+                        "100.hea:1: bad sample count \"4611686018427387905\""},
+        HeaderValueCase{"SampleCountPastByteOffsets", "100 1 360 461168601842738790",
+                        "100.hea:1: sample count 461168601842738790 with 1 signals"}),
+    [](const ::testing::TestParamInfo<HeaderValueCase>& info) { return std::string(info.param.name); });
+
 struct FullDiskCase {
     const char* name;
     std::string (*command)();
