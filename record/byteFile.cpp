@@ -3,8 +3,8 @@
 #include "record/byteFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -61,18 +61,22 @@ Result<bool> writeInto(const std::filesystem::path& file, const std::string& sho
     return success(true);
 }
 
-// Beside the file, so that the rename stays within one file system; a name no
-// other writer picks at the same moment.
+// Beside the file, so that the rename stays within one file system, under a
+// name that nothing holds yet (the clock makes two writers unlikely to meet).
 std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
-    std::random_device entropy;
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
     std::error_code error;
     std::filesystem::path candidate;
-    do {
+    for (unsigned long long attempt = 0;; ++attempt) {
         candidate = file;
-        candidate += ".tmp" + std::to_string(entropy() % 1000000000u);
-    } while (std::filesystem::symlink_status(candidate, error).type() !=
-             std::filesystem::file_type::not_found);
-    return candidate;
+        candidate += ".tmp" + std::to_string((ticks + attempt) % 1000000000ull);
+        // A name that cannot even be looked at (no permission) is left to the
+        // create that follows, which fails and says so.
+        const std::filesystem::file_type type = std::filesystem::symlink_status(candidate, error).type();
+        if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
+            return candidate;
+    }
 }
 
 }  // namespace
