@@ -1,11 +1,12 @@
 // Every tool against files that are not what they claim to be, and against
 // outputs that cannot be written: a FIFO or a device in place of a record,
 // annotation or beat file is refused with one line and without waiting; a
-// header without end is refused; a failing write leaves the earlier file whole;
-// beats out of time order, or before the record's start, are not passed over
-// in silence.
+// failing write leaves the earlier file whole. POSIX only: FIFOs, /dev/zero and
+// file size limits (the hostile records that any platform meets are in
+// hostileRecordsTest.cpp).
 #if defined(STANA_PATH) && defined(RDSAMP_PATH) && defined(BEATFILE_PATH) && defined(STLOG_PATH)
 
+#include "tests/e2e/hostileRecord.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"
@@ -21,30 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace hostilerecord;
 using testsupport::shellQuote;
-
-constexpr int beatCount = 40;
-constexpr int beatStep = 90;       // samples: a beat every 0.25 s at 360 Hz
-constexpr int recordSamples = 3700;  // a little over 10 s
-
-std::string word(int code, int step) {
-    const unsigned value = static_cast<unsigned>(code) << 10 | static_cast<unsigned>(step);
-    return {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
-}
-
-// Record 100: one signal at 0 mV; beats (code 1) every 90 samples from sample 90.
-void writeRecord(const fs::path& folder) {
-    testsupport::writeFile(folder / "100.hea", "100 1 360 " + std::to_string(recordSamples) +
-                                                   "\n100.dat 16 200 16 0 0 0 0 ECG\n");
-    testsupport::writeFile(folder / "100.dat", std::string(2 * recordSamples, '\0'));
-    std::string annotations;
-    for (int beat = 0; beat < beatCount; ++beat) annotations += word(1, beatStep);
-    testsupport::writeFile(folder / "100.atr", annotations + word(0, 0));
-    std::string beats;
-    for (int beat = 1; beat <= beatCount; ++beat)
-        beats += std::to_string(beat) + " 0 " + std::to_string(beat * beatStep) + " 90 1 0\n";
-    testsupport::writeFile(folder / "100.qrs", beats);
-}
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -53,11 +32,6 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-std::string rdsampCommand() { return shellQuote(RDSAMP_PATH) + " -r 100 -p -s 0 -t 1"; }
-std::string beatfileCommand() { return shellQuote(BEATFILE_PATH) + " -r 100 -a atr"; }
-std::string stlogCommand() {
-    return shellQuote(STLOG_PATH) + " -r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0";
-}
 std::string stanaCommand() { return "echo '0.1 0.1 1 0' | " + shellQuote(STANA_PATH); }
 
 struct HostileCase {
@@ -113,55 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "!fin1.fail( ): \"100.qrs\" w biezacym katalogu nie jest zwyklym plikiem"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
-TEST(HostileHeader, LargerThan16MegabytesIsRefused) {
-    testsupport::TempDir work;
-    writeRecord(work.path());
-    fs::resize_file(work / "100.hea", 17u * 1024 * 1024);
-    const testsupport::ShellResult result =
-        testsupport::runShell("WFDB=. " + rdsampCommand(), work.path());
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("100.hea is larger than 16777216 bytes"), std::string::npos) << result.err;
-}
-
-struct HeaderValueCase {
-    const char* name;
-    const char* recordLine;
-    const char* message;
-};
-
-class HostileHeaderValue : public ::testing::TestWithParam<HeaderValueCase> {};
-
-// Values whose sample and time arithmetic overflows, or whose windows would not
-// fit in memory, end every tool at once with the header's line named.
-TEST_P(HostileHeaderValue, EndsEveryToolWithTheLineNamed) {
-    testsupport::TempDir work;
-    writeRecord(work.path());
-    testsupport::writeFile(work / "100.hea", std::string(GetParam().recordLine) +
-                                                 "\n100.dat 16 200 16 0 0 0 0 ECG\n");
-    for (const std::string& command : {rdsampCommand(), beatfileCommand(), stlogCommand()}) {
-        SCOPED_TRACE(command);
-        const testsupport::ShellResult result =
-            testsupport::runShell("WFDB=. timeout 20 " + command, work.path());
-        EXPECT_EQ(result.status, 2) << result.err;
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostileHeaderValue,
-    ::testing::Values(
-        HeaderValueCase{"Frequency1e308", "100 1 1e308 3700", "100.hea:1: sampling frequency \"1e308\""},
-        HeaderValueCase{"FrequencyTwoTo31", "100 1 2147483648 3700",
-                        "100.hea:1: sampling frequency \"2147483648\""},
-        HeaderValueCase{"FrequencyTwoTo63", "100 1 9223372036854775808 3700",
-                        "100.hea:1: sampling frequency \"9223372036854775808\""},
-        HeaderValueCase{"SampleCountPastTwoTo62", "100 1 360 4611686018427387905",
-                        "100.hea:1: bad sample count \"4611686018427387905\""},
-        HeaderValueCase{"SampleCountPastByteOffsets", "100 1 360 461168601842738790",
-                        "100.hea:1: sample count 461168601842738790 with 1 signals"}),
-    [](const ::testing::TestParamInfo<HeaderValueCase>& info) { return std::string(info.param.name); });
-
 struct FullDiskCase {
     const char* name;
     std::string (*command)();
@@ -201,37 +126,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputOnAFullDisk,
                          [](const ::testing::TestParamInfo<FullDiskCase>& info) {
                              return std::string(info.param.name);
                          });
-
-TEST(HostileAnnotations, BeatsOutOfTimeOrderAreRefusedWithTheByteOffset) {
-    testsupport::TempDir work;
-    writeRecord(work.path());
-    // Beats at 90 and 180, then a SKIP of -100 (the high word first), then a beat at 80.
-    const std::string skipBack = word(59, 0) + std::string("\xff\xff", 2) + std::string("\x9c\xff", 2);
-    testsupport::writeFile(work / "100.atr",
-                           word(1, 90) + word(1, 90) + skipBack + word(1, 0) + word(0, 0));
-    const testsupport::ShellResult result =
-        testsupport::runShell("WFDB=. " + beatfileCommand(), work.path());
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("100.atr: byte 10: beat at sample 80 before the beat at sample 180: "
-                              "beats out of time order"),
-              std::string::npos)
-        << result.err;
-}
-
-TEST(HostileBeatList, ABeatBeforeTheRecordsStartIsLoggedUnmeasuredAndCounted) {
-    testsupport::TempDir work;
-    writeRecord(work.path());
-    testsupport::writeFile(work / "100.qrs", "1 0 -20 0 1 0\n2 0 360 0 1 0\n");
-    const testsupport::ShellResult result =
-        testsupport::runShell("WFDB=. " + stlogCommand(), work.path());
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("\n1,-20,"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find(",unmeasured\n2,360,"), std::string::npos) << result.out;
-    EXPECT_EQ(result.err,
-              "stlog: 1 beat lies before the record's start (a negative sample number in the beat "
-              "list): logged as unmeasured\n");
-}
 
 }  // namespace
 
