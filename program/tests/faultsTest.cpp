@@ -244,6 +244,10 @@ TEST(StanaAnswerFile, AnOldAnswerThatCannotBeOverwrittenIsNeverRead) {
         asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
         if (testsupport::runShell("command -v setpriv", setup.work.path()).status != 0)
             GTEST_SKIP() << "running as root without setpriv";
+        if (testsupport::runShell(asAnotherUser + "test -x " + shellQuote(STANA_PROGRAM),
+                                  setup.work.path())
+                .status != 0)
+            GTEST_SKIP() << "the build folder is out of reach of user nobody";
     }
     const testsupport::ShellResult result = testsupport::runShell(
         asAnotherUser + setup.command(), setup.work.path(), settings);
