@@ -4,6 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
@@ -48,15 +49,17 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
+    // Times of a high-resolution annotator are rescaled to the record's samples.
+    record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
     if (!stretch) return failure(stretch.error);
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
-                                  annotations->sourceName()};
+                                  recordAnnotations.sourceName()};
     const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        *annotations, request,
+        [&recordAnnotations] { return recordAnnotations.next(); }, request,
         [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
     return success(formatBeatRecords(*beats));

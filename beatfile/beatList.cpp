@@ -6,14 +6,14 @@
 
 namespace beatfile {
 
-record::Result<std::vector<BeatRecord>> makeBeatList(record::AnnotationReader& annotations,
+record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
     for (;;) {
-        const record::Result<std::optional<record::PlacedAnnotation>> next = annotations.next();
+        const record::Result<std::optional<record::PlacedAnnotation>> next = nextAnnotation();
         if (!next) return record::failure(next.error);
         if (!*next) break;
         const record::Annotation& annotation = (*next)->annotation;
@@ -60,7 +60,7 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::A
         record::encodeAnnotations(annotations, request.annotationName);
     if (!bytes) return record::failure(bytes.error);
     record::AnnotationReader reader = record::AnnotationReader::fromBytes(*bytes, request.annotationName);
-    return makeBeatList(reader, request, readSignal0);
+    return makeBeatList([&reader] { return reader.next(); }, request, readSignal0);
 }
 
 }  // namespace beatfile

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace beatfile {
 // 0 <= firstSample <= endSample <= the record's length.
 using Signal0Reader =
     std::function<record::Result<SignalExcerpt>(std::int64_t firstSample, std::int64_t endSample)>;
+
+// The annotations of the record one at a time (such as
+// record::RecordAnnotationReader::next); none after the last.
+using AnnotationSource =
+    std::function<record::Result<std::optional<record::PlacedAnnotation>>()>;
 
 struct BeatListRequest {
     double samplesPerSecond = 0.0;
@@ -35,7 +41,7 @@ struct BeatListRequest {
 // record is left out. Fails on a beat annotation past the record's end, and on
 // a beat before the beat before it (an interval below 0), naming the byte offset
 // of its word.
-record::Result<std::vector<BeatRecord>> makeBeatList(record::AnnotationReader& annotations,
+record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);
 

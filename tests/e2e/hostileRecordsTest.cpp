@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderValueCase{"SampleCountPastTwoTo62", "100 1 360 4611686018427387905",
                         "100.hea:1: bad sample count \"4611686018427387905\""},
         HeaderValueCase{"SampleCountPastByteOffsets", "100 1 360 461168601842738790",
-                        "100.hea:1: sample count 461168601842738790 with 1 signals"}),
+                        "100.hea:1: sample count 461168601842738790 with frames of 1 samples"}),
     [](const ::testing::TestParamInfo<HeaderValueCase>& info) { return std::string(info.param.name); });
 
 TEST(HostileAnnotations, BeatsOutOfTimeOrderAreRefusedWithTheByteOffset) {
