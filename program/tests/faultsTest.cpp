@@ -227,20 +227,35 @@ TEST(StanaAnswerFile, ALinkNamedTempTxtIsReplacedNotFollowed) {
     EXPECT_FALSE(std::filesystem::is_symlink(setup.work / "temp.txt"));
 }
 
+struct OldAnswerCase {
+    const char* name;
+    bool folderWritable;
+    int status;
+    const char* message;
+};
+
+class StanaOldAnswer : public ::testing::TestWithParam<OldAnswerCase> {};
+
 // A "temp.txt" left by someone else that the sampler's redirection cannot
-// write: without the removal its old answer would be read for every probe.
-TEST(StanaAnswerFile, AnOldAnswerThatCannotBeOverwrittenIsNeverRead) {
+// write: without the removal its old answer would be read for every probe and
+// every beat reported. Where it can be removed the sampler's own answer counts
+// (here none); where it cannot, the run ends as for an answer file that cannot
+// be opened.
+TEST_P(StanaOldAnswer, IsNeverRead) {
+    const OldAnswerCase& c = GetParam();
+    namespace fs = std::filesystem;
     StanaFolder setup("", "0 0.1 360 0 0 0\n");
     testsupport::writeFile(setup.work / "temp.txt", "1.044 0.300\n");
-    std::filesystem::permissions(setup.work / "temp.txt", std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::group_read |
-                                                              std::filesystem::perms::others_read);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(setup.work / "temp.txt", readOnly);
+    const fs::perms folder = c.folderWritable ? fs::perms::all : readOnly | fs::perms::owner_exec |
+                                                                     fs::perms::group_exec |
+                                                                     fs::perms::others_exec;
     std::string asAnotherUser;
     if (geteuid() == 0) {
-        // root writes read-only files: run as nobody in a folder anyone may write.
-        std::filesystem::permissions(setup.work.path(), std::filesystem::perms::all);
-        std::filesystem::permissions(setup.tools.path(), std::filesystem::perms::all);
-        std::filesystem::permissions(setup.tools / "runs.log", std::filesystem::perms::all);
+        // root writes read-only files: run as nobody.
+        fs::permissions(setup.tools.path(), fs::perms::all);
+        fs::permissions(setup.tools / "runs.log", fs::perms::all);
         asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
         if (testsupport::runShell("command -v setpriv", setup.work.path()).status != 0)
             GTEST_SKIP() << "running as root without setpriv";
@@ -249,13 +264,21 @@ TEST(StanaAnswerFile, AnOldAnswerThatCannotBeOverwrittenIsNeverRead) {
                 .status != 0)
             GTEST_SKIP() << "the build folder is out of reach of user nobody";
     }
+    fs::permissions(setup.work.path(), folder);
     const testsupport::ShellResult result = testsupport::runShell(
         asAnotherUser + setup.command(), setup.work.path(), settings);
+    fs::permissions(setup.work.path(), fs::perms::owner_all);  // so that it can be cleaned up
     EXPECT_EQ(result.out, prompts);
-    EXPECT_EQ(result.status, 2) << result.err;
-    EXPECT_NE(result.err.find("brak wartosci probki w punktach J i ST"), std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StanaOldAnswer,
+    ::testing::Values(
+        OldAnswerCase{"RemovedInAWritableFolder", true, 2, "brak wartosci probki w punktach J i ST"},
+        OldAnswerCase{"KeptInAReadOnlyFolder", false, 1, "!fin2.fail( )"}),
+    [](const ::testing::TestParamInfo<OldAnswerCase>& info) { return std::string(info.param.name); });
 
 // A sampler that fails for the record itself, as rdsamp does without record 100.
 TEST(StanaSharedFailure, ARecordNotFoundIsSaidOnceWithWhatToDo) {
