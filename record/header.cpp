@@ -70,9 +70,10 @@ struct LinePlace {
     }
 };
 
+// A tab is a blank of the header's syntax, harmless inside a description.
 bool isControlCharacter(char c) {
     const auto code = static_cast<unsigned char>(c);
-    return code < 0x20 || code == 0x7f;
+    return (code < 0x20 && c != '\t') || code == 0x7f;
 }
 
 // A name that names a file, or is shown to the user, carries no control

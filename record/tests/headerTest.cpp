@@ -195,6 +195,10 @@ TEST(Header, RefusesValuesBeyondItsArithmeticAndControlCharactersInNames) {
         ASSERT_FALSE(header);
         EXPECT_EQ(header.error, c.message);
     }
+    // A tab inside a description is a blank, not a control character.
+    const auto tabbed = parseHeader("100 1 360\n100.dat 16 200 12 0 0 0 0 lead\tII\n", "100.hea");
+    ASSERT_TRUE(tabbed) << tabbed.error;
+    EXPECT_EQ(tabbed->signals.front().description, "lead\tII");
     // At the bounds themselves a header is still read.
     EXPECT_TRUE(parseHeader("100 1 1000000 288230376151711744\n100.dat 16+1152921504606846976\n",
                             "100.hea"));
