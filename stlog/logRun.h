@@ -21,6 +21,9 @@ struct OutputFile {
 struct LogOutcome {
     std::optional<std::vector<std::string>> svg;  // when --svg was given: the picture's parts in order
     std::optional<OutputFile> episodes;  // when --episodes was given
+    // For the standard error, one line each: what the log holds that the user
+    // may not expect, such as beats that could not be placed.
+    std::vector<std::string> warnings;
 };
 
 // searchFolders: where the record is looked for (see record/recordSearch.h).

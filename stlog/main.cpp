@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     const record::Result<stlog::LogOutcome> outcome =
         stlog::runLog(*options, record::searchFoldersFromEnvironment(), **csv);
     if (!outcome) return fail(outcome.error);
+    for (const std::string& warning : outcome->warnings)
+        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
     if (outcome->svg) {
         // Written in its parts, never joined: a day's picture is megabytes.

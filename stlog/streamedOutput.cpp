@@ -20,7 +20,9 @@ record::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(const std::
     output->path_ = *path;
     std::error_code error;
     const std::filesystem::path target = std::filesystem::u8path(*path);
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    // A link is written through, as are devices and pipes: only a regular
+    // file (or none) is replaced by a renamed one.
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
     const bool direct = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     output->writtenPath_ = direct ? *path : *path + partialSuffix;
     output->file_.open(std::filesystem::u8path(output->writtenPath_), std::ios::binary | std::ios::trunc);

@@ -2,8 +2,8 @@
 // memory than a buffer: to the standard output, or to a file that appears
 // under its name only when it is complete (it is written beside it and
 // renamed over it at the end, as the record library writes whole files).
-// What is not a regular file and not missing (/dev/null, a pipe) is written
-// directly.
+// What is not a regular file and not missing (/dev/null, a pipe, a link) is
+// written directly.
 #pragma once
 
 #include "record/result.h"
