@@ -14,6 +14,7 @@
 #include "stlog/svgPicture.h"
 #include "stlog/adaptiveRun.h"
 #include "record/annotationFile.h"
+#include "record/recordAnnotations.h"
 #include "record/numberText.h"
 #include "record/stEpisodes.h"
 
@@ -149,6 +150,7 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
 // The beats in the stretch, with their types and their numbers in the whole
 // list, for the adaptive method.
 Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const Stretch& stretch,
+                                                 double samplesPerSecond,
                                                  const std::vector<std::string>& searchFolders) {
     std::vector<NumberedBeat> beats;
     std::int64_t number = 0;
@@ -163,11 +165,18 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         for (const LoggedBeat& beat : *listed) take(std::llround(beat.sample), beat.code);
         return success(std::move(beats));
     }
-    const Result<record::AnnotationFile> file =
-        record::readAnnotationFile(options.recordName, *options.annotator, searchFolders);
+    // One annotation at a time, times rescaled to the record's samples as needed.
+    Result<record::AnnotationReader> file =
+        record::openAnnotationFile(options.recordName, *options.annotator, searchFolders);
     if (!file) return failure(file.error);
-    for (const record::Annotation& annotation : file->annotations)
+    record::RecordAnnotationReader annotations(std::move(*file), samplesPerSecond);
+    for (;;) {
+        const Result<std::optional<record::PlacedAnnotation>> next = annotations.next();
+        if (!next) return failure(next.error);
+        if (!*next) break;
+        const record::Annotation& annotation = (*next)->annotation;
         if (record::isBeat(annotation.code)) take(annotation.sample, annotation.code);
+    }
     return success(std::move(beats));
 }
 
@@ -205,7 +214,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
 
     Result<AdaptiveOutcome> adaptive = failure("");
     {
-        const Result<std::vector<NumberedBeat>> beats = annotatedBeats(options, *stretch, searchFolders);
+        const Result<std::vector<NumberedBeat>> beats = annotatedBeats(options, *stretch, frequency, searchFolders);
         if (!beats) return failure(beats.error);
         adaptive = runAdaptive(options, *reader, *signal, *beats, csv);
     }
