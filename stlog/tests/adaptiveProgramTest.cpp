@@ -248,6 +248,20 @@ TEST_F(AdaptiveProgramTest, ChoosesTheLeadForBothMethods) {
     EXPECT_EQ(missing.err, "stlog: fix.hea: record fix has no signal 2\n");
 }
 
+TEST_F(AdaptiveProgramTest, TakesTheBeatsAndTheirTypesFromABeatFileToo) {
+    // Six numbers a beat as beatfile writes them: number, isoline, sample,
+    // RR, annotation code, R amplitude; the code gives the type.
+    std::string beats;
+    std::int64_t number = 0;
+    for (const auto& [sample, beat] : truth_)
+        beats += std::to_string(++number) + " 0 " + std::to_string(sample) + " 0 " + (beat.normal ? "1" : "5") + " 1\n";
+    testsupport::writeFile(dir_ / "fix.qrs", beats);
+    const auto fromFile = stlog("--method adaptive -r fix -q fix.qrs");
+    const auto fromAnnotations = stlog("--method adaptive -r fix -a atr");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, fromAnnotations.out);
+}
+
 TEST_F(AdaptiveProgramTest, RefusesTheAdaptiveOptionsWithTheScreenersMethod) {
     const auto run = stlog("-r fix -a atr -u 0.1 -o 0.1 --hr 75 --episodes ep");
     EXPECT_EQ(run.status, 1);
