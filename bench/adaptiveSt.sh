@@ -98,5 +98,11 @@ for name in stana adaptive; do
   printf '%-36s %10d %12.1f\n' "--method $name, CSV and picture" "${best[$name]}" \
     "$(awk -v k="${memory[$name]}" 'BEGIN { print k / 1024 }')"
 done
+for name in stana adaptive; do
+  settings=(-u 0.1 -o 0.1 --hr 75)
+  [ "$name" = adaptive ] && settings=(--method adaptive)
+  /usr/bin/time -f '%M' -o "$work/time" "$stlog" -r 100 -a atr "${settings[@]}" --csv "$name.csv" >/dev/null
+  printf '%-36s %10s %12.1f\n' "--method $name, CSV only" "" "$(awk '{ print $1 / 1024 }' "$work/time")"
+done
 echo "adaptive / stana time: $(awk -v a="${best[adaptive]}" -v s="${best[stana]}" 'BEGIN { printf "%.2f", a / s }') (goal: at most 3)"
 echo "beats: $(($(wc -l <adaptive.csv) - 1)); CSV $(wc -c <adaptive.csv) bytes, picture $(wc -c <adaptive.svg) bytes"
