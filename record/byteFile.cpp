@@ -1,74 +1,137 @@
-// Files read through std::ifstream in binary mode, so that Windows never
-// turns "\r\n" into "\n" inside sample bytes.
+// Whole files and byte ranges through the system's own calls (osFile.h): no
+// stream, locale or filesystem library on the way, which keeps a program
+// that reads a few bytes of a record as cheap to start as a C program.
 #include "record/byteFile.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 #include <utility>
 
 namespace record {
+namespace {
+
+// The buffer of a ByteFile: a first refill as small as a page, doubling
+// while the reads run on, up to a size at which a system read costs little
+// next to copying its bytes.
+constexpr std::size_t smallestRefill = 4096;
+constexpr std::size_t largestRefill = 256 * 1024;
+
+// Bytes per read of a whole file whose size is unknown or has changed.
+constexpr std::size_t wholeFileChunk = 65536;
+
+}  // namespace
 
 FileState fileState(const std::string& path) {
     // A folder that happens to carry a record file's name is not that file:
     // the search goes on to the next folder.
-    std::error_code error;
-    const auto status = std::filesystem::status(std::filesystem::u8path(path), error);
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status)
-               ? FileState::present
-               : FileState::missing;
+    return osFile::pathKind(path) == osFile::PathKind::other ? FileState::present : FileState::missing;
 }
 
 Result<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    if (!in) return failure("cannot open " + path);
-    // istream::read turns a failing read into a stream state; iterating the
-    // buffer directly would let the library's exception escape.
+    const osFile::Handle handle = osFile::openForReading(path);
+    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
+    const std::int64_t expected = osFile::sizeOf(handle);
     std::string bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return failure("cannot read " + path);
+    // The size is a hint: the file may grow or shrink while it is read.
+    bytes.resize(expected > 0 ? static_cast<std::size_t>(expected) + 1 : wholeFileChunk);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(bytes.size() + wholeFileChunk);
+        const std::int64_t got = osFile::readAt(handle, static_cast<std::int64_t>(done), bytes.data() + done,
+                                                bytes.size() - done);
+        if (got < 0) {
+            osFile::close(handle);
+            return failure("cannot read " + path);
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    osFile::close(handle);
+    bytes.resize(done);
     return success(std::move(bytes));
 }
 
 Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
-    if (!out) return failure("cannot create " + path);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return failure("cannot write " + path);
+    const osFile::Handle handle = osFile::createForWriting(path);
+    if (handle == osFile::invalidHandle) return failure("cannot create " + path);
+    const bool written = osFile::writeAll(handle, bytes.data(), bytes.size());
+    if (!osFile::close(handle) || !written) return failure("cannot write " + path);
     return success(true);
 }
 
-ByteFile::ByteFile(std::string path, std::ifstream stream, std::int64_t size)
-    : path_(std::move(path)), stream_(std::move(stream)), size_(size) {}
+ByteFile::ByteFile(std::string path, osFile::Handle handle, std::int64_t size)
+    : path_(std::move(path)), handle_(handle), size_(size), nextRefill_(smallestRefill) {}
+
+ByteFile::ByteFile(ByteFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      handle_(std::exchange(other.handle_, osFile::invalidHandle)),
+      size_(other.size_),
+      buffer_(std::move(other.buffer_)),
+      bufferStart_(other.bufferStart_),
+      nextRefill_(other.nextRefill_) {}
+
+ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != osFile::invalidHandle) osFile::close(handle_);
+        path_ = std::move(other.path_);
+        handle_ = std::exchange(other.handle_, osFile::invalidHandle);
+        size_ = other.size_;
+        buffer_ = std::move(other.buffer_);
+        bufferStart_ = other.bufferStart_;
+        nextRefill_ = other.nextRefill_;
+    }
+    return *this;
+}
+
+ByteFile::~ByteFile() {
+    if (handle_ != osFile::invalidHandle) osFile::close(handle_);
+}
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
-    std::ifstream stream(std::filesystem::u8path(path), std::ios::binary);
-    if (!stream) return failure("cannot open " + path);
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    if (!stream || size < 0) return failure("cannot read " + path);
-    return success(ByteFile(path, std::move(stream), static_cast<std::int64_t>(size)));
+    const osFile::Handle handle = osFile::openForReading(path);
+    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
+    const std::int64_t size = osFile::sizeOf(handle);
+    if (size < 0) {
+        osFile::close(handle);
+        return failure("cannot read " + path);
+    }
+    return success(ByteFile(path, handle, size));
+}
+
+Result<bool> ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
+    for (std::size_t done = 0; done < count;) {
+        const std::int64_t got =
+            osFile::readAt(handle_, offset + static_cast<std::int64_t>(done), dest + done, count - done);
+        if (got <= 0) return failure("cannot read " + path_);
+        done += static_cast<std::size_t>(got);
+    }
+    return success(true);
 }
 
 Result<bool> ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset < 0 || offset > size_ || static_cast<std::uint64_t>(size_ - offset) < count)
-        return failure(path_ + " ends before byte " +
-                       std::to_string(offset + static_cast<std::int64_t>(count)));
-    stream_.clear();
-    stream_.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
-    // The stream reads chars; the bytes are the same, only their type differs.
-    for (std::size_t done = 0; done < count;) {
-        char chunk[4096];
-        const std::size_t want = std::min(count - done, sizeof chunk);
-        stream_.read(chunk, static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(stream_.gcount());
-        if (got == 0) return failure("cannot read " + path_);
-        for (std::size_t i = 0; i < got; ++i) dest[done + i] = static_cast<std::uint8_t>(chunk[i]);
-        done += got;
+        return failure(path_ + " ends before byte " + std::to_string(offset + static_cast<std::int64_t>(count)));
+    const std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(buffer_.size());
+    if (offset >= bufferStart_ && offset + static_cast<std::int64_t>(count) <= bufferEnd) {
+        if (count > 0) std::memcpy(dest, buffer_.data() + (offset - bufferStart_), count);
+        return success(true);
     }
+    if (count >= largestRefill) return readFromFile(offset, dest, count);
+
+    // A read that starts within the buffer or right after it goes on through
+    // the file: the next refill takes more at once.
+    const bool runsOn = !buffer_.empty() && offset >= bufferStart_ && offset <= bufferEnd;
+    nextRefill_ = runsOn ? std::min(nextRefill_ * 2, largestRefill) : smallestRefill;
+    const std::size_t refill = static_cast<std::size_t>(
+        std::min<std::int64_t>(size_ - offset, static_cast<std::int64_t>(std::max(nextRefill_, count))));
+    buffer_.clear();  // what it held is not needed: no copy on growing
+    buffer_.resize(refill);
+    bufferStart_ = offset;
+    if (const Result<bool> read = readFromFile(offset, buffer_.data(), refill); !read) {
+        buffer_.clear();
+        return read;
+    }
+    if (count > 0) std::memcpy(dest, buffer_.data(), count);
     return success(true);
 }
 
