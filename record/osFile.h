@@ -12,6 +12,8 @@ namespace record::osFile {
 // A file descriptor; invalidHandle when an open failed.
 using Handle = int;
 inline constexpr Handle invalidHandle = -1;
+// The process's standard output, in whatever mode the system opened it.
+inline constexpr Handle standardOutput = 1;
 
 enum class PathKind { missing, folder, other };
 
