@@ -18,19 +18,20 @@ using record::success;
 
 constexpr int signal0 = 0;
 
-// Signal 0 of the record in its physical units, invalid samples left empty.
-Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
-    const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
-    if (!window) return failure(window.error);
+// Signal 0 of the record in its physical units, invalid samples as NaN.
+// The beats come in the order of the record, so these windows run through
+// the signal file from its start to its end: the file's buffer turns them
+// into one sequential pass, and digital keeps its room from beat to beat.
+Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::vector<int>& digital, std::int64_t first,
+                                  std::int64_t end) {
+    if (const Result<bool> read = reader.readSignal(signal0, first, end, digital); !read)
+        return failure(read.error);
     const record::SignalSpec& signalSpec = reader.header().signals[signal0];
     SignalExcerpt excerpt;
-    excerpt.firstSample = window->firstSample;
-    excerpt.millivolts.reserve(window->samples.front().size());
-    for (int sample : window->samples.front()) {
-        excerpt.millivolts.push_back(record::isInvalidSample(signalSpec, sample)
-                                         ? std::nullopt
-                                         : std::optional<double>(record::toPhysical(signalSpec, sample)));
-    }
+    excerpt.firstSample = first;
+    excerpt.millivolts.reserve(digital.size());
+    // toPhysical gives NaN for an invalid sample, which the excerpt reads as one.
+    for (int sample : digital) excerpt.millivolts.emplace_back(record::toPhysical(signalSpec, sample));
     return success(std::move(excerpt));
 }
 
@@ -55,9 +56,11 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   annotations->path};
-    const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        annotations->annotations, request,
-        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
+    std::vector<int> digital;
+    const Result<std::vector<BeatRecord>> beats =
+        makeBeatList(annotations->annotations, request, [&reader, &digital](std::int64_t first, std::int64_t end) {
+            return readExcerpt(*reader, digital, first, end);
+        });
     if (!beats) return failure(beats.error);
     return success(formatBeatRecords(*beats));
 }

@@ -65,11 +65,12 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record) {
     return success(std::move(reader));
 }
 
-// The samples of every signal of one file from frame firstSample up to
-// endSample, in file order (frame by frame).
-Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile,
-                                                      std::int64_t firstSample,
-                                                      std::int64_t endSample) {
+// Decodes the groups of one file that hold frames firstSample up to
+// endSample into decoded (its contents replaced), reading their bytes into
+// bytes; returns the index in decoded of the first frame's first sample.
+Result<std::size_t> SignalReader::decodeFileGroups(SignalFile& signalFile, std::int64_t firstSample,
+                                                   std::int64_t endSample, std::vector<std::uint8_t>& bytes,
+                                                   std::vector<int>& decoded) {
     const SignalFormat& format = *signalFile.format;
     const std::int64_t perFrame = signalFile.signalsInFile;
     // Samples of all signals of the file run on as one stream, and the groups
@@ -85,17 +86,27 @@ Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile,
     // asked for are whole (checked against framesAvailable), the rest is padding.
     const std::int64_t present = std::min(groupBytes, signalFile.file.size() - firstByte);
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(groupBytes), 0);
+    bytes.assign(static_cast<std::size_t>(groupBytes), 0);
     if (const Result<bool> read =
             signalFile.file.readAt(firstByte, bytes.data(), static_cast<std::size_t>(present));
         !read)
         return failure(read.error);
-    std::vector<int> decoded;
+    decoded.clear();
     decodeGroups(format, bytes.data(), static_cast<std::size_t>(endGroup - firstGroup), decoded);
-    const auto skip =
-        static_cast<std::ptrdiff_t>(streamFirst - firstGroup * format.samplesPerGroup);
-    return success(std::vector<int>(decoded.begin() + skip,
-                                    decoded.begin() + skip + (streamEnd - streamFirst)));
+    return success(static_cast<std::size_t>(streamFirst - firstGroup * format.samplesPerGroup));
+}
+
+// The samples of every signal of one file from frame firstSample up to
+// endSample, in file order (frame by frame).
+Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile,
+                                                      std::int64_t firstSample,
+                                                      std::int64_t endSample) {
+    std::vector<std::uint8_t> bytes;
+    std::vector<int> decoded;
+    const Result<std::size_t> skip = decodeFileGroups(signalFile, firstSample, endSample, bytes, decoded);
+    if (!skip) return failure(skip.error);
+    const auto begin = decoded.begin() + static_cast<std::ptrdiff_t>(*skip);
+    return success(std::vector<int>(begin, begin + (endSample - firstSample) * signalFile.signalsInFile));
 }
 
 Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
@@ -149,6 +160,24 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
             out.push_back(stream[i * perFrame + static_cast<std::size_t>(place.positionInFrame)]);
     }
     return success(std::move(window));
+}
+
+Result<bool> SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
+                                      std::vector<int>& samples) {
+    oneSignal_.assign(1, signal);
+    if (const Result<bool> fits = checkWindow(oneSignal_, firstSample, endSample); !fits) return fits;
+    samples.clear();
+    if (endSample == firstSample) return success(true);
+    const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
+    SignalFile& signalFile = files_[place.fileIndex];
+    const Result<std::size_t> skip = decodeFileGroups(signalFile, firstSample, endSample, groupBytes_, decoded_);
+    if (!skip) return failure(skip.error);
+    const auto count = static_cast<std::size_t>(endSample - firstSample);
+    const auto stride = static_cast<std::size_t>(signalFile.signalsInFile);
+    const std::size_t first = *skip + static_cast<std::size_t>(place.positionInFrame);
+    samples.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) samples.push_back(decoded_[first + i * stride]);
+    return success(true);
 }
 
 Result<DigitalWindow> readDigital(const std::string& recordName,

@@ -59,6 +59,12 @@ public:
     Result<DigitalWindow> readDigital(const std::vector<int>& signals, std::int64_t firstSample,
                                       std::int64_t endSample);
 
+    // readDigital of one signal into samples (its contents replaced), for a
+    // caller that reads many short windows: the reader's own buffers are
+    // reused, so a call allocates nothing once they have grown.
+    Result<bool> readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
+                            std::vector<int>& samples);
+
 private:
     // The signals stored together in one file, frame by frame.
     struct SignalFile {
@@ -74,10 +80,17 @@ private:
     };
 
     SignalReader() = default;
+    Result<std::size_t> decodeFileGroups(SignalFile& signalFile, std::int64_t firstSample,
+                                         std::int64_t endSample, std::vector<std::uint8_t>& bytes,
+                                         std::vector<int>& decoded);
     Result<std::vector<int>> readFileStream(SignalFile& signalFile, std::int64_t firstSample,
                                             std::int64_t endSample);
 
     RecordHeader header_;
+    // Kept from one readSignal to the next for their capacity.
+    std::vector<int> oneSignal_;
+    std::vector<std::uint8_t> groupBytes_;
+    std::vector<int> decoded_;
     std::vector<SignalFile> files_;
     std::vector<SignalPlace> places_;  // one for each signal of the header
     std::int64_t length_ = 0;
