@@ -67,6 +67,8 @@ ByteFile::ByteFile(ByteFile&& other) noexcept
       handle_(std::exchange(other.handle_, osFile::invalidHandle)),
       size_(other.size_),
       buffer_(std::move(other.buffer_)),
+      bufferCapacity_(std::exchange(other.bufferCapacity_, 0)),
+      bufferSize_(std::exchange(other.bufferSize_, 0)),
       bufferStart_(other.bufferStart_),
       nextRefill_(other.nextRefill_) {}
 
@@ -77,6 +79,8 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
         handle_ = std::exchange(other.handle_, osFile::invalidHandle);
         size_ = other.size_;
         buffer_ = std::move(other.buffer_);
+        bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
+        bufferSize_ = std::exchange(other.bufferSize_, 0);
         bufferStart_ = other.bufferStart_;
         nextRefill_ = other.nextRefill_;
     }
@@ -111,27 +115,30 @@ Result<bool> ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std
 Result<bool> ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset < 0 || offset > size_ || static_cast<std::uint64_t>(size_ - offset) < count)
         return failure(path_ + " ends before byte " + std::to_string(offset + static_cast<std::int64_t>(count)));
-    const std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(buffer_.size());
+    const std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
     if (offset >= bufferStart_ && offset + static_cast<std::int64_t>(count) <= bufferEnd) {
-        if (count > 0) std::memcpy(dest, buffer_.data() + (offset - bufferStart_), count);
+        if (count > 0) std::memcpy(dest, buffer_.get() + (offset - bufferStart_), count);
         return success(true);
     }
     if (count >= largestRefill) return readFromFile(offset, dest, count);
 
-    // A read that starts within the buffer or right after it goes on through
-    // the file: the next refill takes more at once.
-    const bool runsOn = !buffer_.empty() && offset >= bufferStart_ && offset <= bufferEnd;
+    // A read a little ahead of the last refill goes on through the file: the
+    // next refill takes more at once. One that goes back or leaps far starts
+    // small again.
+    const bool runsOn = bufferSize_ > 0 && offset >= bufferStart_ &&
+                        offset <= bufferEnd + static_cast<std::int64_t>(nextRefill_);
     nextRefill_ = runsOn ? std::min(nextRefill_ * 2, largestRefill) : smallestRefill;
     const std::size_t refill = static_cast<std::size_t>(
         std::min<std::int64_t>(size_ - offset, static_cast<std::int64_t>(std::max(nextRefill_, count))));
-    buffer_.clear();  // what it held is not needed: no copy on growing
-    buffer_.resize(refill);
-    bufferStart_ = offset;
-    if (const Result<bool> read = readFromFile(offset, buffer_.data(), refill); !read) {
-        buffer_.clear();
-        return read;
+    if (refill > bufferCapacity_) {
+        buffer_.reset(new std::uint8_t[refill]);
+        bufferCapacity_ = refill;
     }
-    if (count > 0) std::memcpy(dest, buffer_.data(), count);
+    bufferStart_ = offset;
+    bufferSize_ = 0;
+    if (const Result<bool> read = readFromFile(offset, buffer_.get(), refill); !read) return read;
+    bufferSize_ = refill;
+    if (count > 0) std::memcpy(dest, buffer_.get(), count);
     return success(true);
 }
 

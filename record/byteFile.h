@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace record {
 
@@ -26,10 +26,10 @@ Result<std::string> readWholeFile(const std::string& path);
 Result<bool> writeWholeFile(const std::string& path, std::string_view bytes);
 
 // A file opened for reading byte ranges at any position. Small reads are
-// served from a buffer that is refilled at the position asked for; reads
-// that go on where the buffer ended make it grow, so reading a file from
-// start to end takes few, large system reads, and a single small read takes
-// one small one.
+// served from a buffer that is refilled at the position asked for; while the
+// reads move forward through the file the refills grow, so reading a file
+// from start to end (even with gaps) takes few, large system reads, and a
+// single small read takes one small one.
 class ByteFile {
 public:
     static Result<ByteFile> open(const std::string& path);
@@ -53,7 +53,10 @@ private:
     std::string path_;
     osFile::Handle handle_ = osFile::invalidHandle;
     std::int64_t size_ = 0;
-    std::vector<std::uint8_t> buffer_;  // bytes bufferStart_ onwards
+    // Not a vector: a refill would first set every byte to zero.
+    std::unique_ptr<std::uint8_t[]> buffer_;  // bufferSize_ bytes from bufferStart_ on
+    std::size_t bufferCapacity_ = 0;
+    std::size_t bufferSize_ = 0;
     std::int64_t bufferStart_ = 0;
     std::size_t nextRefill_ = 0;  // bytes of the next refill
 };
