@@ -99,16 +99,20 @@ std::optional<double> medianOfValid(std::vector<std::optional<double>> values) {
     for (const auto& value : values)
         if (value && !std::isnan(*value)) present.push_back(*value);
     if (present.empty()) return std::nullopt;
-    std::sort(present.begin(), present.end());
+    // Only the middle one or two need their sorted places: equal values are
+    // the same number whichever of them lands there.
     const std::size_t middle = present.size() / 2;
-    if (present.size() % 2 != 0) return present[middle];
-    return (present[middle - 1] + present[middle]) / 2;
+    const auto upper = present.begin() + static_cast<std::ptrdiff_t>(middle);
+    std::nth_element(present.begin(), upper, present.end());
+    if (present.size() % 2 != 0) return *upper;
+    return (*std::max_element(present.begin(), upper) + *upper) / 2;
 }
 
 std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
                                      double samplesPerSecond) {
     const SampleRange window = isolineWindow(beatSample, samplesPerSecond);
     std::vector<std::optional<double>> values;
+    values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, window.last - window.first + 1)));
     for (std::int64_t sample = window.first; sample <= window.last; ++sample)
         values.push_back(signal.at(sample));
     return medianOfValid(std::move(values));
