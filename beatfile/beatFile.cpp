@@ -44,7 +44,7 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
         return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signals");
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
-    const Result<record::AnnotationFile> annotations =
+    Result<record::AnnotationFile> annotations =
         record::readAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
@@ -62,6 +62,8 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
             return readExcerpt(*reader, digital, first, end);
         });
     if (!beats) return failure(beats.error);
+    // The annotation list is done with: its memory goes before the text is made.
+    std::vector<record::Annotation>().swap(annotations->annotations);
     return success(formatBeatRecords(*beats));
 }
 

@@ -10,6 +10,11 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::A
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
+    // At most one a beat annotation: room for all at once spares the copies
+    // (and the double memory) of a growing list.
+    beats.reserve(static_cast<std::size_t>(
+        std::count_if(annotations.begin(), annotations.end(),
+                      [](const record::Annotation& annotation) { return record::isBeat(annotation.code); })));
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
     for (const record::Annotation& annotation : annotations) {
