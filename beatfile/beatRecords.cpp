@@ -55,6 +55,19 @@ void appendBeatRecord(std::string& text, const BeatRecord& beat) {
     text.append(line, static_cast<std::size_t>(writeBeatRecord(line, beat) - line));
 }
 
+// The median of values (the mean of the middle two for an even count),
+// reordering them; empty when there are none. Only the middle one or two
+// need their sorted places: equal values are the same number whichever of
+// them lands there.
+std::optional<double> medianInPlace(std::vector<double>& values) {
+    if (values.empty()) return std::nullopt;
+    const std::size_t middle = values.size() / 2;
+    const auto upper = values.begin() + static_cast<std::ptrdiff_t>(middle);
+    std::nth_element(values.begin(), upper, values.end());
+    if (values.size() % 2 != 0) return *upper;
+    return (*std::max_element(values.begin(), upper) + *upper) / 2;
+}
+
 }  // namespace
 
 std::string formatBeatRecord(const BeatRecord& beat) {
@@ -98,24 +111,17 @@ std::optional<double> medianOfValid(std::vector<std::optional<double>> values) {
     present.reserve(values.size());
     for (const auto& value : values)
         if (value && !std::isnan(*value)) present.push_back(*value);
-    if (present.empty()) return std::nullopt;
-    // Only the middle one or two need their sorted places: equal values are
-    // the same number whichever of them lands there.
-    const std::size_t middle = present.size() / 2;
-    const auto upper = present.begin() + static_cast<std::ptrdiff_t>(middle);
-    std::nth_element(present.begin(), upper, present.end());
-    if (present.size() % 2 != 0) return *upper;
-    return (*std::max_element(present.begin(), upper) + *upper) / 2;
+    return medianInPlace(present);
 }
 
 std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
                                      double samplesPerSecond) {
     const SampleRange window = isolineWindow(beatSample, samplesPerSecond);
-    std::vector<std::optional<double>> values;
-    values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, window.last - window.first + 1)));
+    std::vector<double> present;
+    present.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, window.last - window.first + 1)));
     for (std::int64_t sample = window.first; sample <= window.last; ++sample)
-        values.push_back(signal.at(sample));
-    return medianOfValid(std::move(values));
+        if (const std::optional<double> value = signal.at(sample)) present.push_back(*value);
+    return medianInPlace(present);
 }
 
 double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample, double isolineMillivolts) {

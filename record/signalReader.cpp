@@ -175,8 +175,8 @@ Result<bool> SignalReader::readSignal(int signal, std::int64_t firstSample, std:
     const auto count = static_cast<std::size_t>(endSample - firstSample);
     const auto stride = static_cast<std::size_t>(signalFile.signalsInFile);
     const std::size_t first = *skip + static_cast<std::size_t>(place.positionInFrame);
-    samples.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) samples.push_back(decoded_[first + i * stride]);
+    samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = decoded_[first + i * stride];
     return success(true);
 }
 
