@@ -35,6 +35,15 @@ constexpr std::uint64_t powerOfTen(int exponent) {
 // minDigits of them (zeros in front); returns where they start.
 char* digitsBackward(char* end, std::uint64_t n, int minDigits) {
     char* p = end;
+    // Two digits a division while there are more than two.
+    while (n >= 100) {
+        const std::uint64_t rest = n / 100;
+        const auto pair = static_cast<unsigned>(n - rest * 100);
+        *--p = static_cast<char>('0' + pair % 10);
+        *--p = static_cast<char>('0' + pair / 10);
+        n = rest;
+        minDigits -= 2;
+    }
     while (n != 0 || minDigits > 0) {
         *--p = static_cast<char>('0' + n % 10);
         n /= 10;
