@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -291,6 +292,9 @@ TEST(RdsampProgram, AFailedWriteIsAnErrorWithStatusTwo) {
     testsupport::TempDir dir;
     writeLikeRecord100(dir.path());
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // The Wine suite's stand-in pipes the Windows program's output through
+    // a filter, so the program itself never writes to /dev/full.
+    if (std::getenv("STANA_WINE")) GTEST_SKIP() << "the output goes through the Wine stand-in";
     for (const char* args : {"-r 100", "-r 100 -p", "-r 100 -P -f s399"}) {
         SCOPED_TRACE(args);
         const ShellResult result = rdsamp(dir, std::string(args) + " >/dev/full");
