@@ -4,6 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/annotationNotes.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
@@ -21,17 +22,16 @@ constexpr int signal0 = 0;
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
 // the signal file from its start to its end: the file's buffer turns them
-// into one sequential pass, and digital keeps its room from beat to beat.
-Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::vector<int>& digital, std::int64_t first,
-                                  std::int64_t end) {
-    if (const Result<bool> read = reader.readSignal(signal0, first, end, digital); !read)
-        return failure(read.error);
+// into one sequential pass.
+Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
+    const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
+    if (!window) return failure(window.error);
     const record::SignalSpec& signalSpec = reader.header().signals[signal0];
     SignalExcerpt excerpt;
-    excerpt.firstSample = first;
-    excerpt.millivolts.reserve(digital.size());
+    excerpt.firstSample = window->firstSample;
+    excerpt.millivolts.reserve(window->samples.front().size());
     // toPhysical gives NaN for an invalid sample, which the excerpt reads as one.
-    for (int sample : digital) excerpt.millivolts.emplace_back(record::toPhysical(signalSpec, sample));
+    for (int sample : window->samples.front()) excerpt.millivolts.emplace_back(record::toPhysical(signalSpec, sample));
     return success(std::move(excerpt));
 }
 
@@ -49,6 +49,11 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
+    // Times of a high-resolution annotator are rescaled to the record's samples.
+    // The file's list is handed over, not copied: one list of annotations at a time.
+    Result<std::vector<record::Annotation>> recordAnnotations =
+        record::applyAnnotationNotes(std::move(annotations->annotations), frequency, annotations->path);
+    if (!recordAnnotations) return failure(recordAnnotations.error);
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
@@ -56,14 +61,12 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   annotations->path};
-    std::vector<int> digital;
-    const Result<std::vector<BeatRecord>> beats =
-        makeBeatList(annotations->annotations, request, [&reader, &digital](std::int64_t first, std::int64_t end) {
-            return readExcerpt(*reader, digital, first, end);
-        });
+    const Result<std::vector<BeatRecord>> beats = makeBeatList(
+        *recordAnnotations, request,
+        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
     // The annotation list is done with: its memory goes before the text is made.
-    std::vector<record::Annotation>().swap(annotations->annotations);
+    std::vector<record::Annotation>().swap(*recordAnnotations);
     return success(formatBeatRecords(*beats));
 }
 

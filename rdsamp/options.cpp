@@ -46,6 +46,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& args) {
             options.units = OutputUnits::physical;
         } else if (arg == "-P") {
             options.units = OutputUnits::physicalMoreDigits;
+        } else if (arg == "-H") {
+            options.highResolution = true;
         } else if (arg == "-h") {
             options.helpWanted = true;
             return record::success(std::move(options));
@@ -69,9 +71,11 @@ std::string usageText() {
            "  -s SIGNAL ...  signals to print, by number from 0 or by description\n"
            "  -p             physical units, times in seconds\n"
            "  -P             physical units with more digits\n"
+           "  -H             high resolution: a line for each sample of the fastest signal\n"
+           "                 (default: a line per frame, each signal's mean in the frame)\n"
            "  -h             this text\n"
            "TIME and INTERVAL: [[h:]m:]s (seconds may have a fraction), sN (sample N),\n"
-           "e (the end of the record).\n";
+           "e (the end of the record). Sample numbers count frames, under -H samples.\n";
 }
 
 }  // namespace rdsamp

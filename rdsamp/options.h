@@ -27,6 +27,7 @@ struct Options {
     std::optional<std::string> lengthInterval;  // -l INTERVAL
     std::vector<std::string> signals;           // -s: numbers or descriptions; empty = all
     OutputUnits units = OutputUnits::digital;
+    bool highResolution = false;  // -H: every sample of oversampled signals, not frame means
     bool helpWanted = false;  // -h
 };
 

@@ -84,9 +84,13 @@ TEST(SignalReader, ReadsBackWindowsOfEveryFormat) {
             const auto window = reader->readDigital({1, 0}, first, end);
             ASSERT_TRUE(window) << window.error;
             EXPECT_EQ(window->firstSample, first);
-            EXPECT_EQ(window->samples, slice(samples, {1, 0}, static_cast<std::size_t>(first),
-                                             static_cast<std::size_t>(end)))
-                << "window " << first << " to " << end;
+            // The format's invalid value comes back as the library's one mark.
+            Samples expected = slice(samples, {1, 0}, static_cast<std::size_t>(first),
+                                     static_cast<std::size_t>(end));
+            for (auto& signal : expected)
+                for (int& sample : signal)
+                    if (sample == format.invalidSample) sample = record::invalidSampleMark;
+            EXPECT_EQ(window->samples, expected) << "window " << first << " to " << end;
         }
     }
 }
@@ -245,17 +249,18 @@ TEST(SignalReader, ReadsAWindowInOneCall) {
 
 namespace {
 
-// readSignal against readDigital on many windows of a three-signal 212 file
-// (pairs that run across frames), in the orders a caller may read them:
-// forward with gaps and overlaps as beats come, backward, and at random.
-TEST(SignalReader, ReadsOneSignalAsReadDigitalDoesInAnyOrder) {
+// Many windows of a three-signal 212 file (pairs that run across frames),
+// in the orders a caller may read them: forward with gaps and overlaps as
+// beats come, backward, and at random, so that the file's buffer is refilled
+// in every way it can be.
+TEST(SignalReader, ReadsWindowsInAnyOrder) {
     testsupport::TempDir dir;
     const int length = 300000;  // frames: 1.35 MB, beyond the file's largest refill
     Samples samples(3);
     for (int i = 0; i < length; ++i) {
         samples[0].push_back((i * 37) % 4095 - 2047);
         samples[1].push_back(2047 - (i * 11) % 4095);
-        samples[2].push_back(i % 2 == 0 ? -2048 : i % 2000);
+        samples[2].push_back(i % 2 == 0 ? -2047 : i % 2000);
     }
     writeRecord(dir,
                 headerOf("three", {signalIn("three.dat", 212), signalIn("three.dat", 212),
@@ -276,20 +281,18 @@ TEST(SignalReader, ReadsOneSignalAsReadDigitalDoesInAnyOrder) {
     windows.push_back({0, length});
     windows.push_back({length, length});
 
-    std::vector<int> one;
     for (const auto& [first, end] : windows) {
         for (int signal = 0; signal < 3; ++signal) {
-            ASSERT_TRUE(reader->readSignal(signal, first, end, one));
+            const auto window = reader->readDigital({signal}, first, end);
+            ASSERT_TRUE(window) << window.error;
+            const std::vector<int>& one = window->samples.front();
             const auto& all = samples[static_cast<std::size_t>(signal)];
             ASSERT_TRUE(std::equal(one.begin(), one.end(), all.begin() + first, all.begin() + end) &&
                         one.size() == static_cast<std::size_t>(end - first))
                 << "signal " << signal << " from " << first << " to " << end;
         }
     }
-    const auto pastEnd = reader->readSignal(0, length - 1, length + 1, one);
-    ASSERT_FALSE(pastEnd);
-    EXPECT_EQ(pastEnd.error, "samples 299999 to 300001 are not within the record's 300000 samples");
-    EXPECT_FALSE(reader->readSignal(3, 0, 1, one));
+    EXPECT_FALSE(reader->readDigital({0}, length - 1, length + 1));
 }
 
 }  // namespace
