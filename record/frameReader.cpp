@@ -279,12 +279,12 @@ Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64
         const auto fileIndex = static_cast<std::size_t>(place.fileIndex);
         const std::vector<int>& stream = streams[fileIndex];
         const auto perFrame = static_cast<std::size_t>(files_[fileIndex].samplesPerFrame);
-        samples.reserve(frames * perSignal);
+        samples.resize(frames * perSignal);
         for (std::size_t i = 0; i < frames; ++i) {
             const std::size_t at = (i + static_cast<std::size_t>(place.skew)) * perFrame +
                                    static_cast<std::size_t>(place.offsetInFrame);
-            samples.insert(samples.end(), stream.begin() + static_cast<std::ptrdiff_t>(at),
-                           stream.begin() + static_cast<std::ptrdiff_t>(at + perSignal));
+            std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(at), perSignal,
+                        samples.begin() + static_cast<std::ptrdiff_t>(i * perSignal));
         }
     }
     return success(true);
