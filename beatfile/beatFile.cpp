@@ -4,7 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
-#include "record/annotationNotes.h"
+#include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
@@ -44,29 +44,24 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
         return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signals");
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
-    Result<record::AnnotationFile> annotations =
-        record::readAnnotationFile(options.recordName, options.annotator, searchFolders);
+    Result<record::AnnotationReader> annotations =
+        record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
     // Times of a high-resolution annotator are rescaled to the record's samples.
-    // The file's list is handed over, not copied: one list of annotations at a time.
-    Result<std::vector<record::Annotation>> recordAnnotations =
-        record::applyAnnotationNotes(std::move(annotations->annotations), frequency, annotations->path);
-    if (!recordAnnotations) return failure(recordAnnotations.error);
+    record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
     if (!stretch) return failure(stretch.error);
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
-                                  annotations->path};
+                                  recordAnnotations.sourceName()};
     const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        *recordAnnotations, request,
+        [&recordAnnotations] { return recordAnnotations.next(); }, request,
         [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
-    // The annotation list is done with: its memory goes before the text is made.
-    std::vector<record::Annotation>().swap(*recordAnnotations);
     return success(formatBeatRecords(*beats));
 }
 

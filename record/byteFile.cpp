@@ -24,13 +24,28 @@ constexpr std::size_t wholeFileChunk = 65536;
 FileState fileState(const std::string& path) {
     // A folder that happens to carry a record file's name is not that file:
     // the search goes on to the next folder.
-    return osFile::pathKind(path) == osFile::PathKind::other ? FileState::present : FileState::missing;
+    const osFile::PathKind kind = osFile::pathKind(path);
+    return kind == osFile::PathKind::missing || kind == osFile::PathKind::folder ? FileState::missing
+                                                                                 : FileState::present;
 }
 
-Result<std::string> readWholeFile(const std::string& path) {
+Result<bool> checkRegularFile(const std::string& path) {
+    // A missing file is left to the open that follows, which names it.
+    const osFile::PathKind kind = osFile::pathKind(path);
+    if (kind == osFile::PathKind::missing || kind == osFile::PathKind::regular) return success(true);
+    return failure(path + " is not a regular file");
+}
+
+Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimit) {
+    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(path);
     if (handle == osFile::invalidHandle) return failure("cannot open " + path);
+    const auto tooLarge = [&] {
+        osFile::close(handle);
+        return failure(path + " is larger than " + std::to_string(sizeLimit) + " bytes");
+    };
     const std::int64_t expected = osFile::sizeOf(handle);
+    if (expected > sizeLimit) return tooLarge();
     std::string bytes;
     // The size is a hint: the file may grow or shrink while it is read.
     bytes.resize(expected > 0 ? static_cast<std::size_t>(expected) + 1 : wholeFileChunk);
@@ -45,18 +60,11 @@ Result<std::string> readWholeFile(const std::string& path) {
         }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
+        if (static_cast<std::uint64_t>(done) > static_cast<std::uint64_t>(sizeLimit)) return tooLarge();
     }
     osFile::close(handle);
     bytes.resize(done);
     return success(std::move(bytes));
-}
-
-Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
-    const osFile::Handle handle = osFile::createForWriting(path);
-    if (handle == osFile::invalidHandle) return failure("cannot create " + path);
-    const bool written = osFile::writeAll(handle, bytes.data(), bytes.size());
-    if (!osFile::close(handle) || !written) return failure("cannot write " + path);
-    return success(true);
 }
 
 ByteFile::ByteFile(std::string path, osFile::Handle handle, std::int64_t size)
@@ -92,6 +100,7 @@ ByteFile::~ByteFile() {
 }
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
+    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(path);
     if (handle == osFile::invalidHandle) return failure("cannot open " + path);
     const std::int64_t size = osFile::sizeOf(handle);

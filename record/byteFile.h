@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +20,20 @@ enum class FileState { missing, present };
 // a folder is not a file).
 FileState fileState(const std::string& path);
 
-// The whole file as bytes.
-Result<std::string> readWholeFile(const std::string& path);
+// Fails, naming the path, when what is there is not a regular file: a FIFO or
+// a device would block a reader or never end.
+Result<bool> checkRegularFile(const std::string& path);
 
-// Creates or replaces the file with exactly these bytes.
+// The whole file as bytes; a regular file only, of at most sizeLimit bytes.
+Result<std::string> readWholeFile(const std::string& path,
+                                  std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
+
+// Creates or replaces the file with exactly these bytes. The bytes go to a new
+// file in the same folder, renamed over path only when all of them are written:
+// a failure at any point (a full disk) leaves an older file as it was and no
+// partial file behind. What is not a regular file and not missing (/dev/null,
+// /dev/stdout, a pipe, a link) is written directly. (In wholeFileWrite.cpp, so
+// that a program that only reads files links none of it.)
 Result<bool> writeWholeFile(const std::string& path, std::string_view bytes);
 
 // A file opened for reading byte ranges at any position. Small reads are
@@ -32,6 +43,7 @@ Result<bool> writeWholeFile(const std::string& path, std::string_view bytes);
 // single small read takes one small one.
 class ByteFile {
 public:
+    // A regular file only, as checkRegularFile says.
     static Result<ByteFile> open(const std::string& path);
 
     ByteFile(ByteFile&& other) noexcept;

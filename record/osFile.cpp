@@ -40,7 +40,8 @@ std::wstring widePath(const std::string& path) {
 PathKind pathKind(const std::string& path) {
     struct _stat64 status;
     if (_wstat64(widePath(path).c_str(), &status) != 0) return PathKind::missing;
-    return (status.st_mode & _S_IFDIR) != 0 ? PathKind::folder : PathKind::other;
+    if ((status.st_mode & _S_IFDIR) != 0) return PathKind::folder;
+    return (status.st_mode & _S_IFREG) != 0 ? PathKind::regular : PathKind::other;
 }
 
 Handle openForReading(const std::string& path) {
@@ -83,7 +84,8 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
 PathKind pathKind(const std::string& path) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) return PathKind::missing;
-    return S_ISDIR(status.st_mode) ? PathKind::folder : PathKind::other;
+    if (S_ISDIR(status.st_mode)) return PathKind::folder;
+    return S_ISREG(status.st_mode) ? PathKind::regular : PathKind::other;
 }
 
 Handle openForReading(const std::string& path) {

@@ -15,7 +15,7 @@ inline constexpr Handle invalidHandle = -1;
 // The process's standard output, in whatever mode the system opened it.
 inline constexpr Handle standardOutput = 1;
 
-enum class PathKind { missing, folder, other };
+enum class PathKind { missing, folder, regular, other };  // other: a FIFO, a device, a socket
 
 PathKind pathKind(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include "beatfile/beatFile.h"
 #include "program/beatDecision.h"
+#include "record/byteFile.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
@@ -28,24 +29,29 @@ using record::success;
 struct Stretch {
     std::int64_t first = 0;
     std::optional<std::int64_t> end;  // not included; none: every beat from first on
+    bool asked = false;               // by -f or -t; otherwise every beat of the list is logged
 
     bool holds(double beatSample) const {
+        if (!asked) return true;
         return beatSample >= static_cast<double>(first) &&
                (!end || beatSample < static_cast<double>(*end));
     }
 };
 
-// Without -f and -t every beat of the list, even one past the record's end;
+// Without -f and -t every beat of the list, even one before the record's start
+// or past its end;
 // with either, the stretch that rdsamp reads for the same -f and -t.
 Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t length) {
     if (!options.fromTime && !options.toTime) return success(Stretch{});
     const Result<record::SampleSpan> window =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency, length);
     if (!window) return failure(window.error);
-    return success(Stretch{window->first, window->end});
+    return success(Stretch{window->first, window->end, true});
 }
 
 Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
+    if (const Result<bool> regular = record::checkRegularFile(path); !regular)
+        return failure("the beat file " + regular.error);
     std::ifstream file(path);
     if (!file) return failure("cannot open the beat file " + path);
     file.imbue(std::locale::classic());
@@ -108,8 +114,11 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
     texts.csv = csvHeaderLine();
     std::vector<BeatLogRow> rows;
     std::size_t strips = 0;
+    std::size_t beforeTheStart = 0;
     for (const LoggedBeat& beat : *beats) {
         if (!stretch->holds(static_cast<double>(beat.sample))) continue;
+        // Its windows lie before the record: rdsamp refuses them, and so the meter finds no value.
+        if (beat.sample < 0) ++beforeTheStart;
         BeatLogRow row = meter.measure(beat);
         if (options.svgPath && isReported(row.verdict) && strips < options.maxStrips) {
             row.strip = meter.strip(row);
@@ -118,6 +127,11 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
         texts.csv += csvLine(row);
         if (options.svgPath) rows.push_back(std::move(row));
     }
+    if (beforeTheStart > 0)
+        texts.warnings.push_back(
+            std::to_string(beforeTheStart) + (beforeTheStart == 1 ? " beat lies" : " beats lie") +
+            " before the record's start (a negative sample number in the beat list): logged as "
+            "unmeasured");
     if (options.svgPath)
         texts.svg = renderPicture(
             rows, pictureSettings(options, opened->header, *stretch, reader->length()));

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stlog: %s\n", texts.error.c_str());
         return stlog::dataErrorStatus;
     }
+    for (const std::string& warning : texts->warnings)
+        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
     std::string failed = writeOutput(options->csvPath, texts->csv);
     if (failed.empty() && texts->svg) failed = writeOutput(options->svgPath, *texts->svg);
     if (!failed.empty()) {
