@@ -4,6 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/emptyStretch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
@@ -34,9 +35,29 @@ Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t fir
     return success(std::move(excerpt));
 }
 
+// How many beat annotations in [first, end) have an isoline window that
+// reaches into the record: the beats that only a fault of the signal or of
+// the annotation file leaves out.
+std::size_t measurableBeatsInStretch(const std::vector<record::Annotation>& annotations,
+                                     std::int64_t first, std::int64_t end, double samplesPerSecond) {
+    std::size_t count = 0;
+    for (const record::Annotation& annotation : annotations)
+        if (record::isBeat(annotation.code) && annotation.sample >= first && annotation.sample < end &&
+            isolineWindow(annotation.sample, samplesPerSecond).last >= 0)
+            ++count;
+    return count;
+}
+
 }  // namespace
 
 Result<std::string> makeBeatFile(const Options& options, const std::vector<std::string>& searchFolders) {
+    Result<BeatFileOutput> output = makeBeatFileWithWarnings(options, searchFolders);
+    if (!output) return failure(output.error);
+    return success(std::move(output->text));
+}
+
+Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
+                                                const std::vector<std::string>& searchFolders) {
     const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
@@ -52,6 +73,8 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
     if (!stretch) return failure(stretch.error);
+    if (options.fromTime && options.toTime && stretch->end <= stretch->first)
+        return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   annotations->path};
@@ -59,7 +82,18 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
         annotations->annotations, request,
         [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
-    return success(formatBeatRecords(*beats));
+
+    BeatFileOutput output;
+    output.text = formatBeatRecords(*beats);
+    const std::size_t asked =
+        measurableBeatsInStretch(annotations->annotations, stretch->first, stretch->end, frequency);
+    const std::size_t leftOut = asked - beats->size();  // every listed beat is measurable
+    if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
+        output.warnings.push_back(
+            std::to_string(leftOut) + " of " + std::to_string(asked) +
+            " beats are left out: signal 0 has no valid sample before them; is " +
+            annotations->path + " the annotation file of another record, or is the signal missing there?");
+    return success(std::move(output));
 }
 
 }  // namespace beatfile
