@@ -15,6 +15,7 @@ namespace stlog {
 struct LogTexts {
     std::string csv;
     std::optional<std::string> svg;  // when --svg was given
+    std::vector<std::string> warnings;  // one line each, for standard error
 };
 
 // searchFolders: where the record is looked for (see record/recordSearch.h).

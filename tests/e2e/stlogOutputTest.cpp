@@ -63,7 +63,13 @@ TEST(StlogOutput, CsvHasALineForEveryVerdict) {
     writeTinyRecord(dir);
     const auto run = runShell(tinyRun, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Beat 6 lies past the end, and 2 of 6 are unmeasured: more than a tenth.
+    EXPECT_EQ(run.err,
+              "stlog: warning: 1 of 6 beats lie past the end of record tiny (2160 samples) and are "
+              "unmeasured; is tiny.qrs a beat file of another record than tiny?\n"
+              "stlog: warning: 2 of 6 beats are unmeasured (a J or ST point without a valid "
+              "sample); is tiny.qrs a beat file of another record than tiny? Or is signal 0 "
+              "invalid there?\n");
     // The same bytes under a locale with a decimal comma, where the machine has one.
     EXPECT_EQ(runShell("LC_ALL=de_DE.UTF-8 " + tinyRun, dir.path()).out, run.out);
     // Worked out with Python's floats: a window start of "0:1.044" is sample
@@ -83,6 +89,33 @@ TEST(StlogOutput, CsvHasALineForEveryVerdict) {
               "5,1800,5,0,5.045,1816,,5.06,1821,,,,unmeasured\n"
               "6,3000,8.333333333333334,0,8.378333333333334,3016,,8.393333333333334,3021,,,,"
               "unmeasured\n");
+}
+
+TEST(StlogOutput, RoundedCsvHasWholeMillisecondsAndMicrovolts) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    const auto run = runShell(tinyRun + " --round", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The exact log above, times x 1000 and levels x 1000 (deviations in mm
+    // x 100), each rounded to the nearest whole number.
+    EXPECT_EQ(run.out,
+              "beat,beat_sample,beat_ms,isoline_uV,j_ms,j_sample,j_uV,st_ms,st_sample,st_uV,"
+              "mean_uV,deviation_uV,verdict\n"
+              "1,360,1000,0,1045,376,250,1060,381,250,250,250,elevation\n"
+              "2,720,2000,0,2045,736,-300,2060,741,-300,-300,-300,depression\n"
+              "3,1080,3000,100,3045,1096,50,3060,1101,50,50,-50,none\n"
+              "4,1440,4000,0,4045,1456,500,4060,1461,500,500,500,above-4mm\n"
+              "5,1800,5000,0,5045,1816,,5060,1821,,,,unmeasured\n"
+              "6,3000,8333,0,8378,3016,,8393,3021,,,,unmeasured\n");
+}
+
+TEST(StlogOutput, WarnsOfNothingWhenTheBeatsFitTheRecord) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    // Beats 1 to 4 only: all measured, none past the end.
+    const auto run = runShell(tinyRun + " -t 0:4.5", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(StlogOutput, ANegativeHeartRatePlacesNoPoint) {
@@ -186,6 +219,10 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
          "stlog: bad.qrs: entry 8 is not a number\n"},
         {"unwritable picture", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 --svg no/such/st.svg", 2,
          "stlog: cannot create no/such/st.svg\n"},
+        {"empty stretch, seen from the times", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
+         1, "stlog: the stretch -f 10:00 -t 5:00 is empty: -t must come after -f (stlog -h shows the options)\n"},
+        {"empty stretch, seen in the record", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 0:4 -t s1000",
+         1, "stlog: the stretch -f 0:4 -t s1000 is empty: -t must come after -f\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
