@@ -164,18 +164,21 @@ std::size_t count(const std::string& text, const std::string& part) {
     return found;
 }
 
-TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerReportedBeatUpToTheBound) {
+TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerBeatThatStandsOutUpToTheBound) {
     TempDir dir;
     writeTinyRecord(dir);
+    // The elevation, the depression and the beat above the bound stand out.
     for (const auto& [strips, drawn] :
-         {std::pair<const char*, std::size_t>{"", 2}, {"--strips 1", 1}}) {
+         {std::pair<const char*, std::size_t>{"", 3}, {"--strips 1", 1}}) {
         SCOPED_TRACE(strips);
         const auto run = runShell(tinyRun + " --csv log.csv --svg st.svg " + strips, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string svg = testsupport::readFile(dir / "st.svg");
         EXPECT_EQ(svg.compare(0, 5, "<?xml"), 0);
-        EXPECT_EQ(count(svg, "class=\"beat "), 6u);
-        EXPECT_EQ(count(svg, "class=\"beat unmeasured\""), 2u);
+        // Beat 6, past the record's end, is counted at the lane's end.
+        EXPECT_EQ(count(svg, "class=\"beat "), 5u);
+        EXPECT_EQ(count(svg, "class=\"beat unmeasured\""), 1u);
+        EXPECT_EQ(count(svg, ">1 past the end</text>"), 1u);
         EXPECT_EQ(count(svg, "<g class=\"strip\">"), drawn);
         EXPECT_EQ(svg.find("<script"), std::string::npos);
         EXPECT_EQ(svg.find("href"), std::string::npos);
@@ -184,6 +187,23 @@ TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerReportedBeatUpToTheBound) {
             EXPECT_EQ(lint.status, 0) << lint.err;
         }
     }
+}
+
+TEST(StlogOutput, PictureRendersToAPng) {
+    TempDir dir;
+    if (runShell("command -v rsvg-convert", dir.path()).status != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian: librsvg2-bin)";
+    writeTinyRecord(dir);
+    ASSERT_EQ(runShell(tinyRun + " --csv log.csv --svg st.svg", dir.path()).status, 0);
+    const auto render = runShell("rsvg-convert st.svg -o st.png", dir.path());
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    // The PNG signature, then the header chunk with the width, 1000 pixels.
+    const std::string png = testsupport::readFile(dir / "st.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(16, 4), std::string("\0\0\x03\xe8", 4));
 }
 
 TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
