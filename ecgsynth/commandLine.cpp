@@ -184,7 +184,11 @@ std::string helpText() {
            "                   separated by commas, or none\n"
            "                   (default " + formatEpisodes(defaults.episodes) + ")\n"
            "  --record NAME    record name instead of 100\n"
-           "  --help           show this text\n";
+           "  -h, --help       show this text\n"
+           "Options may also be written --name=VALUE. On success it prints the record\n"
+           "and the planted episodes in two lines.\n"
+           "Exit status: 0 the record written, 1 a mistake on the command line, 2 a\n"
+           "folder or file that cannot be written (nothing of the run is left behind).\n";
 }
 
 }  // namespace ecgsynth
