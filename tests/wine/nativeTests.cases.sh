@@ -8,7 +8,7 @@ native=$build/native-tests
 
 # The programs that the native tests may start, each found in the native tree as folder/program.
 wrapped_programs=()
-for program in rdsamp beatfile ecgsynth stlog; do
+for program in rdsamp beatfile ecgsynth stlog stscore; do
   [ -f "$root/$program/CMakeLists.txt" ] && wrapped_programs+=("$program")
 done
 
@@ -16,6 +16,7 @@ done
 native_suites=(
   "rdsamp rdsamp_tests rdsamp"
   "beatfile beatfile_tests beatfile"
+  "stscore stscore_tests stscore"
   "ecgsynth ecgsynth_tests ecgsynth rdsamp"
   "tests e2e_tests ${wrapped_programs[*]}"
 )

@@ -1,0 +1,41 @@
+// The command line of stscore: the record, the two annotators, the signal
+// and the start of the scored stretch.
+#pragma once
+
+#include "record/result.h"
+
+#include <string>
+#include <vector>
+
+namespace stscore {
+
+inline constexpr int successStatus = 0;
+inline constexpr int usageErrorStatus = 1;  // bad options
+inline constexpr int dataErrorStatus = 2;   // record or annotation files missing, unreadable or unfit
+
+// The standard scores from 5 minutes into the record: the time an analyser
+// is given to settle.
+inline constexpr const char* defaultStartTime = "5:00";
+
+inline constexpr const char* usageLine =
+    "usage: stscore -r RECORD -a REFERENCE -t TEST [-s SIGNAL] [-f TIME]";
+
+// What -h and --help print.
+std::string helpText();
+
+struct Options {
+    std::string recordName;                    // -r
+    std::string referenceAnnotator;            // -a: RECORD.REFERENCE
+    std::string testAnnotator;                 // -t: RECORD.TEST
+    std::string signal = "0";                  // -s: a number from 0 or a description
+    std::string startTime = defaultStartTime;  // -f
+    bool helpWanted = false;                   // -h, --help
+};
+
+// arguments without the program name. Each option but -h takes one value and
+// may be given once; -r, -a and -t are needed unless help is asked for. The
+// start time's syntax is checked here, so that a typing mistake is a usage
+// error.
+record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
+
+}  // namespace stscore

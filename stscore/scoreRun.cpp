@@ -1,0 +1,87 @@
+#include "stscore/scoreRun.h"
+
+#include "record/annotationFile.h"
+#include "record/numberText.h"
+#include "record/sampleSpan.h"
+#include "record/signalReader.h"
+#include "record/stEpisodes.h"
+#include "stscore/episodeScore.h"
+#include "stscore/scoreReport.h"
+
+#include <algorithm>
+
+namespace stscore {
+
+namespace {
+
+using record::failure;
+using record::Result;
+using record::success;
+
+// The episode marks name a signal by one digit.
+constexpr int highestMarkedSignal = 9;
+
+// A signal by number from 0, else by its description, as rdsamp's -s.
+Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
+    const std::vector<record::SignalSpec>& signals = opened.header.signals;
+    if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), record::isDecimalDigit)) {
+        const std::optional<int> number = record::readInteger(wanted);
+        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
+    }
+    for (std::size_t s = 0; s < signals.size(); ++s)
+        if (signals[s].description == wanted) return success(static_cast<int>(s));
+    return failure(opened.headerPath + ": record " + opened.header.recordName +
+                   " has no signal \"" + record::quotable(wanted) + "\"");
+}
+
+// The header's sample count, or when it gives none what the signal files hold:
+// an episode with no end mark runs to here.
+Result<std::int64_t> recordLength(const record::OpenedRecord& opened) {
+    if (opened.header.sampleCount > 0) return success(opened.header.sampleCount);
+    const Result<record::SignalReader> reader = record::SignalReader::open(opened);
+    if (!reader) return failure(reader.error);
+    return success(reader->length());
+}
+
+}  // namespace
+
+Result<std::string> scoreRecord(const Options& options, const std::vector<std::string>& searchFolders) {
+    const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
+    if (!opened) return failure(opened.error);
+    const Result<int> signal = findSignal(*opened, options.signal);
+    if (!signal) return failure(signal.error);
+    if (*signal > highestMarkedSignal)
+        return failure("signal " + std::to_string(*signal) +
+                       ": ST episode marks name signals 0 to 9 only");
+    const Result<std::int64_t> length = recordLength(*opened);
+    if (!length) return failure(length.error);
+    const double frequency = opened->header.samplingFrequency;
+    const Result<record::SampleSpan> stretch =
+        record::resolveSpan({options.startTime, std::nullopt, std::nullopt}, frequency, *length);
+    if (!stretch) return failure(stretch.error);
+
+    const Result<record::AnnotationFile> reference =
+        record::readAnnotationFile(options.recordName, options.referenceAnnotator, searchFolders);
+    if (!reference) return failure(reference.error);
+    const Result<record::AnnotationFile> test =
+        record::readAnnotationFile(options.recordName, options.testAnnotator, searchFolders);
+    if (!test) return failure(test.error);
+
+    const auto scored = [&](const record::AnnotationFile& file) {
+        return clipToStart(record::stEpisodesOfSignal(file.annotations, *signal, *length),
+                           stretch->first);
+    };
+    const ScoreFigures figures = scoreEpisodes(scored(*reference), scored(*test));
+
+    ReportContext context;
+    context.recordName = opened->header.recordName;
+    context.signal = *signal;
+    context.signalDescription = opened->header.signals[static_cast<std::size_t>(*signal)].description;
+    context.samplingFrequency = frequency;
+    context.startSample = stretch->first;
+    context.referencePath = reference->path;
+    context.testPath = test->path;
+    return success(formatReport(context, figures));
+}
+
+}  // namespace stscore

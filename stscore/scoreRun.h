@@ -1,0 +1,21 @@
+// Everything stscore does between its command line and its output: opens the
+// record's header and the two annotation files, reads the chosen signal's
+// episodes from both and scores them.
+#pragma once
+
+#include "record/result.h"
+#include "stscore/options.h"
+
+#include <string>
+#include <vector>
+
+namespace stscore {
+
+// The report's text; the header and the annotation files are found through
+// searchFolders (see record/recordSearch.h). Fails with one line on a missing
+// or unreadable file, a signal that the record does not have or that the
+// episode marks cannot name, or a start past the record's end.
+record::Result<std::string> scoreRecord(const Options& options,
+                                        const std::vector<std::string>& searchFolders);
+
+}  // namespace stscore

@@ -1,0 +1,225 @@
+// The built stscore run through the shell, as a user runs it: a header and
+// two episode files written by the test, the report compared byte for byte,
+// and one-line errors with their exit statuses.
+#include "record/annotation.h"
+#include "record/stEpisodes.h"
+#include "stscore/options.h"
+#include "tests/support/files.h"
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using record::Annotation;
+using record::StDirection;
+using record::StEpisode;
+using testsupport::runShell;
+using testsupport::ShellResult;
+
+const std::string stscoreProgram = testsupport::shellQuote(STSCORE_PROGRAM);
+
+ShellResult stscore(const std::filesystem::path& dir, const std::string& args,
+                    const std::string& wfdb = "") {
+    const std::string environment =
+        wfdb.empty() ? "unset WFDB; " : "WFDB=" + testsupport::shellQuote(wfdb) + " ";
+    return runShell(environment + stscoreProgram + " " + args, dir);
+}
+
+constexpr double hz = 250.0;
+
+std::int64_t at(double seconds) { return static_cast<std::int64_t>(seconds * hz); }
+
+StEpisode episode(int signal, double onset, double end, std::optional<double> extreme = {}) {
+    StEpisode e;
+    e.signal = signal;
+    e.direction = StDirection::depression;
+    e.onsetSample = at(onset);
+    e.endSample = at(end);
+    if (extreme) e.extremeSample = at(*extreme);
+    e.extremeMicrovolts = -150;
+    return e;
+}
+
+void writeAnnotations(const std::filesystem::path& path, const std::vector<Annotation>& annotations) {
+    const auto bytes = record::encodeAnnotations(annotations, path.filename().string());
+    ASSERT_TRUE(bytes) << bytes.error;
+    testsupport::writeFile(path, *bytes);
+}
+
+// A 15-minute record at 250 Hz; its header gives the length, so no signal
+// file is needed.
+void writeHeader(const std::filesystem::path& folder) {
+    testsupport::writeFile(folder / "demo.hea",
+                           "demo 2 250 225000\n"
+                           "demo.dat 16 200 16 0 0 0 0 MLIII\n"
+                           "demo.dat 16 200 16 0 0 0 0 V4\n");
+}
+
+// Signal 0 of the reference: one episode that the start at 5:00 cuts to 20 s
+// (its extreme at 1:40 falls away), one that two test episodes share, one
+// found by its extreme alone, and one with no end mark that runs to the
+// record's end at 15:00. Signal 1 has one episode that no test episode meets.
+void writeReference(const std::filesystem::path& path) {
+    std::vector<Annotation> marks = record::stEpisodeAnnotations(
+        {episode(0, 60, 320, 100), episode(0, 400, 500, 450), episode(0, 600, 700, 690),
+         episode(1, 400, 800, 600)});
+    Annotation onset;
+    onset.sample = at(800);
+    onset.code = record::annotationCode::stChange;
+    onset.aux = "(ST0-";
+    marks.push_back(onset);
+    writeAnnotations(path, marks);
+}
+
+// The test episodes of signal 0: 250-310 s (10 s after the start), 420-440 s
+// and 445-480 s (55 s of the 100 s episode), 680-760 s with its extreme at
+// 750 s outside any reference episode, 850-870 s inside the unended one,
+// 100-200 s before the start, and 520-540 s where the reference has nothing.
+void writeTest(const std::filesystem::path& path) {
+    writeAnnotations(path, record::stEpisodeAnnotations(
+                               {episode(0, 250, 310), episode(0, 420, 440), episode(0, 445, 480),
+                                episode(0, 680, 760, 750), episode(0, 850, 870), episode(0, 100, 200),
+                                episode(0, 520, 540)}));
+}
+
+class StscoreProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeHeader(dir.path());
+        writeReference(dir / "demo.atr");
+        writeTest(dir / "demo.stl");
+    }
+    testsupport::TempDir dir;
+};
+
+// Reference: 20 + 100 + 100 + 100 = 320 s, detected 3 of 4 (half, both,
+// extreme; the unended one is covered for 20 of its 100 s). Test: 10 + 20 +
+// 35 + 80 + 20 + 20 = 185 s in 6 episodes, 4 of them true. Shared: 10 + 55 +
+// 20 + 20 = 105 s.
+const std::string demoReport =
+    "record demo, signal 0 (MLIII), scored from 0:05:00.000 (sample 75000)\n"
+    "reference demo.atr: 4 episodes, 320.000 s\n"
+    "test      demo.stl: 6 episodes, 185.000 s\n"
+    "\n"
+    "reference episodes, each against the test episodes (sensitivity):\n"
+    "    #  onset        end          duration s   covered s  matched\n"
+    "    1  0:05:00.000  0:05:20.000      20.000      10.000  yes: half\n"
+    "    2  0:06:40.000  0:08:20.000     100.000      55.000  yes: half, extreme\n"
+    "    3  0:10:00.000  0:11:40.000     100.000      20.000  yes: extreme\n"
+    "    4  0:13:20.000  0:15:00.000     100.000      20.000  no\n"
+    "\n"
+    "test episodes, each against the reference episodes (positive predictivity):\n"
+    "    #  onset        end          duration s   covered s  matched\n"
+    "    1  0:05:00.000  0:05:10.000      10.000      10.000  yes: half\n"
+    "    2  0:07:00.000  0:07:20.000      20.000      20.000  yes: half\n"
+    "    3  0:07:25.000  0:08:00.000      35.000      35.000  yes: half\n"
+    "    4  0:08:40.000  0:09:00.000      20.000       0.000  no\n"
+    "    5  0:11:20.000  0:12:40.000      80.000      20.000  no\n"
+    "    6  0:14:10.000  0:14:30.000      20.000      20.000  yes: half\n"
+    "\n"
+    "                 matched / total             %\n"
+    "episode Se             3 / 4              75.0\n"
+    "episode +P             4 / 6              66.7\n"
+    "duration Se      105.000 / 320.000 s      32.8\n"
+    "duration +P      105.000 / 185.000 s      56.8\n"
+    "\n"
+    "episode Se 3/4 +P 4/6, duration Se 105.000/320.000 s +P 105.000/185.000 s\n";
+
+TEST_F(StscoreProgram, ScoresTheEpisodesOfSignalZeroFromFiveMinutes) {
+    const ShellResult result = stscore(dir.path(), "-r demo -a atr -t stl");
+    EXPECT_EQ(result.status, stscore::successStatus);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, demoReport);
+}
+
+// The report's last line, without its line end.
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const std::size_t previousEnd = text.rfind('\n', end);
+    const std::size_t start = previousEnd == std::string::npos ? 0 : previousEnd + 1;
+    return text.substr(start, end + 1 - start);
+}
+
+TEST_F(StscoreProgram, ChoosesTheSignalAndTheStartAndFindsFilesThroughTheWfdbPath) {
+    testsupport::TempDir work;
+    const std::string wfdb = (work / "nothing-here").string() + ":" + dir.path().string();
+    // From the start, the first reference episode is whole (60-320 s, its
+    // extreme at 100 s) and holds the test episodes at 100-200 s and 250-310 s:
+    // 160 s of its 260 s shared. The test has 7 episodes of 335 s, 5 of them true.
+    const ShellResult whole = stscore(work.path(), "-r demo -a atr -t stl -f 0", wfdb);
+    EXPECT_EQ(whole.status, stscore::successStatus);
+    EXPECT_EQ(lastLine(whole.out),
+              "episode Se 3/4 +P 5/7, duration Se 255.000/560.000 s +P 255.000/335.000 s");
+    // Signal 1 by its description: one reference episode of 400 s, no test one.
+    const ShellResult v4 = stscore(dir.path(), "-r demo -a atr -t stl -s V4 -f s0");
+    EXPECT_EQ(v4.status, stscore::successStatus);
+    EXPECT_EQ(lastLine(v4.out), "episode Se 0/1 +P 0/0, duration Se 0.000/400.000 s +P 0.000/0.000 s");
+    EXPECT_NE(v4.out.find("episode +P             0 / 0               n/a\n"), std::string::npos)
+        << v4.out;
+}
+
+TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
+    testsupport::writeFile(dir / "demo.cut", std::string("\x00\x48", 2));  // an ST mark, no end word
+    testsupport::writeFile(dir / "many.hea", "many 12 250 225000\n" +
+                                                 [] {
+                                                     std::string lines;
+                                                     for (int s = 0; s < 12; ++s)
+                                                         lines += "many.dat 16 200 16 0 0 0 0\n";
+                                                     return lines;
+                                                 }());
+    const std::string usage = stscore::usageLine;
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"no test file", "-r demo -a atr -t qrs", stscore::dataErrorStatus,
+         "stscore: cannot find demo.qrs in the WFDB path (.)\n"},
+        {"cut-short test file", "-r demo -a atr -t cut", stscore::dataErrorStatus,
+         "stscore: demo.cut: byte 2: cut short: the file ends before its end word\n"},
+        {"no record", "-r other -a atr -t stl", stscore::dataErrorStatus,
+         "stscore: cannot find other.hea in the WFDB path (.)\n"},
+        {"no such signal", "-r demo -a atr -t stl -s 2", stscore::dataErrorStatus,
+         "stscore: demo.hea: record demo has no signal \"2\"\n"},
+        {"signal the marks cannot name", "-r many -a atr -t stl -s 10", stscore::dataErrorStatus,
+         "stscore: signal 10: ST episode marks name signals 0 to 9 only\n"},
+        {"start past the end", "-r demo -a atr -t stl -f 16:00", stscore::dataErrorStatus,
+         "stscore: start 16:00 (sample 240000) is past the end of the record (225000 samples)\n"},
+        {"unknown option", "-r demo -a atr -t stl -o x", stscore::usageErrorStatus,
+         "stscore: unknown option \"-o\"; " + usage + "\n"},
+        {"no test annotator", "-r demo -a atr", stscore::usageErrorStatus,
+         "stscore: no test annotator given (-t); " + usage + "\n"},
+        {"bad time", "-r demo -a atr -t stl -f 1:x", stscore::usageErrorStatus,
+         "stscore: bad time \"1:x\"\n"},
+        {"value missing", "-r demo -a atr -t", stscore::usageErrorStatus,
+         "stscore: -t needs a value; " + usage + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShellResult result = stscore(dir.path(), c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(StscoreProgram, HelpGoesToStandardOutput) {
+    for (const char* flag : {"-h", "--help"}) {
+        SCOPED_TRACE(flag);
+        const ShellResult result = stscore(dir.path(), flag);
+        EXPECT_EQ(result.status, stscore::successStatus);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, stscore::helpText());
+    }
+}
+
+}  // namespace
