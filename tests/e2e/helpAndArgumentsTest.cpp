@@ -28,6 +28,9 @@ const std::vector<Tool> tools = {
     {"beatfile", BEATFILE_PATH},
     {"ecgsynth", ECGSYNTH_PATH},
     {"stlog", STLOG_PATH},
+#ifdef STSCORE_PATH
+    {"stscore", STSCORE_PATH},
+#endif
 };
 
 std::size_t lineCount(const std::string& text) {
@@ -85,6 +88,9 @@ TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1", "no --hr given"},
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
          "the stretch -f 10:00 -t 5:00 is empty"},
+#ifdef STSCORE_PATH
+        {"stscore", STSCORE_PATH, "-r 100 -a atr -t tst --bogus", "--bogus"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
