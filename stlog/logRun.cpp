@@ -125,7 +125,8 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
     if (options.svgPath) {
         const PictureSettings picture =
             pictureSettings(options, opened->header, *stretch, reader->length());
-        for (std::size_t index : chooseStripBeats(rows, picture)) rows[index].strip = meter.strip(rows[index]);
+        for (std::size_t index : chooseStripBeats(rows, picture))
+            rows[index].strip = meter.strip(rows[index]);
         texts.svg = renderPicture(rows, picture);
     }
     return success(std::move(texts));
