@@ -4,6 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/annotationNotes.h"
 #include "record/emptyStretch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -69,6 +70,10 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
+    // Times of a high-resolution annotator are rescaled to the record's samples.
+    const Result<std::vector<record::Annotation>> recordAnnotations =
+        record::applyAnnotationNotes(annotations->annotations, frequency, annotations->path);
+    if (!recordAnnotations) return failure(recordAnnotations.error);
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
@@ -79,14 +84,14 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   annotations->path};
     const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        annotations->annotations, request,
+        *recordAnnotations, request,
         [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
 
     BeatFileOutput output;
     output.text = formatBeatRecords(*beats);
     const std::size_t asked =
-        measurableBeatsInStretch(annotations->annotations, stretch->first, stretch->end, frequency);
+        measurableBeatsInStretch(*recordAnnotations, stretch->first, stretch->end, frequency);
     const std::size_t leftOut = asked - beats->size();  // every listed beat is measurable
     if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
         output.warnings.push_back(

@@ -6,7 +6,9 @@
 #include <limits>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
+#include "ecgsynth/ambulatoryLayout.h"
 #include "ecgsynth/demoLayout.h"
 #include "record/numberText.h"
 
@@ -46,11 +48,16 @@ record::Result<double> boundedDecimal(const std::string& option, const std::stri
     return record::success(*number);
 }
 
+double profileSamplesPerSecond(Profile profile) {
+    return profile == Profile::ambulatory ? ambulatory::samplesPerSecond : samplesPerSecond;
+}
+
 record::Result<std::int64_t> lengthInSamples(const std::string& option, const std::string& value,
-                                             std::optional<double> samples) {
-    if (!samples || *samples < 1 || *samples > static_cast<double>(maxLengthSamples)) {
+                                             std::optional<double> samples, Profile profile) {
+    const std::int64_t longest = profile == Profile::ambulatory ? ambulatory::maxLengthSamples : maxLengthSamples;
+    if (!samples || *samples < 1 || *samples > static_cast<double>(longest)) {
         return badValue(option, value,
-                        "a length from 1 sample to " + std::to_string(maxLengthSamples) + " samples (24 hours)");
+                        "a length from 1 sample to " + std::to_string(longest) + " samples (24 hours)");
     }
     return record::success(static_cast<std::int64_t>(std::llround(*samples)));
 }
@@ -60,7 +67,8 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
     if (option == "--samples") {
         const auto count = record::readInteger64(value);
         auto samples = lengthInSamples(option, value,
-                                       count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt);
+                                       count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt,
+                                       options.profile);
         if (!samples) {
             return record::failure(samples.error);
         }
@@ -69,7 +77,9 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
         const auto minutes = record::readDecimal(value);
         auto samples = lengthInSamples(
             option, value,
-            minutes ? std::optional<double>(*minutes * secondsPerMinute * samplesPerSecond) : std::nullopt);
+            minutes ? std::optional<double>(*minutes * secondsPerMinute * profileSamplesPerSecond(options.profile))
+                    : std::nullopt,
+            options.profile);
         if (!samples) {
             return record::failure(samples.error);
         }
@@ -103,7 +113,13 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
         if (!episodes) {
             return record::failure(episodes.error);
         }
+        if (options.profile == Profile::ambulatory && !episodes->empty()) {
+            return record::failure("--episodes takes only \"none\" with --profile ambulatory, which plants its own");
+        }
         options.episodes = *episodes;
+        options.plantEpisodes = !episodes->empty();
+    } else if (option == "--profile") {
+        // Read before every other option (see parseCommandLine).
     } else if (option == "--record") {
         if (!isRecordName(value)) {
             return badValue(option, value, "a name of letters, digits and underscores");
@@ -115,11 +131,22 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
     return record::success(true);
 }
 
+record::Result<Profile> readProfile(const std::string& value) {
+    if (value == "default") {
+        return record::success(Profile::standard);
+    }
+    if (value == "ambulatory") {
+        return record::success(Profile::ambulatory);
+    }
+    return badValue("--profile", value, "default or ambulatory");
+}
+
 }  // namespace
 
 record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
     Command command;
     std::vector<std::string> folders;
+    std::vector<std::pair<std::string, std::string>> given;
     bool optionsEnded = false;
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::string& arg = args[at];
@@ -146,6 +173,25 @@ record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
         } else {
             return record::failure(quoted(arg) + " needs a value (see --help)");
         }
+        given.emplace_back(option, value);
+    }
+    // The profile sets the defaults and the sampling rate that the other
+    // options are read against, wherever it stands on the line.
+    for (const auto& [option, value] : given) {
+        if (option == "--profile") {
+            auto profile = readProfile(value);
+            if (!profile) {
+                return record::failure(profile.error);
+            }
+            command.options.profile = *profile;
+        }
+    }
+    if (command.options.profile == Profile::ambulatory) {
+        command.options.lengthSamples = ambulatory::defaultLengthSamples;
+        command.options.noiseMv = ambulatory::defaultNoiseMv;
+        command.options.wanderMv = ambulatory::defaultWanderMv;
+    }
+    for (const auto& [option, value] : given) {
         auto applied = applyOption(option, value, command.options);
         if (!applied) {
             return record::failure(applied.error);
@@ -184,6 +230,12 @@ std::string helpText() {
            "                   separated by commas, or none\n"
            "                   (default " + formatEpisodes(defaults.episodes) + ")\n"
            "  --record NAME    record name instead of 100\n"
+           "  --profile NAME   default, or ambulatory: a Holter-like record at 250 Hz, as\n"
+           "                   hard to measure as a real one, with the truth per beat and\n"
+           "                   signal in NAME.truth.csv and its ST episodes in NAME.ste\n"
+           "                   (noise " + record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
+           record::formatShortest(ambulatory::defaultWanderMv) + " mV, 30 minutes unless told;\n"
+           "                   --episodes takes only none); see docs/ecgsynth.md\n"
            "  -h, --help       show this text\n"
            "Options may also be written --name=VALUE. On success it prints the record\n"
            "and the planted episodes in two lines.\n"

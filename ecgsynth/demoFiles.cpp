@@ -6,10 +6,12 @@
 #include <system_error>
 
 #include "beatfile/beatRecords.h"
+#include "ecgsynth/outputFile.h"
 #include "record/annotation.h"
 #include "record/byteFile.h"
 #include "record/numberText.h"
 #include "record/recordWriter.h"
+#include "record/signalFileWriter.h"
 #include "record/signalReader.h"
 
 namespace ecgsynth {
@@ -19,7 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int signalFileFormat = 212;
 constexpr const char* headerSuffix = ".hea";
-constexpr const char* scratchSuffix = ".partial";
 
 std::string commandComment(const SynthOptions& options) {
     return " made by: ecgsynth --record " + options.recordName + " --samples " + std::to_string(options.lengthSamples) + " --hr " +
@@ -30,32 +31,37 @@ std::string commandComment(const SynthOptions& options) {
 
 // Signal 0 in mV as the header describes it, from the start of the beat's
 // isoline window to its R peak: the beat file's numbers come from the samples
-// as written rather than from the model.
-beatfile::SignalExcerpt writtenSignal0(const record::RecordHeader& header, const std::vector<int>& samples,
-                                       std::int64_t beatSample) {
+// as written rather than from the model. samples[i] is sample firstSample + i.
+beatfile::SignalExcerpt writtenSignal0(const record::RecordHeader& header, std::int64_t firstSample,
+                                       const std::vector<int>& samples, std::int64_t beatSample) {
     beatfile::SignalExcerpt excerpt;
-    excerpt.firstSample = std::max<std::int64_t>(0, beatfile::isolineWindow(beatSample, header.samplingFrequency).first);
+    excerpt.firstSample = std::max<std::int64_t>(
+        firstSample, beatfile::isolineWindow(beatSample, header.samplingFrequency).first);
     for (std::int64_t sample = excerpt.firstSample; sample <= beatSample; ++sample) {
         excerpt.millivolts.emplace_back(
-            record::toPhysical(header.signals.front(), samples[static_cast<std::size_t>(sample)]));
+            record::toPhysical(header.signals.front(), samples[static_cast<std::size_t>(sample - firstSample)]));
     }
     return excerpt;
+}
+
+beatfile::BeatRecord beatLine(const record::RecordHeader& header, const Beat& beat, std::int64_t firstSample,
+                              const std::vector<int>& signal0) {
+    const beatfile::SignalExcerpt signal = writtenSignal0(header, firstSample, signal0, beat.rSample);
+    beatfile::BeatRecord line;
+    line.beatNumber = beat.number;
+    line.isolineMillivolts = beatfile::measureIsoline(signal, beat.rSample, header.samplingFrequency).value_or(0.0);
+    line.sample = beat.rSample;
+    line.rrSamples = beat.rrSamples;
+    line.code = record::annotationCode::normal;
+    line.rAmplitudeMillivolts = beatfile::rAmplitudeMillivolts(signal, beat.rSample, line.isolineMillivolts);
+    return line;
 }
 
 std::string beatFileText(const record::RecordHeader& header, const SynthRecord& record) {
     std::vector<beatfile::BeatRecord> lines;
     lines.reserve(record.beats.size());
     for (const Beat& beat : record.beats) {
-        const beatfile::SignalExcerpt signal = writtenSignal0(header, record.adcSamples.front(), beat.rSample);
-        beatfile::BeatRecord line;
-        line.beatNumber = beat.number;
-        line.isolineMillivolts =
-            beatfile::measureIsoline(signal, beat.rSample, header.samplingFrequency).value_or(0.0);
-        line.sample = beat.rSample;
-        line.rrSamples = beat.rrSamples;
-        line.code = record::annotationCode::normal;
-        line.rAmplitudeMillivolts = beatfile::rAmplitudeMillivolts(signal, beat.rSample, line.isolineMillivolts);
-        lines.push_back(line);
+        lines.push_back(beatLine(header, beat, 0, record.adcSamples.front()));
     }
     return beatfile::formatBeatRecords(lines);
 }
@@ -88,40 +94,81 @@ std::vector<std::string> placementOrder(const record::RecordHeader& header, cons
     return names;
 }
 
-void removeQuietly(const std::vector<fs::path>& paths) {
-    for (const fs::path& path : paths) {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-}
-
 record::Result<bool> writeIntoScratch(const fs::path& scratch, const record::RecordHeader& header,
                                       const SynthRecord& record, const std::vector<NamedFile>& companions) {
-    std::error_code error;
-    fs::remove_all(scratch, error);  // left over from a run that was cut short
-    if (!fs::create_directory(scratch, error)) {
-        return record::failure("cannot make folder " + scratch.u8string() + ": " + error.message());
-    }
     auto written = record::writeRecord(scratch.u8string(), header, record.adcSamples);
     if (!written) {
         return written;
     }
-    for (const NamedFile& file : companions) {
-        written = record::writeWholeFile((scratch / fs::u8path(file.name)).u8string(), file.bytes);
-        if (!written) {
-            return written;
+    return writeNamedFiles(scratch, companions);
+}
+
+// The default record a block at a time: the signal file and the beat file
+// grow as the samples are made, the header comes last with the checksums.
+record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path& scratch, const SynthOptions& options,
+                                                                 std::int64_t blockSamples, std::size_t& beatCount) {
+    record::RecordHeader header = demoHeaderFields(options);
+    const std::string& name = header.recordName;
+    auto signals = record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
+                                                    signalFileFormat, demoSignalCount);
+    if (!signals) {
+        return record::failure(signals.error);
+    }
+    auto beatFile = OutputFile::create((scratch / fs::u8path(name + ".qrs")).u8string());
+    if (!beatFile) {
+        return record::failure(beatFile.error);
+    }
+    DefaultStream stream = startDefaultStream(options);
+    // Signal 0 from a little before the block on: a beat's isoline window
+    // reaches back 96 ms before it.
+    constexpr std::int64_t historySamples = static_cast<std::int64_t>(samplesPerSecond);
+    std::vector<int> signal0;
+    std::int64_t signal0First = 0;
+    std::size_t nextBeat = 0;
+    while (stream.nextSample < options.lengthSamples) {
+        const std::int64_t blockFirst = stream.nextSample;
+        const std::vector<std::vector<int>> block = nextDefaultBlock(stream, blockSamples);
+        if (auto appended = signals->append(block); !appended) {
+            return record::failure(appended.error);
+        }
+        const std::int64_t keep = std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(signal0.size()));
+        signal0.erase(signal0.begin(), signal0.end() - keep);
+        signal0First = blockFirst - keep;
+        signal0.insert(signal0.end(), block.front().begin(), block.front().end());
+        const std::int64_t blockEnd = stream.nextSample;
+        for (; nextBeat < stream.beats.size() && stream.beats[nextBeat].rSample < blockEnd; ++nextBeat) {
+            beatFile->write(beatfile::formatBeatRecord(beatLine(header, stream.beats[nextBeat], signal0First, signal0)));
         }
     }
-    return record::success(true);
+    if (auto finished = signals->finish(); !finished) {
+        return record::failure(finished.error);
+    }
+    if (auto finished = beatFile->finish(); !finished) {
+        return record::failure(finished.error);
+    }
+    signals->summarize(header);
+    beatCount = stream.beats.size();
+    auto annotationBytes = record::encodeAnnotations(beatAnnotations(stream.beats), name + ".atr");
+    if (!annotationBytes) {
+        return record::failure(annotationBytes.error);
+    }
+    const std::vector<NamedFile> companions = {{name + ".atr", std::move(*annotationBytes)},
+                                               {name + ".truth.csv", truthText(stream.beats)},
+                                               {name + headerSuffix, record::formatHeader(header)}};
+    if (auto written = writeNamedFiles(scratch, companions); !written) {
+        return record::failure(written.error);
+    }
+    return record::success(std::vector<std::string>{name + ".dat", name + ".atr", name + ".qrs",
+                                                    name + ".truth.csv", name + headerSuffix});
 }
 
 }  // namespace
 
-record::RecordHeader demoHeader(const SynthOptions& options, const SynthRecord& record) {
+record::RecordHeader demoHeaderFields(const SynthOptions& options) {
     record::RecordHeader header;
     header.recordName = options.recordName;
     header.samplingFrequency = samplesPerSecond;
-    for (std::size_t signal = 0; signal < record.adcSamples.size(); ++signal) {
+    for (std::size_t signal = 0; signal < demoSignalCount; ++signal) {
         record::SignalSpec signalSpec;
         signalSpec.fileName = options.recordName + ".dat";
         signalSpec.format = signalFileFormat;
@@ -132,8 +179,13 @@ record::RecordHeader demoHeader(const SynthOptions& options, const SynthRecord& 
         signalSpec.description = demoSignals[signal].description;
         header.signals.push_back(signalSpec);
     }
-    record::setSampleSummaries(header, record.adcSamples);
     header.comments.push_back(commandComment(options));
+    return header;
+}
+
+record::RecordHeader demoHeader(const SynthOptions& options, const SynthRecord& record) {
+    record::RecordHeader header = demoHeaderFields(options);
+    record::setSampleSummaries(header, record.adcSamples);
     return header;
 }
 
@@ -158,37 +210,83 @@ record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader
     return record::success(std::move(files));
 }
 
-record::Result<bool> writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                                     const SynthRecord& record) {
-    const auto companions = companionFiles(header, record);
-    if (!companions) {
-        return record::failure(companions.error);
-    }
+record::Result<fs::path> prepareFolder(const std::string& folder) {
     const fs::path folderPath = fs::u8path(folder);
     std::error_code error;
     fs::create_directories(folderPath, error);
     if (error || !fs::is_directory(folderPath, error)) {
         return record::failure("cannot make folder " + folder + (error ? ": " + error.message() : ""));
     }
-    const fs::path scratch = folderPath / fs::u8path("." + header.recordName + scratchSuffix);
+    return record::success(folderPath);
+}
+
+record::Result<bool> writeNamedFiles(const fs::path& folder, const std::vector<NamedFile>& files) {
+    for (const NamedFile& file : files) {
+        auto written = record::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
+        if (!written) {
+            return written;
+        }
+    }
+    return record::success(true);
+}
+
+record::Result<bool> writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
+                                     const SynthRecord& record) {
+    const auto companions = companionFiles(header, record);
+    if (!companions) {
+        return record::failure(companions.error);
+    }
+    const auto folderPath = prepareFolder(folder);
+    if (!folderPath) {
+        return record::failure(folderPath.error);
+    }
+    if (auto recovered = recoverCutShortReplacement(*folderPath, header.recordName); !recovered) {
+        return recovered;
+    }
+    const fs::path scratch = scratchFolder(*folderPath, header.recordName);
+    if (auto made = makeScratchFolder(scratch); !made) {
+        return made;
+    }
     if (auto written = writeIntoScratch(scratch, header, record, *companions); !written) {
-        removeQuietly({scratch});
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
         return written;
     }
-    std::vector<fs::path> placed;
-    for (const std::string& name : placementOrder(header, *companions)) {
-        const fs::path target = folderPath / fs::u8path(name);
-        fs::rename(scratch / fs::u8path(name), target, error);
-        if (error) {
-            const std::string message = "cannot put " + target.u8string() + " in place: " + error.message();
-            removeQuietly(placed);
-            removeQuietly({scratch});
-            return record::failure(message);
-        }
-        placed.push_back(target);
+    return placeRecordFiles(*folderPath, scratch, header.recordName, placementOrder(header, *companions));
+}
+
+record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
+                                         const ScratchWriter& writeIntoScratch, const RenameStep& rename) {
+    const auto folderPath = prepareFolder(folder);
+    if (!folderPath) {
+        return record::failure(folderPath.error);
     }
-    removeQuietly({scratch});
-    return record::success(true);
+    if (auto recovered = recoverCutShortReplacement(*folderPath, recordName, rename); !recovered) {
+        return recovered;
+    }
+    const fs::path scratch = scratchFolder(*folderPath, recordName);
+    if (auto made = makeScratchFolder(scratch); !made) {
+        return made;
+    }
+    const auto names = writeIntoScratch(scratch);
+    if (!names) {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+        return record::failure(names.error);
+    }
+    return placeRecordFiles(*folderPath, scratch, recordName, *names, rename);
+}
+
+record::Result<std::size_t> writeDefaultRecord(const std::string& folder, const SynthOptions& options,
+                                               std::int64_t blockSamples) {
+    std::size_t beatCount = 0;
+    const auto written = writeStreamedRecord(folder, options.recordName, [&](const fs::path& scratch) {
+        return writeDefaultIntoScratch(scratch, options, blockSamples, beatCount);
+    });
+    if (!written) {
+        return record::failure(written.error);
+    }
+    return record::success(beatCount);
 }
 
 }  // namespace ecgsynth

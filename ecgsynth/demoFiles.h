@@ -2,8 +2,13 @@
 // file's writers, and put into a folder all or nothing.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "ecgsynth/recordPlacement.h"
 
 #include "ecgsynth/synthOptions.h"
 #include "ecgsynth/synthesis.h"
@@ -16,6 +21,9 @@ struct NamedFile {
     std::string name;  // e.g. "100.qrs"
     std::string bytes;
 };
+
+// The header fields that do not depend on the samples.
+record::RecordHeader demoHeaderFields(const SynthOptions& options);
 
 // The header of the record that holds these samples: format 212, 360 Hz,
 // gain 200, ADC zero and baseline 1024, 11 bits, each signal's initial value
@@ -32,9 +40,26 @@ record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader
 
 // Writes the record and its companions into folder (made if missing). All of
 // them are first written into a scratch folder inside it and moved to their
-// names only when every one is complete, the header last; on a failure
-// nothing of this run is left behind.
+// names only when every one is complete, the header last, in place of an
+// older record of that name (see placeRecordFiles); on a failure nothing of
+// this run is left behind.
 record::Result<bool> writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
                                      const SynthRecord& record);
+
+// The same for the default record made a block of blockSamples at a time, so
+// that memory does not grow with the record's length; the same bytes.
+inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
+// Gives the number of beats.
+record::Result<std::size_t> writeDefaultRecord(const std::string& folder, const SynthOptions& options,
+                                               std::int64_t blockSamples = defaultBlockSamples);
+
+// The steps every profile shares: the folder made if missing, the files
+// written into a scratch folder by writeIntoScratch (which gives their names
+// in the order of placement, the header last), and put in place.
+record::Result<std::filesystem::path> prepareFolder(const std::string& folder);
+record::Result<bool> writeNamedFiles(const std::filesystem::path& folder, const std::vector<NamedFile>& files);
+using ScratchWriter = std::function<record::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
+record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
+                                         const ScratchWriter& writeIntoScratch, const RenameStep& rename = renameFile);
 
 }  // namespace ecgsynth

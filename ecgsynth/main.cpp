@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ecgsynth/ambulatoryRecord.h"
 #include "ecgsynth/commandLine.h"
 #include "ecgsynth/demoFiles.h"
-#include "ecgsynth/synthesis.h"
 #include "ecgsynth/summary.h"
 
 namespace {
@@ -27,14 +27,21 @@ int run(const std::vector<std::string>& args) {
         std::cout << ecgsynth::helpText();
         return writtenStatus;
     }
-    const ecgsynth::SynthRecord record = ecgsynth::synthesize(command->options);
-    const auto header = ecgsynth::demoHeader(command->options, record);
-    const auto written = ecgsynth::writeDemoRecord(command->folder, header, record);
+    if (command->options.profile == ecgsynth::Profile::ambulatory) {
+        const auto written = ecgsynth::ambulatory::writeRecord(command->folder, command->options);
+        if (!written) {
+            std::cerr << "ecgsynth: " << written.error << '\n';
+            return writeFailedStatus;
+        }
+        std::cout << ecgsynth::ambulatory::summaryText(command->folder, command->options, *written);
+        return writtenStatus;
+    }
+    const auto written = ecgsynth::writeDefaultRecord(command->folder, command->options);
     if (!written) {
         std::cerr << "ecgsynth: " << written.error << '\n';
         return writeFailedStatus;
     }
-    std::cout << ecgsynth::summaryText(command->folder, command->options, record);
+    std::cout << ecgsynth::summaryText(command->folder, command->options, *written);
     return writtenStatus;
 }
 

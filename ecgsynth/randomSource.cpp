@@ -35,4 +35,22 @@ double standardNormal(std::mt19937_64& generator) {
     return sum - normalMean;
 }
 
+double quickNormal(std::mt19937_64& generator) {
+    constexpr int quarters = 4;
+    constexpr int quarterBits = 16;
+    constexpr std::uint64_t quarterMask = 0xFFFFu;
+    constexpr double quarterScale = 1.0 / 65536.0;
+    // The sum of four uniforms has variance 4/12; this brings it to 1.
+    constexpr double toUnitVariance = 1.7320508075688772;  // the square root of 3
+    std::uint64_t draw = generator();
+    std::uint64_t sum = 0;
+    for (int quarter = 0; quarter < quarters; ++quarter) {
+        sum += draw & quarterMask;
+        draw >>= quarterBits;
+    }
+    // Each quarter stands for the middle of its step, (v + 0.5) / 2^16.
+    const double uniforms = (static_cast<double>(sum) + quarters * 0.5) * quarterScale;
+    return (uniforms - quarters * 0.5) * toUnitVariance;
+}
+
 }  // namespace ecgsynth

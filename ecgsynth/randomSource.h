@@ -16,6 +16,13 @@ enum class RandomStream : std::uint32_t {
     amplitude = 2,
     wander = 3,
     noise = 4,
+    // The ambulatory profile's own streams.
+    morphology = 5,
+    beatForm = 6,
+    episodes = 7,
+    artefacts = 8,
+    muscle = 9,
+    breathing = 10,
 };
 
 // channel tells apart the generators of one stream, e.g. one for each signal.
@@ -31,5 +38,11 @@ double uniformSigned(std::mt19937_64& generator);
 // variance 1 and never leaves [-6, 6]. Unlike Box-Muller it needs no logarithm
 // or cosine, whose last bit may differ between math libraries.
 double standardNormal(std::mt19937_64& generator);
+
+// Cheaper and rougher, for noise at every sample of long records: the four
+// 16-bit quarters of one draw as four uniforms, summed, centred and scaled to
+// variance 1; never beyond +-3.47. Integer steps and one product, so the same
+// bits everywhere.
+double quickNormal(std::mt19937_64& generator);
 
 }  // namespace ecgsynth

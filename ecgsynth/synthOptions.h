@@ -19,7 +19,12 @@ inline constexpr double defaultWanderMv = 0.04;
 inline constexpr double maxNoiseMv = 0.5;
 inline constexpr double maxWanderMv = 1.0;
 
+// The default record is made for the screener's demo; the ambulatory one is
+// as hard to measure as a real Holter record (see ambulatoryRecord.h).
+enum class Profile { standard, ambulatory };
+
 struct SynthOptions {
+    Profile profile = Profile::standard;
     std::string recordName = "100";
     std::int64_t lengthSamples = defaultLengthSamples;
     double heartRateBpm = 75.0;   // the mean; the rate drifts slowly around it
@@ -27,6 +32,9 @@ struct SynthOptions {
     double noiseMv = defaultNoiseMv;    // standard deviation of the added noise
     double wanderMv = defaultWanderMv;  // largest excursion of the baseline
     std::vector<StEpisode> episodes = defaultEpisodes();
+    // The ambulatory profile plans its own episodes from the seed, unless
+    // told "--episodes none".
+    bool plantEpisodes = true;
 };
 
 }  // namespace ecgsynth

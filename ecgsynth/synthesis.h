@@ -1,12 +1,17 @@
 // The whole synthetic record in converter units: the beats, their P-QRS-T
 // waves in both signals, baseline wander and noise, rounded to 11-bit samples.
+// The samples are made a block at a time, so a record of any length needs
+// only the memory of one block; the blocks join into the same samples as one
+// made whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "ecgsynth/beatTiming.h"
+#include "ecgsynth/smoothCurve.h"
 #include "ecgsynth/synthOptions.h"
 #include "ecgsynth/waveModel.h"
 
@@ -33,9 +38,31 @@ struct SynthRecord {
 std::vector<double> cleanSignalMv(const std::vector<Beat>& beats, const LeadShape& lead,
                                   std::int64_t lengthSamples);
 
+// Adds the waves of the beats from firstBeat on to mv, whose entry i is
+// sample firstSample + i, beat after beat. Returns the first beat that may
+// still reach a sample after the block.
+std::size_t addBeatWaves(const std::vector<Beat>& beats, std::size_t firstBeat, const LeadShape& lead,
+                         std::int64_t firstSample, std::vector<double>& mv);
+
 // mV to converter units: rounded to the nearest unit and held inside the
 // converter's range.
 int toAdc(double mv);
+
+// Where the making of the default record stands: its beats, each signal's
+// wander and noise generator, and the next sample to make.
+struct DefaultStream {
+    SynthOptions options;
+    std::vector<Beat> beats;
+    std::vector<SmoothCurve> wander;        // one per signal
+    std::vector<std::mt19937_64> noise;     // one per signal
+    std::vector<std::size_t> firstBeat;     // per signal: beats before it are over
+    std::int64_t nextSample = 0;
+};
+
+DefaultStream startDefaultStream(const SynthOptions& options);
+
+// The next count samples of each signal (fewer at the record's end).
+std::vector<std::vector<int>> nextDefaultBlock(DefaultStream& stream, std::int64_t count);
 
 SynthRecord synthesize(const SynthOptions& options);
 

@@ -27,7 +27,8 @@ struct Options {
     std::optional<std::string> lengthInterval;  // -l INTERVAL
     std::vector<std::string> signals;           // -s: numbers or descriptions; empty = all
     OutputUnits units = OutputUnits::digital;
-    bool helpWanted = false;  // -h or --help
+    bool highResolution = false;  // -H: every sample of oversampled signals, not frame means
+    bool helpWanted = false;      // -h or --help
 };
 
 // args are the program's arguments after its name.

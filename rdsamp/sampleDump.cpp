@@ -60,23 +60,30 @@ Result<bool> dumpSamples(const Options& options, const std::vector<std::string>&
     if (!record) return failure(record.error);
     const Result<std::vector<int>> signals = selectSignals(*record, options);
     if (!signals) return failure(signals.error);
-    Result<record::SignalReader> reader = record::SignalReader::open(*record);
+    Result<record::SignalReader> reader = record::SignalReader::open(
+        *record, options.highResolution ? record::Resolution::high : record::Resolution::low);
     if (!reader) return failure(reader.error);
-    const Result<record::SampleSpan> window = record::resolveSpan(
-        {options.fromTime, options.toTime, options.lengthInterval},
-        record->header.samplingFrequency, reader->length());
+    // Under -H a sample number counts samples of the fastest signal, and
+    // times and seconds are on that scale.
+    record::RecordHeader header = reader->header();
+    header.samplingFrequency = reader->frequency();
+    const Result<record::SampleSpan> window =
+        record::resolveSpan({options.fromTime, options.toTime, options.lengthInterval},
+                            header.samplingFrequency, reader->length());
     if (!window) return failure(window.error);
     if (window->end <= window->first) return success(true);
     if (const Result<bool> fits = reader->checkWindow(*signals, window->first, window->end); !fits)
         return failure(fits.error);
 
     std::string text;
-    for (std::int64_t first = window->first; first < window->end; first += samplesPerPiece) {
-        const std::int64_t end = std::min(window->end, first + samplesPerPiece);
+    // A piece stays within one segment, so that the segments before one that
+    // cannot be read are written, as WFDB's sampler writes them.
+    for (std::int64_t first = window->first, end = 0; first < window->end; first = end) {
+        end = std::min({window->end, first + samplesPerPiece, reader->segmentEnd(first)});
         const Result<record::DigitalWindow> piece = reader->readDigital(*signals, first, end);
         if (!piece) return failure(piece.error);
         text.clear();
-        appendSampleLines(text, options.units, record->header, *piece);
+        appendSampleLines(text, options.units, header, *piece);
         if (!sink(text)) return failure("cannot write the output");
     }
     return success(true);

@@ -21,8 +21,8 @@ constexpr char unitsMark = '/';  // gain/units
 constexpr char samplesPerFrameMark = 'x';
 constexpr char skewMark = ':';
 constexpr char byteOffsetMark = '+';
-constexpr int supportedSamplesPerFrame = 1;
-constexpr std::int64_t supportedSkew = 0;
+constexpr int maxSamplesPerFrame = 1 << 20;  // keeps frame sizes and tick counts in range
+constexpr int maxSkew = 1 << 30;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -107,14 +107,27 @@ Result<bool> parseFrequencyField(std::string_view field, const LinePlace& place,
     return success(true);
 }
 
-// The record line; gives the number of signal lines that must follow.
-Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& place,
+// `name/N`: the name, and N segments (0 for a single-segment record).
+Result<std::int64_t> parseRecordName(std::string_view field, const LinePlace& place,
                                      RecordHeader& header) {
+    const std::size_t slash = field.find(segmentMark);
+    header.recordName = std::string(field.substr(0, slash));
+    if (slash == std::string_view::npos) return success(std::int64_t{0});
+    const std::optional<std::int64_t> count = readInteger64(field.substr(slash + 1));
+    if (header.recordName.empty() || !count || *count < 1)
+        return place.bad("number of segments", field);
+    return success(*count);
+}
+
+// The record line; gives the number of signal lines that must follow, or of
+// segment lines in a master header (segmentCount).
+Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& place,
+                                     RecordHeader& header, std::int64_t& segmentCount) {
     FieldCursor fields(line);
-    const std::string_view name = *fields.next();  // the line is not blank
-    if (name.find(segmentMark) != std::string_view::npos)
-        return place.fail("multi-segment records are not supported (\"" + quotable(name) + "\")");
-    header.recordName = std::string(name);
+    // The line is not blank, so it has a first field.
+    const Result<std::int64_t> segments = parseRecordName(*fields.next(), place, header);
+    if (!segments) return failure(segments.error);
+    segmentCount = *segments;
 
     const std::optional<std::string_view> signalCountText = fields.next();
     if (!signalCountText) return place.fail("no number of signals after the record name");
@@ -156,17 +169,15 @@ Result<bool> parseFormatField(std::string_view field, const LinePlace& place, Si
     if (!rest.empty() && rest.front() == samplesPerFrameMark) {
         rest.remove_prefix(1);
         const std::optional<int> perFrame = readInteger(takeDigits(rest));
-        if (!perFrame) return place.bad("signal format", field);
-        if (*perFrame != supportedSamplesPerFrame)
-            return place.fail("several samples per frame (\"" + quotable(field) +
-                              "\") are not supported");
+        if (!perFrame || *perFrame < 1 || *perFrame > maxSamplesPerFrame)
+            return place.bad("samples per frame", field);
+        signal.samplesPerFrame = *perFrame;
     }
     if (!rest.empty() && rest.front() == skewMark) {
         rest.remove_prefix(1);
-        const std::optional<std::int64_t> skew = readInteger64(takeDigits(rest));
-        if (!skew) return place.bad("signal format", field);
-        if (*skew != supportedSkew)
-            return place.fail("skew (\"" + quotable(field) + "\") is not supported");
+        const std::optional<int> skew = readInteger(takeDigits(rest));
+        if (!skew || *skew > maxSkew) return place.bad("skew", field);
+        signal.skew = *skew;
     }
     if (!rest.empty() && rest.front() == byteOffsetMark) {
         rest.remove_prefix(1);
@@ -175,7 +186,7 @@ Result<bool> parseFormatField(std::string_view field, const LinePlace& place, Si
         signal.byteOffset = *offset;
     }
     if (!rest.empty()) return place.bad("signal format", field);
-    if (!findSignalFormat(signal.format))
+    if (!findSignalFormat(signal.format) && signal.format != nullSignalFormat)
         return place.fail("signal format " + std::to_string(signal.format) + " is not supported");
     return success(true);
 }
@@ -236,6 +247,22 @@ Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place
     return success(std::move(signal));
 }
 
+// `name nsamp` of a master header.
+Result<SegmentSpec> parseSegmentLine(std::string_view line, const LinePlace& place) {
+    FieldCursor fields(line);
+    SegmentSpec segment;
+    segment.recordName = std::string(*fields.next());  // the line is not blank
+    const std::optional<std::string_view> countText = fields.next();
+    if (!countText) return place.fail("no sample count after the segment name");
+    const std::optional<std::int64_t> count = readInteger64(*countText);
+    if (!count || *count < 0 || *count > maxSampleNumber)
+        return place.bad("segment sample count", *countText);
+    segment.sampleCount = *count;
+    if (const auto extra = fields.next())
+        return place.fail("unexpected \"" + quotable(*extra) + "\" after the segment's sample count");
+    return success(std::move(segment));
+}
+
 bool isBlankLine(std::string_view line) {
     for (char c : line)
         if (!isBlank(c)) return false;
@@ -257,6 +284,7 @@ std::optional<std::string_view> commentOf(std::string_view line) {
 Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourceName) {
     RecordHeader header;
     std::optional<std::int64_t> signalCount;  // set once the record line is read
+    std::int64_t segmentCount = 0;            // segment lines instead of signal lines when > 0
     int lineNumber = 0;
     int recordLineNumber = 0;
     std::size_t start = 0;
@@ -274,10 +302,19 @@ Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourc
         }
         if (isBlankLine(line)) continue;
         if (!signalCount) {
-            const Result<std::int64_t> count = parseRecordLine(line, place, header);
+            const Result<std::int64_t> count = parseRecordLine(line, place, header, segmentCount);
             if (!count) return failure(count.error);
             signalCount = *count;
             recordLineNumber = lineNumber;
+            continue;
+        }
+        if (segmentCount > 0) {
+            if (static_cast<std::int64_t>(header.segments.size()) == segmentCount)
+                return place.fail("more segment lines than the " + std::to_string(segmentCount) +
+                                  " that line " + std::to_string(recordLineNumber) + " declares");
+            Result<SegmentSpec> segment = parseSegmentLine(line, place);
+            if (!segment) return failure(segment.error);
+            header.segments.push_back(std::move(*segment));
             continue;
         }
         if (static_cast<std::int64_t>(header.signals.size()) == *signalCount)
@@ -288,6 +325,14 @@ Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourc
         header.signals.push_back(std::move(*signal));
     }
     if (!signalCount) return failure(sourceName + ": no record line");
+    if (segmentCount > 0) {
+        if (static_cast<std::int64_t>(header.segments.size()) != segmentCount)
+            return failure(sourceName + ":" + std::to_string(recordLineNumber) + ": declares " +
+                           std::to_string(segmentCount) + " segments, but " +
+                           std::to_string(header.segments.size()) + " segment lines follow");
+        header.declaredSignalCount = *signalCount;
+        return success(std::move(header));
+    }
     if (static_cast<std::int64_t>(header.signals.size()) != *signalCount)
         return failure(sourceName + ":" + std::to_string(recordLineNumber) + ": declares " +
                        std::to_string(*signalCount) + " signals, but " +
@@ -296,8 +341,13 @@ Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourc
 }
 
 std::string formatHeader(const RecordHeader& header) {
-    std::string text = header.recordName + " " + std::to_string(header.signals.size()) + " " +
-                       formatShortest(header.samplingFrequency);
+    const bool multiSegment = !header.segments.empty();
+    std::string text = header.recordName;
+    if (multiSegment) text += segmentMark + std::to_string(header.segments.size());
+    text += " " +
+            std::to_string(multiSegment ? header.declaredSignalCount
+                                        : static_cast<std::int64_t>(header.signals.size())) +
+            " " + formatShortest(header.samplingFrequency);
     if (header.counterFrequency > 0.0) {
         text += counterMark + formatShortest(header.counterFrequency);
         if (header.baseCounter != 0.0)
@@ -310,8 +360,13 @@ std::string formatHeader(const RecordHeader& header) {
     }
     text += "\n";
 
+    for (const SegmentSpec& segment : header.segments)
+        text += segment.recordName + " " + std::to_string(segment.sampleCount) + "\n";
     for (const SignalSpec& signal : header.signals) {
         text += signal.fileName + " " + std::to_string(signal.format);
+        if (signal.samplesPerFrame != 1)
+            text += samplesPerFrameMark + std::to_string(signal.samplesPerFrame);
+        if (signal.skew != 0) text += skewMark + std::to_string(signal.skew);
         if (signal.byteOffset != 0) text += byteOffsetMark + std::to_string(signal.byteOffset);
         text += " " + formatShortest(signal.adcGain);
         if (signal.baseline != signal.adcZero)

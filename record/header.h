@@ -22,6 +22,8 @@ inline constexpr int defaultAdcZero = 0;
 struct SignalSpec {
     std::string fileName;             // relative to the header's folder
     int format = 0;                   // signal format code, e.g. 212
+    int samplesPerFrame = 1;          // `format xN`: samples of this signal in each frame
+    int skew = 0;                     // `format:N`: the signal's samples lag N frames in the file
     std::int64_t byteOffset = 0;      // bytes to skip at the start of the file
     double adcGain = defaultAdcGain;  // never 0: an absent or zero gain reads as 200
     int baseline = defaultAdcZero;    // digital value of physical zero; absent = adcZero
@@ -34,22 +36,35 @@ struct SignalSpec {
     std::string description;  // the rest of the line, blanks included
 };
 
-// The record line: `name nsig [freq[/counterfreq[(basecount)]] [nsamp [basetime [basedate]]]]`.
+// One segment line of a multi-segment record: `name nsamp`; a name of `~`
+// is a gap of nsamp frames in which every signal is invalid.
+struct SegmentSpec {
+    std::string recordName;
+    std::int64_t sampleCount = 0;  // frames
+};
+inline constexpr const char* gapSegmentName = "~";
+
+// The record line: `name[/nseg] nsig [freq[/counterfreq[(basecount)]] [nsamp [basetime [basedate]]]]`.
 struct RecordHeader {
     std::string recordName;
     double samplingFrequency = defaultSamplingFrequency;  // samples per second per signal
     double counterFrequency = 0.0;                        // 0 = not given
     double baseCounter = 0.0;
-    std::int64_t sampleCount = 0;  // samples per signal; 0 = up to the end of the signal files
+    std::int64_t sampleCount = 0;  // frames; 0 = up to the end of the signal files
     std::string baseTime;          // as written, e.g. "10:30:00"; empty = not given
     std::string baseDate;          // as written, e.g. "01/02/2003"; empty = not given
-    std::vector<SignalSpec> signals;
+    std::vector<SignalSpec> signals;     // none in a multi-segment record's master header
+    std::vector<SegmentSpec> segments;   // not empty only for a multi-segment record
+    std::int64_t declaredSignalCount = 0;  // nsig of a master header (its segments hold the signals)
     std::vector<std::string> comments;  // text after each "#", in the order found
 };
 
 // Parses header text. sourceName names the text in messages:
-// "100.hea:2: bad ADC gain \"2x0\"". Multi-segment records, several samples
-// per frame, skew and signal formats that cannot be read are rejected here.
+// "100.hea:2: bad ADC gain \"2x0\"". A record name `name/N` makes it the
+// master header of a multi-segment record, whose N lines after the record
+// line are segment lines. Signal format codes that are no WFDB format are
+// rejected here; whether a known format can be decoded is the reader's
+// question.
 Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourceName);
 
 // Header text that parseHeader reads back as the same header: the record line,

@@ -15,12 +15,45 @@ constexpr int bitsPerNibble = 4;
 constexpr int twelveBits = 12;
 constexpr int sixteenBits = 16;
 
-// The two's complement value of the low `bits` bits of raw.
-int signExtend(unsigned raw, int bits) {
-    const unsigned signBit = 1u << (bits - 1);
-    const unsigned valueMask = (signBit << 1) - 1u;
-    raw &= valueMask;
-    return static_cast<int>(raw ^ signBit) - static_cast<int>(signBit);
+// The two's complement value of the low `bits` bits of raw (1 to 32 bits).
+int signExtend(std::uint32_t raw, int bits) {
+    const std::int64_t span = std::int64_t{1} << bits;
+    const std::int64_t value = static_cast<std::int64_t>(raw) & (span - 1);
+    return static_cast<int>(value >= span / 2 ? value - span : value);
+}
+
+constexpr int tenBits = 10;
+constexpr int twentyFourBits = 24;
+constexpr int thirtyTwoBits = 32;
+
+std::uint32_t littleEndianWord(const std::uint8_t* bytes, int byteCount) {
+    std::uint32_t word = 0;
+    for (int b = byteCount - 1; b >= 0; --b) word = (word << bitsPerByte) | bytes[b];
+    return word;
+}
+
+// Format 310: two 16-bit little-endian words w0 and w1 hold three samples.
+// The first sample is bits 1..10 of w0, the second bits 1..10 of w1; the
+// third takes its low five bits from bits 11..15 of w0 and its high five bits
+// from bits 11..15 of w1. Bit 0 of each word is unused.
+void decodeTenBitPairs(const std::uint8_t* group, std::vector<int>& out) {
+    constexpr int fiveBits = 5;
+    constexpr std::uint32_t tenBitMask = 0x3FFu;
+    constexpr int highFiveShift = 11;
+    const std::uint32_t w0 = littleEndianWord(group, 2);
+    const std::uint32_t w1 = littleEndianWord(group + 2, 2);
+    out.push_back(signExtend((w0 >> 1) & tenBitMask, tenBits));
+    out.push_back(signExtend((w1 >> 1) & tenBitMask, tenBits));
+    out.push_back(signExtend((w0 >> highFiveShift) | ((w1 >> highFiveShift) << fiveBits), tenBits));
+}
+
+// Format 311: one 32-bit little-endian word holds three samples in bits
+// 0..9, 10..19 and 20..29; bits 30 and 31 are unused.
+void decodeTenBitWords(const std::uint8_t* group, std::vector<int>& out) {
+    const std::uint32_t word = littleEndianWord(group, 4);
+    out.push_back(signExtend(word, tenBits));
+    out.push_back(signExtend(word >> tenBits, tenBits));
+    out.push_back(signExtend(word >> (2 * tenBits), tenBits));
 }
 
 unsigned offsetOf(const SignalFormat& format) {
@@ -89,23 +122,38 @@ void encodeEightBit(const SignalFormat& format, int sample, std::vector<std::uin
 const SignalFormat* findSignalFormat(int code) {
     for (const SignalFormat& format : signalFormats)
         if (format.code == code) return &format;
+    for (const SignalFormat& format : readOnlySignalFormats)
+        if (format.code == code) return &format;
     return nullptr;
 }
 
-int minSample(const SignalFormat& format) { return -(1 << (format.bitsPerSample - 1)); }
+bool isWritable(const SignalFormat& format) {
+    for (const SignalFormat& writable : signalFormats)
+        if (writable.code == format.code) return true;
+    return false;
+}
 
-int maxSample(const SignalFormat& format) { return (1 << (format.bitsPerSample - 1)) - 1; }
+int minSample(const SignalFormat& format) {
+    return static_cast<int>(-(std::int64_t{1} << (format.bitsPerSample - 1)));
+}
+
+int maxSample(const SignalFormat& format) {
+    return static_cast<int>((std::int64_t{1} << (format.bitsPerSample - 1)) - 1);
+}
 
 std::int64_t samplesInBytes(const SignalFormat& format, std::int64_t byteCount) {
-    if (byteCount <= 0) return 0;
+    if (byteCount <= 0 || format.bytesPerGroup == 0) return 0;
     // A sample is whole once every byte that holds one of its bits is there.
     const std::int64_t groups = byteCount / format.bytesPerGroup;
     const std::int64_t rest = byteCount % format.bytesPerGroup;
+    // A cut 310 group holds its first sample once its first word is there;
+    // its second needs the second word whole.
+    if (format.packing == Packing::tenBitPairs) return groups * format.samplesPerGroup + (rest >= 2);
     return groups * format.samplesPerGroup + rest * format.samplesPerGroup / format.bytesPerGroup;
 }
 
 std::int64_t bytesForSamples(const SignalFormat& format, std::int64_t sampleCount) {
-    if (sampleCount <= 0) return 0;
+    if (sampleCount <= 0 || format.samplesPerGroup == 0) return 0;
     const std::int64_t groups = sampleCount / format.samplesPerGroup;
     const std::int64_t rest = sampleCount % format.samplesPerGroup;
     return groups * format.bytesPerGroup +
@@ -122,12 +170,24 @@ void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::si
             case Packing::twelveBitPairs: decodeTwelveBitPairs(group, out); break;
             case Packing::sixteenBit: out.push_back(decodeSixteenBit(format, group)); break;
             case Packing::eightBit: out.push_back(decodeEightBit(format, group)); break;
+            case Packing::eightBitDifference: out.push_back(signExtend(group[0], bitsPerByte)); break;
+            case Packing::twentyFourBit:
+                out.push_back(signExtend(littleEndianWord(group, 3), twentyFourBits));
+                break;
+            case Packing::thirtyTwoBit:
+                out.push_back(signExtend(littleEndianWord(group, 4), thirtyTwoBits));
+                break;
+            case Packing::tenBitPairs: decodeTenBitPairs(group, out); break;
+            case Packing::tenBitWords: decodeTenBitWords(group, out); break;
+            case Packing::flac: break;  // no groups; see flacStream.h
         }
     }
 }
 
 Result<std::vector<std::uint8_t>> encodeSamples(const SignalFormat& format,
                                                 const std::vector<int>& samples) {
+    if (!isWritable(format))
+        return failure("signal format " + std::to_string(format.code) + " is read only");
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (samples[i] < minSample(format) || samples[i] > maxSample(format))
             return failure("sample " + std::to_string(i) + " (" + std::to_string(samples[i]) +
@@ -145,6 +205,7 @@ Result<std::vector<std::uint8_t>> encodeSamples(const SignalFormat& format,
                 break;
             case Packing::sixteenBit: encodeSixteenBit(format, samples[i], bytes); break;
             case Packing::eightBit: encodeEightBit(format, samples[i], bytes); break;
+            default: break;  // read only, refused above
         }
     }
     return success(std::move(bytes));

@@ -18,6 +18,13 @@ enum class Packing {
     twelveBitPairs,  // two 12-bit samples in three bytes
     sixteenBit,      // one 16-bit sample in two bytes
     eightBit,        // one 8-bit sample in one byte
+    // Read only:
+    eightBitDifference,  // format 8: one signed 8-bit first difference in one byte
+    twentyFourBit,       // one 24-bit sample in three bytes
+    thirtyTwoBit,        // one 32-bit sample in four bytes
+    tenBitPairs,         // format 310: three 10-bit samples in two 16-bit words
+    tenBitWords,         // format 311: three 10-bit samples in one 32-bit word
+    flac,                // formats 508, 516, 524: a FLAC stream, one channel per signal
 };
 
 struct SignalFormat {
@@ -40,7 +47,29 @@ inline constexpr std::array<SignalFormat, 5> signalFormats{{
     {80, Packing::eightBit, 1, 1, 8, -128, true, ByteOrder::littleEndian},
 }};
 
-// The format with this code, or nullptr when it is not supported.
+// Formats that the library reads but does not write. For format 8 a group
+// decodes to differences, which the reader sums; a FLAC file has no groups
+// (bytesPerGroup 0) and goes through flacStream.h.
+inline constexpr std::array<SignalFormat, 8> readOnlySignalFormats{{
+    {8, Packing::eightBitDifference, 1, 1, 8, -32768, false, ByteOrder::littleEndian},
+    {24, Packing::twentyFourBit, 3, 1, 24, -8388608, false, ByteOrder::littleEndian},
+    {32, Packing::thirtyTwoBit, 4, 1, 32, -2147483647 - 1, false, ByteOrder::littleEndian},
+    {310, Packing::tenBitPairs, 4, 3, 10, -512, false, ByteOrder::littleEndian},
+    {311, Packing::tenBitWords, 4, 3, 10, -512, false, ByteOrder::littleEndian},
+    {508, Packing::flac, 0, 1, 8, -128, false, ByteOrder::littleEndian},
+    {516, Packing::flac, 0, 1, 16, -32768, false, ByteOrder::littleEndian},
+    {524, Packing::flac, 0, 1, 24, -8388608, false, ByteOrder::littleEndian},
+}};
+
+// Format 0: a null signal, with no file, whose every sample is invalid.
+inline constexpr int nullSignalFormat = 0;
+
+// The value that the record library gives every missing sample, whatever its
+// format: a sample equal to its format's invalidSample, a sample of a null
+// signal, of a gap between segments, or a skewed sample past the file's end.
+inline constexpr int invalidSampleMark = -32768;
+
+// The format with this code (written or read only), or nullptr when it is not supported.
 const SignalFormat* findSignalFormat(int code);
 
 int minSample(const SignalFormat& format);  // e.g. -2048 for 212
@@ -52,6 +81,9 @@ std::int64_t samplesInBytes(const SignalFormat& format, std::int64_t byteCount);
 // after its last sample's byte.
 std::int64_t bytesForSamples(const SignalFormat& format, std::int64_t sampleCount);
 
+// Whether the library can write this format (encodeSamples).
+bool isWritable(const SignalFormat& format);
+
 // Decodes groupCount whole groups starting at bytes; appends
 // groupCount * samplesPerGroup samples to out.
 void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
@@ -59,7 +91,7 @@ void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::si
 
 // Encodes a stream of samples (several signals already interleaved frame by
 // frame, see interleaveFrames) as the bytes of a signal file. Fails on a sample
-// outside the format's range.
+// outside the format's range and on a format that is not writable.
 Result<std::vector<std::uint8_t>> encodeSamples(const SignalFormat& format,
                                                 const std::vector<int>& samples);
 

@@ -2,8 +2,8 @@
 // and reading only the bytes of the window.
 #include "record/signalReader.h"
 
-#include "record/platform.h"
 #include "record/recordSearch.h"
+#include "record/timeString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,107 +12,265 @@
 
 namespace record {
 
-Result<OpenedRecord> openRecord(const std::string& recordName,
+namespace {
+
+// Where the headers of a multi-segment record's segments are looked for: the
+// master header's folder first.
+std::vector<std::string> segmentFolders(const std::string& signalFolder,
+                                        const std::vector<std::string>& searchFolders) {
+    std::vector<std::string> folders{signalFolder};
+    for (const std::string& folder : searchFolders)
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    return folders;
+}
+
+Result<OpenedRecord> openHeader(const std::string& recordName,
                                 const std::vector<std::string>& searchFolders) {
     Result<FoundHeader> found = findHeader(recordName, searchFolders);
     if (!found) return failure(found.error);
     Result<RecordHeader> header = parseHeader(found->text, found->path);
     if (!header) return failure(header.error);
-    return success(OpenedRecord{found->path, found->signalFolder, std::move(*header)});
+    return success(OpenedRecord{found->path, found->signalFolder, std::move(*header), false,
+                                searchFolders});
 }
 
-Result<SignalReader> SignalReader::open(const OpenedRecord& record) {
+bool isGap(const SegmentSpec& segment) { return segment.recordName == gapSegmentName; }
+
+// The mean of a frame's samples of one signal, rounded half up, as WFDB's
+// sampler gives it at low resolution; invalid when any of them is.
+int frameMean(const int* samples, int count) {
+    std::int64_t sum = 0;
+    for (int i = 0; i < count; ++i) {
+        if (samples[i] == invalidSampleMark) return invalidSampleMark;
+        sum += samples[i];
+    }
+    const std::int64_t twice = 2 * sum + count;
+    const std::int64_t divisor = 2 * std::int64_t{count};
+    std::int64_t mean = twice / divisor;
+    if (twice % divisor != 0 && twice < 0) --mean;  // floor, not toward zero
+    return static_cast<int>(mean);
+}
+
+// A variable layout's samples are in the layout header's units: a segment
+// whose signal has another gain or baseline has its samples rescaled to
+// them, rounded to the nearest unit (halves up).
+void rescaleToLayout(const SignalSpec& inSegment, const SignalSpec& inLayout,
+                     std::vector<int>& samples) {
+    if (inSegment.adcGain == inLayout.adcGain && inSegment.baseline == inLayout.baseline) return;
+    const double scale = inLayout.adcGain / inSegment.adcGain;
+    for (int& sample : samples) {
+        if (sample == invalidSampleMark) continue;
+        const double value =
+            std::floor((sample - inSegment.baseline) * scale + inLayout.baseline + 0.5);
+        sample = value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()
+                     ? invalidSampleMark
+                     : static_cast<int>(value);
+    }
+}
+
+}  // namespace
+
+Result<OpenedRecord> openRecord(const std::string& recordName,
+                                const std::vector<std::string>& searchFolders) {
+    Result<OpenedRecord> record = openHeader(recordName, searchFolders);
+    if (!record || record->header.segments.empty()) return record;
+
+    RecordHeader& header = record->header;
+    const std::vector<SegmentSpec>& segments = header.segments;
+    std::int64_t frames = 0;
+    for (const SegmentSpec& segment : segments) {
+        if (segment.sampleCount > maxSampleNumber - frames)
+            return failure(record->headerPath + ": the segments hold too many samples");
+        frames += segment.sampleCount;
+    }
+    if (header.sampleCount == 0) header.sampleCount = frames;
+    // The layout header, or the first segment with samples, names the signals.
+    record->variableLayout = !isGap(segments.front()) && segments.front().sampleCount == 0;
+    const SegmentSpec* describing = nullptr;
+    for (const SegmentSpec& segment : segments)
+        if (!isGap(segment) && (record->variableLayout || segment.sampleCount > 0)) {
+            describing = &segment;
+            break;
+        }
+    if (!describing) return record;  // only gaps: a record without signals
+    const Result<OpenedRecord> layout = openHeader(
+        describing->recordName, segmentFolders(record->signalFolder, searchFolders));
+    if (!layout) return failure(layout.error);
+    if (!layout->header.segments.empty())
+        return failure(layout->headerPath + ": a segment that is itself a multi-segment record");
+    if (static_cast<std::int64_t>(layout->header.signals.size()) != header.declaredSignalCount)
+        return failure(layout->headerPath + " has " +
+                       std::to_string(layout->header.signals.size()) + " signals, " +
+                       record->headerPath + " declares " +
+                       std::to_string(header.declaredSignalCount));
+    header.signals = layout->header.signals;
+    return record;
+}
+
+Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution resolution) {
     SignalReader reader;
     reader.header_ = record.header;
-    std::vector<std::string> fileNames;  // parallel to files_
-    for (std::size_t s = 0; s < record.header.signals.size(); ++s) {
-        const SignalSpec& signal = record.header.signals[s];
-        const auto known = std::find(fileNames.begin(), fileNames.end(), signal.fileName);
-        if (known != fileNames.end()) {
-            const auto index = static_cast<std::size_t>(known - fileNames.begin());
-            SignalFile& shared = reader.files_[index];
-            if (shared.format->code != signal.format)
-                return failure(record.headerPath + ": signal " + std::to_string(s) + " shares " +
-                               signal.fileName + " with another signal but not its format");
-            reader.places_.push_back({index, shared.signalsInFile});
-            ++shared.signalsInFile;
-            continue;
-        }
-        const std::string path = platform::isAbsolutePath(signal.fileName)
-                                     ? signal.fileName
-                                     : joinPath(record.signalFolder, signal.fileName);
-        Result<ByteFile> file = ByteFile::open(path);
-        if (!file) return failure("cannot open signal file " + path);
-        // The header parser admits supported formats only.
-        reader.files_.push_back(
-            {std::move(*file), findSignalFormat(signal.format), signal.byteOffset, 1, 0});
-        fileNames.push_back(signal.fileName);
-        reader.places_.push_back({reader.files_.size() - 1, 0});
-    }
+    reader.signalFolder_ = record.signalFolder;
+    reader.searchFolders_ = segmentFolders(record.signalFolder, record.searchFolders);
+    reader.variableLayout_ = record.variableLayout;
+    if (resolution == Resolution::high)
+        for (const SignalSpec& signal : record.header.signals)
+            reader.ticksPerFrame_ = std::max(reader.ticksPerFrame_, signal.samplesPerFrame);
 
-    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
-    for (SignalFile& signalFile : reader.files_) {
-        const std::int64_t sampleBytes =
-            std::max<std::int64_t>(0, signalFile.file.size() - signalFile.byteOffset);
-        signalFile.framesAvailable =
-            samplesInBytes(*signalFile.format, sampleBytes) / signalFile.signalsInFile;
-        shortest = std::min(shortest, signalFile.framesAvailable);
+    if (record.header.segments.empty()) {
+        Result<FrameReader> frames =
+            FrameReader::open(record.header, record.headerPath, record.signalFolder);
+        if (!frames) return failure(frames.error);
+        Segment only;
+        only.recordName = record.header.recordName;
+        only.frameCount = frames->frameCount();
+        for (std::size_t s = 0; s < record.header.signals.size(); ++s)
+            only.signalOf.push_back(static_cast<int>(s));
+        only.frames.emplace(std::move(*frames));
+        reader.frameCount_ = only.frameCount;
+        reader.segments_.push_back(std::move(only));
+    } else {
+        std::int64_t firstFrame = 0;
+        for (const SegmentSpec& spec : record.header.segments) {
+            if (spec.sampleCount == 0) continue;  // the layout header, or an empty segment
+            Segment segment;
+            segment.recordName = spec.recordName;
+            segment.firstFrame = firstFrame;
+            segment.frameCount = spec.sampleCount;
+            firstFrame += spec.sampleCount;
+            reader.segments_.push_back(std::move(segment));
+        }
+        reader.frameCount_ = record.header.sampleCount;
+        if (reader.frameCount_ > firstFrame) {  // frames the segments do not hold: invalid
+            Segment rest;
+            rest.recordName = gapSegmentName;
+            rest.firstFrame = firstFrame;
+            rest.frameCount = reader.frameCount_ - firstFrame;
+            reader.segments_.push_back(std::move(rest));
+        }
     }
-    if (record.header.sampleCount > 0)
-        reader.length_ = record.header.sampleCount;
-    else
-        reader.length_ = reader.files_.empty() ? 0 : shortest;
+    if (reader.frameCount_ > maxSampleNumber / reader.ticksPerFrame_)
+        return failure(record.headerPath + ": too many samples at high resolution");
     return success(std::move(reader));
 }
 
-// The samples of every signal of one file from frame firstSample up to
-// endSample, in file order (frame by frame).
-Result<std::vector<int>> SignalReader::readFileStream(SignalFile& signalFile,
-                                                      std::int64_t firstSample,
-                                                      std::int64_t endSample) {
-    const SignalFormat& format = *signalFile.format;
-    const std::int64_t perFrame = signalFile.signalsInFile;
-    // Samples of all signals of the file run on as one stream, and the groups
-    // of the format cut that stream, not the frames (212 pairs run across
-    // frames when a file holds an odd number of signals).
-    const std::int64_t streamFirst = firstSample * perFrame;
-    const std::int64_t streamEnd = endSample * perFrame;
-    const std::int64_t firstGroup = streamFirst / format.samplesPerGroup;
-    const std::int64_t endGroup = (streamEnd + format.samplesPerGroup - 1) / format.samplesPerGroup;
-    const std::int64_t firstByte = signalFile.byteOffset + firstGroup * format.bytesPerGroup;
-    const std::int64_t groupBytes = (endGroup - firstGroup) * format.bytesPerGroup;
-    // The last group may be cut short at the end of the file; the samples
-    // asked for are whole (checked against framesAvailable), the rest is padding.
-    const std::int64_t present = std::min(groupBytes, signalFile.file.size() - firstByte);
+Result<bool> SignalReader::openSegment(Segment& segment) {
+    if (segment.frames || segment.recordName == gapSegmentName) return success(true);
+    const Result<OpenedRecord> opened = openHeader(segment.recordName, searchFolders_);
+    if (!opened) return failure(opened.error);
+    const RecordHeader& header = opened->header;
+    if (!header.segments.empty())
+        return failure(opened->headerPath + ": a segment that is itself a multi-segment record");
+    // Fixed layout: the segment's signals are the record's, in order.
+    // Variable layout: matched by description; a signal the segment lacks is
+    // invalid there.
+    std::vector<bool> taken(header.signals.size(), false);
+    segment.signalOf.clear();
+    for (std::size_t k = 0; k < header_.signals.size(); ++k) {
+        int found = -1;
+        if (!variableLayout_) {
+            if (k < header.signals.size()) found = static_cast<int>(k);
+        } else {
+            for (std::size_t s = 0; s < header.signals.size() && found < 0; ++s)
+                if (!taken[s] && header.signals[s].description == header_.signals[k].description) {
+                    taken[s] = true;
+                    found = static_cast<int>(s);
+                }
+        }
+        segment.signalOf.push_back(found);
+    }
+    Result<FrameReader> frames =
+        FrameReader::open(header, opened->headerPath, opened->signalFolder);
+    if (!frames) return failure(frames.error);
+    segment.frames.emplace(std::move(*frames));
+    return success(true);
+}
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(groupBytes), 0);
-    if (const Result<bool> read =
-            signalFile.file.readAt(firstByte, bytes.data(), static_cast<std::size_t>(present));
-        !read)
-        return failure(read.error);
-    std::vector<int> decoded;
-    decodeGroups(format, bytes.data(), static_cast<std::size_t>(endGroup - firstGroup), decoded);
-    const auto skip =
-        static_cast<std::ptrdiff_t>(streamFirst - firstGroup * format.samplesPerGroup);
-    return success(std::vector<int>(decoded.begin() + skip,
-                                    decoded.begin() + skip + (streamEnd - streamFirst)));
+Result<bool> SignalReader::checkSegment(Segment& segment, const std::vector<int>& signals,
+                                        std::int64_t firstFrame, std::int64_t endFrame) {
+    if (const Result<bool> opened = openSegment(segment); !opened) return opened;
+    if (!segment.frames) return success(true);  // a gap
+    const std::int64_t first = std::max(firstFrame, segment.firstFrame) - segment.firstFrame;
+    const std::int64_t end = std::min(endFrame, segment.firstFrame + segment.frameCount) -
+                             segment.firstFrame;
+    for (int signal : signals) {
+        const int inSegment = segment.signalOf[static_cast<std::size_t>(signal)];
+        if (inSegment < 0) continue;
+        if (const Result<bool> fits = segment.frames->checkFrames(inSegment, first, end); !fits)
+            return fits;
+    }
+    return success(true);
 }
 
 Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
-                                       std::int64_t endSample) const {
-    if (firstSample < 0 || endSample < firstSample || endSample > length_)
+                                       std::int64_t endSample) {
+    if (firstSample < 0 || endSample < firstSample || endSample > length())
         return failure("samples " + std::to_string(firstSample) + " to " +
                        std::to_string(endSample) + " are not within the record's " +
-                       std::to_string(length_) + " samples");
-    for (int signal : signals) {
-        if (signal < 0 || static_cast<std::size_t>(signal) >= places_.size())
+                       std::to_string(length()) + " samples");
+    for (int signal : signals)
+        if (signal < 0 || static_cast<std::size_t>(signal) >= header_.signals.size())
             return failure("no signal " + std::to_string(signal) + " in a record of " +
-                           std::to_string(places_.size()) + " signals");
-        const SignalFile& signalFile = files_[places_[static_cast<std::size_t>(signal)].fileIndex];
-        if (endSample > firstSample && endSample > signalFile.framesAvailable)
-            return failure("signal file " + signalFile.file.path() + " is too short: it holds " +
-                           std::to_string(signalFile.framesAvailable) +
-                           " samples of each signal, the record " + std::to_string(length_));
+                           std::to_string(header_.signals.size()) + " signals");
+    const std::int64_t firstFrame = firstSample / ticksPerFrame_;
+    const std::int64_t endFrame = (endSample + ticksPerFrame_ - 1) / ticksPerFrame_;
+    for (Segment& segment : segments_) {
+        if (segment.firstFrame + segment.frameCount <= firstFrame && segments_.size() > 1)
+            continue;
+        if (endSample > firstSample || segments_.size() == 1) {
+            const Result<bool> fits = checkSegment(segment, signals, firstFrame, endFrame);
+            if (!fits) return fits;
+        }
+        break;
+    }
+    return success(true);
+}
+
+std::int64_t SignalReader::segmentEnd(std::int64_t sample) const {
+    const std::int64_t frame = sample / ticksPerFrame_;
+    for (const Segment& segment : segments_)
+        if (frame < segment.firstFrame + segment.frameCount)
+            return (segment.firstFrame + segment.frameCount) * ticksPerFrame_;
+    return length();
+}
+
+// The samples of the wanted signals in frames firstFrame up to endFrame of
+// the record, all within this segment; perFrame[k] gets the samples per
+// frame of signals[k] there.
+Result<bool> SignalReader::readSegment(Segment& segment, const std::vector<int>& signals,
+                                       std::int64_t firstFrame, std::int64_t endFrame,
+                                       std::vector<std::vector<int>>& frames,
+                                       std::vector<int>& perFrame) {
+    if (const Result<bool> fits = checkSegment(segment, signals, firstFrame, endFrame); !fits)
+        return fits;
+    const auto count = static_cast<std::size_t>(endFrame - firstFrame);
+    frames.assign(signals.size(), {});
+    perFrame.assign(signals.size(), 1);
+    std::vector<int> inSegment;
+    std::vector<std::size_t> wanted;  // indexes into signals
+    for (std::size_t k = 0; k < signals.size(); ++k) {
+        const int s = segment.frames ? segment.signalOf[static_cast<std::size_t>(signals[k])] : -1;
+        if (s < 0) {
+            perFrame[k] = header_.signals[static_cast<std::size_t>(signals[k])].samplesPerFrame;
+            frames[k].assign(count * static_cast<std::size_t>(perFrame[k]), invalidSampleMark);
+            continue;
+        }
+        inSegment.push_back(s);
+        wanted.push_back(k);
+        perFrame[k] = segment.frames->header().signals[static_cast<std::size_t>(s)].samplesPerFrame;
+    }
+    if (inSegment.empty()) return success(true);
+    std::vector<std::vector<int>> read;
+    const Result<bool> done = segment.frames->readFrames(
+        inSegment, firstFrame - segment.firstFrame, endFrame - segment.firstFrame, read);
+    if (!done) return done;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::size_t k = wanted[i];
+        frames[k] = std::move(read[i]);
+        if (variableLayout_)
+            rescaleToLayout(segment.frames->header().signals[static_cast<std::size_t>(inSegment[i])],
+                            header_.signals[static_cast<std::size_t>(signals[k])], frames[k]);
     }
     return success(true);
 }
@@ -126,27 +284,41 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
     window.signals = signals;
     window.samples.resize(signals.size());
     if (endSample == firstSample) return success(std::move(window));
+    for (std::vector<int>& samples : window.samples)
+        samples.reserve(static_cast<std::size_t>(endSample - firstSample));
 
-    // Each file that holds a wanted signal is read once.
-    std::vector<std::vector<int>> streams(files_.size());
-    std::vector<bool> wanted(files_.size(), false);
-    for (int signal : signals) wanted[places_[static_cast<std::size_t>(signal)].fileIndex] = true;
-    for (std::size_t f = 0; f < files_.size(); ++f) {
-        if (!wanted[f]) continue;
-        Result<std::vector<int>> stream = readFileStream(files_[f], firstSample, endSample);
-        if (!stream) return failure(stream.error);
-        streams[f] = std::move(*stream);
-    }
-
-    const auto count = static_cast<std::size_t>(endSample - firstSample);
-    for (std::size_t k = 0; k < signals.size(); ++k) {
-        const SignalPlace& place = places_[static_cast<std::size_t>(signals[k])];
-        const std::vector<int>& stream = streams[place.fileIndex];
-        const auto perFrame = static_cast<std::size_t>(files_[place.fileIndex].signalsInFile);
-        std::vector<int>& out = window.samples[k];
-        out.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            out.push_back(stream[i * perFrame + static_cast<std::size_t>(place.positionInFrame)]);
+    const std::int64_t ticks = ticksPerFrame_;
+    const std::int64_t firstFrame = firstSample / ticks;
+    const std::int64_t endFrame = (endSample + ticks - 1) / ticks;
+    std::vector<std::vector<int>> frames;
+    std::vector<int> perFrame;
+    for (Segment& segment : segments_) {
+        const std::int64_t first = std::max(firstFrame, segment.firstFrame);
+        const std::int64_t end = std::min(endFrame, segment.firstFrame + segment.frameCount);
+        if (first >= end && segments_.size() > 1) continue;
+        const Result<bool> read = readSegment(segment, signals, first, std::max(first, end),
+                                              frames, perFrame);
+        if (!read) return failure(read.error);
+        for (std::int64_t frame = first; frame < end; ++frame) {
+            const std::int64_t tickFirst = std::max(firstSample, frame * ticks) - frame * ticks;
+            const std::int64_t tickEnd =
+                std::min(endSample, (frame + 1) * ticks) - frame * ticks;
+            for (std::size_t k = 0; k < signals.size(); ++k) {
+                const int count = perFrame[k];
+                const int* samples =
+                    frames[k].data() + static_cast<std::size_t>(frame - first) *
+                                           static_cast<std::size_t>(count);
+                std::vector<int>& out = window.samples[k];
+                if (ticks == 1) {
+                    out.push_back(count == 1 ? samples[0] : frameMean(samples, count));
+                    continue;
+                }
+                // Sample j of the fastest signal's ticks falls in sample
+                // j * count / ticks of a signal with count samples per frame.
+                for (std::int64_t j = tickFirst; j < tickEnd; ++j)
+                    out.push_back(samples[j * count / ticks]);
+            }
+        }
     }
     return success(std::move(window));
 }
@@ -163,6 +335,7 @@ Result<DigitalWindow> readDigital(const std::string& recordName,
 }
 
 bool isInvalidSample(const SignalSpec& signal, int sample) {
+    if (sample == invalidSampleMark) return true;
     const SignalFormat* format = findSignalFormat(signal.format);
     return format && sample == format->invalidSample;
 }

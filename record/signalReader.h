@@ -2,12 +2,13 @@
 // samples, in ADC units or in physical units.
 #pragma once
 
-#include "record/byteFile.h"
+#include "record/frameReader.h"
 #include "record/header.h"
 #include "record/result.h"
 #include "record/signalFormat.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,16 @@ namespace record {
 struct OpenedRecord {
     std::string headerPath;    // for messages
     std::string signalFolder;  // signal file names are relative to it
+    // For a multi-segment record, its signals are those of the layout header
+    // (variable layout: segment 0 with no samples) or else of the first
+    // segment (fixed layout), and a sampleCount of 0 becomes the segments' sum.
     RecordHeader header;
+    bool variableLayout = false;
+    std::vector<std::string> searchFolders;  // segment headers are found there
 };
 
-// Finds recordName through searchFolders (see recordSearch.h) and parses its header.
+// Finds recordName through searchFolders (see recordSearch.h) and parses its
+// header, and for a multi-segment record the header that gives its signals.
 Result<OpenedRecord> openRecord(const std::string& recordName,
                                 const std::vector<std::string>& searchFolders);
 
@@ -34,53 +41,80 @@ struct DigitalWindow {
     }
 };
 
+// What a sample number counts when signals have several samples per frame.
+enum class Resolution {
+    low,   // frames: an oversampled signal gives the mean of its samples in the frame
+    high,  // samples of the fastest signal: slower signals repeat their samples
+};
+
 // Reads windows of a record's samples. Keeps every signal file of the record
-// open; each read seeks straight to the first byte it needs.
+// open; each read seeks straight to the first byte it needs (format 8 reads
+// on from the last read). The segments of a multi-segment record are opened
+// as the reads reach them.
 class SignalReader {
 public:
-    // Opens every signal file of the record, so that a missing one fails here.
-    static Result<SignalReader> open(const OpenedRecord& record);
+    // Opens every signal file of the record (of its first segment), so that
+    // a missing one fails here.
+    static Result<SignalReader> open(const OpenedRecord& record,
+                                     Resolution resolution = Resolution::low);
 
     const RecordHeader& header() const { return header_; }
 
-    // Samples per signal: the header's sample count, or when that is 0 what
-    // the shortest signal file holds.
-    std::int64_t length() const { return length_; }
+    // Samples per signal: the header's frame count (or when that is 0 what
+    // the shortest signal file holds) times ticksPerFrame().
+    std::int64_t length() const { return frameCount_ * ticksPerFrame_; }
+
+    // 1 at low resolution; at high resolution the most samples per frame
+    // that a signal has.
+    int ticksPerFrame() const { return ticksPerFrame_; }
+
+    // Sample numbers per second: the record's frequency times ticksPerFrame().
+    double frequency() const { return header_.samplingFrequency * ticksPerFrame_; }
 
     // Whether readDigital can read this window: 0 <= firstSample <= endSample
-    // <= length(), every signal number is one of the record's, and the files
-    // of the signals hold every sample of a window that is not empty. Reads
-    // no samples.
+    // <= length(), every signal number is one of the record's and can be
+    // decoded by this build, and the files of the signals hold every sample
+    // of a window that is not empty (in a multi-segment record, of the
+    // window's first segment; later ones are checked as they are read).
+    // Reads no samples.
     Result<bool> checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
-                             std::int64_t endSample) const;
+                             std::int64_t endSample);
+
+    // The end of the samples from sample on that lie in the same segment (the
+    // record's length for a single-segment record): a reader that reads up to
+    // there at a time gets every segment before one that fails to open.
+    std::int64_t segmentEnd(std::int64_t sample) const;
 
     // Samples firstSample up to (not including) endSample of the given
     // signals (numbers from 0, repeats allowed); fails where checkWindow does.
+    // Missing samples are invalidSampleMark.
     Result<DigitalWindow> readDigital(const std::vector<int>& signals, std::int64_t firstSample,
                                       std::int64_t endSample);
 
 private:
-    // The signals stored together in one file, frame by frame.
-    struct SignalFile {
-        ByteFile file;
-        const SignalFormat* format;
-        std::int64_t byteOffset;
-        int signalsInFile;
-        std::int64_t framesAvailable;  // whole frames the file holds
-    };
-    struct SignalPlace {
-        std::size_t fileIndex;
-        int positionInFrame;
+    struct Segment {
+        std::string recordName;  // "~" for a gap
+        std::int64_t firstFrame = 0;
+        std::int64_t frameCount = 0;
+        std::optional<FrameReader> frames;  // once opened; never for a gap
+        std::vector<int> signalOf;          // the segment's signal of each record signal; -1 none
     };
 
     SignalReader() = default;
-    Result<std::vector<int>> readFileStream(SignalFile& signalFile, std::int64_t firstSample,
-                                            std::int64_t endSample);
+    Result<bool> openSegment(Segment& segment);
+    Result<bool> checkSegment(Segment& segment, const std::vector<int>& signals,
+                              std::int64_t firstFrame, std::int64_t endFrame);
+    Result<bool> readSegment(Segment& segment, const std::vector<int>& signals,
+                             std::int64_t firstFrame, std::int64_t endFrame,
+                             std::vector<std::vector<int>>& frames, std::vector<int>& perFrame);
 
     RecordHeader header_;
-    std::vector<SignalFile> files_;
-    std::vector<SignalPlace> places_;  // one for each signal of the header
-    std::int64_t length_ = 0;
+    std::string signalFolder_;
+    std::vector<std::string> searchFolders_;
+    bool variableLayout_ = false;
+    std::vector<Segment> segments_;
+    std::int64_t frameCount_ = 0;
+    int ticksPerFrame_ = 1;
 };
 
 // openRecord, SignalReader::open and readDigital in one call.
@@ -89,7 +123,7 @@ Result<DigitalWindow> readDigital(const std::string& recordName,
                                   const std::vector<int>& signals, std::int64_t firstSample,
                                   std::int64_t endSample);
 
-// Whether a sample is the format's mark for a missing value.
+// Whether a sample is missing: invalidSampleMark, or the mark of the signal's format.
 bool isInvalidSample(const SignalSpec& signal, int sample);
 
 // (sample - baseline) / gain in the signal's units; NaN for an invalid sample.

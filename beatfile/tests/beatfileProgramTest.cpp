@@ -169,6 +169,34 @@ TEST_F(BeatfileProgram, WritesEveryBeatWithItsSixSlots) {
     EXPECT_EQ(result.out, demoBeatFile);
 }
 
+// A high-resolution annotator's file: the same beats at 720 ticks per
+// second, each written half a sample early (2 * sample - 1), after the file's
+// notes. Rescaled to 360 Hz and rounded halves up, they land on the planted
+// samples; read at 360 Hz, the last would lie past the record's end.
+TEST_F(BeatfileProgram, RescalesTheTimesOfAFileWithATimeResolutionNote) {
+    std::vector<Annotation> annotations = {
+        annotation(0, code::note, std::string("## time resolution: 720\0", 25)),
+        annotation(0, code::note, "## made by the test"),
+        annotation(0, code::note, "a note of the record, not of the file")};
+    for (const PlantedBeat& beat : plantedBeats) {
+        annotations.push_back(annotation(2 * beat.sample - 1, beat.code));
+        if (beat.sample == 1000) annotations.push_back(annotation(2400, code::noise));
+    }
+    writeAnnotations(dir / "demo.hires", annotations);
+    const ShellResult result = beatfile(dir.path(), "-r demo -a hires");
+    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, demoBeatFile);
+
+    writeAnnotations(dir / "demo.bad",
+                     {annotation(0, code::note, "## time resolution: fast"),
+                      annotation(30, code::normal)});
+    const ShellResult bad = beatfile(dir.path(), "-r demo -a bad");
+    EXPECT_NE(bad.status, beatfile::successStatus);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "beatfile: demo.bad: bad time resolution \"fast\"\n");
+}
+
 TEST_F(BeatfileProgram, FindsTheRecordThroughTheWfdbPathAndWritesTheFile) {
     testsupport::TempDir work;
     const std::string wfdb = (work / "nothing-here").string() + ":" + dir.path().string();

@@ -45,6 +45,50 @@ TEST(CommandLine, EachOptionSetsItsValue) {
     EXPECT_EQ(minutes->folder, "--odd-folder");
 }
 
+// The profile may stand anywhere on the line: it sets the defaults and the
+// rate that --minutes counts in before the other options are read.
+TEST(CommandLine, AmbulatoryProfileBringsItsOwnDefaultsAndRate) {
+    const auto plain = parseCommandLine({"--profile", "ambulatory", "out"});
+    ASSERT_TRUE(plain) << plain.error;
+    EXPECT_EQ(plain->options.profile, Profile::ambulatory);
+    EXPECT_EQ(plain->options.lengthSamples, 450000);
+    EXPECT_EQ(plain->options.noiseMv, 0.006);
+    EXPECT_EQ(plain->options.wanderMv, 0.3);
+    EXPECT_TRUE(plain->options.plantEpisodes);
+    EXPECT_EQ(plain->options.recordName, "100");
+
+    const auto given = parseCommandLine(
+        {"--minutes", "1440", "--noise=0.02", "--episodes", "none", "out", "--profile=ambulatory", "--wander", "0"});
+    ASSERT_TRUE(given) << given.error;
+    EXPECT_EQ(given->options.lengthSamples, 21600000);
+    EXPECT_EQ(given->options.noiseMv, 0.02);
+    EXPECT_EQ(given->options.wanderMv, 0.0);
+    EXPECT_FALSE(given->options.plantEpisodes);
+
+    const auto standard = parseCommandLine({"--profile", "default", "--minutes", "1", "out"});
+    ASSERT_TRUE(standard) << standard.error;
+    EXPECT_EQ(standard->options.profile, Profile::standard);
+    EXPECT_EQ(standard->options.lengthSamples, 21600);
+    EXPECT_EQ(standard->options.noiseMv, 0.0015);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } mistakes[] = {
+        {{"--profile", "holter", "d"}, "--profile needs default or ambulatory, not \"holter\""},
+        {{"--profile", "ambulatory", "--samples", "21600001", "d"},
+         "--samples needs a length from 1 sample to 21600000 samples (24 hours), not \"21600001\""},
+        {{"--episodes", "1-2:0.1", "--profile", "ambulatory", "d"},
+         "--episodes takes only \"none\" with --profile ambulatory, which plants its own"},
+    };
+    for (const auto& c : mistakes) {
+        SCOPED_TRACE(c.message);
+        const auto command = parseCommandLine(c.args);
+        ASSERT_FALSE(command);
+        EXPECT_EQ(command.error, c.message);
+    }
+}
+
 TEST(CommandLine, HelpWinsOverEverythingAfterIt) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"dir", "--help", "--bogus"}}) {
@@ -54,7 +98,7 @@ TEST(CommandLine, HelpWinsOverEverythingAfterIt) {
     }
     const std::string help = helpText();
     for (const char* option : {"--samples", "--minutes", "--hr", "--seed", "--noise", "--wander", "--episodes",
-                               "--record", "--help", "11-20:0.15,31-40:0.3,51-60:-0.2,71-80:0.5"}) {
+                               "--record", "--profile NAME", "--help", "11-20:0.15,31-40:0.3,51-60:-0.2,71-80:0.5"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ecgsynth/ambulatoryRecord.h"
 #include "ecgsynth/synthesis.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -36,6 +37,37 @@ TEST(EcgsynthProgram, WritesTheRecordAndSaysWhatItPlanted) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, recordFiles);
+}
+
+// The ambulatory profile's files replace the default profile's in the same
+// folder: no beat file or truth of the older record is left to mislead.
+TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
+    testsupport::TempDir work;
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + " --minutes 1 out", work.path()).status, 0);
+    const auto run = testsupport::runShell(ecgsynthCommand + " --profile ambulatory --minutes 1 --seed 3 out", work.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("record 100 written to out: 15000 samples (1 min), ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\nplanted ST episodes: 0, marked in 100.ste\n"), std::string::npos) << run.out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work / "out")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}));
+    EXPECT_EQ(testsupport::readFile(work / "out" / "100.hea").rfind("100 2 250 15000\n", 0), 0u);
+    // The same bytes as this build's own writer makes: when the program is
+    // another platform's build, the same bytes on both platforms.
+    SynthOptions options;
+    options.profile = Profile::ambulatory;
+    options.lengthSamples = 15000;
+    options.seed = 3;
+    options.noiseMv = ambulatory::defaultNoiseMv;
+    options.wanderMv = ambulatory::defaultWanderMv;
+    ASSERT_TRUE(ambulatory::writeRecord((work / "here").string(), options));
+    for (const char* name : {"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}) {
+        EXPECT_EQ(testsupport::readFile(work / "out" / name), testsupport::readFile(work / "here" / name)) << name;
+    }
 }
 
 TEST(EcgsynthProgram, SameOptionsGiveTheSameBytesAndTheSeedChangesThem) {

@@ -33,6 +33,12 @@ TEST(Options, SetsWhatEachOptionAsksFor) {
     ASSERT_TRUE(plain) << plain.error;
     EXPECT_EQ(plain->units, rdsamp::OutputUnits::digital);
     EXPECT_TRUE(plain->signals.empty());
+    EXPECT_FALSE(plain->highResolution);
+
+    const auto high = rdsamp::parseOptions({"-H", "-r", "x", "-s", "0", "-H"});
+    ASSERT_TRUE(high) << high.error;
+    EXPECT_TRUE(high->highResolution);
+    EXPECT_EQ(high->signals, (Args{"0"}));
 
     const auto lastWins =
         rdsamp::parseOptions({"-r", "a", "-P", "-p", "-s", "1", "-s", "0", "-r", "b"});

@@ -229,7 +229,7 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
     writeSmallRecord(dir.path());
     testsupport::writeFile(dir / "badgain.hea", "badgain 1 360\nbadgain.dat 212 2x0\n");
     testsupport::writeFile(dir / "nodat.hea", "nodat 1 360 10\nnodat.dat 212\n");
-    testsupport::writeFile(dir / "fmt.hea", "fmt 1 360\nfmt.dat 311\n");
+    testsupport::writeFile(dir / "fmt.hea", "fmt 1 360\nfmt.dat 999\n");
     testsupport::writeFile(dir / "cut.hea", "cut 1 100 1000\ncut.dat 16\n");
     testsupport::writeFile(dir / "cut.dat", std::string(20, '\x01'));  // 10 of 1000 samples
     testsupport::writeFile(dir / "multi.hea", "multi/2 1 360\n");
@@ -267,9 +267,9 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
         {"-r badgain", rdsamp::dataErrorStatus, "rdsamp: badgain.hea:2: bad ADC gain \"2x0\"\n"},
         {"-r nodat -p", rdsamp::dataErrorStatus, "rdsamp: cannot open signal file nodat.dat\n"},
         {"-r fmt", rdsamp::dataErrorStatus,
-         "rdsamp: fmt.hea:2: signal format 311 is not supported\n"},
+         "rdsamp: fmt.hea:2: signal format 999 is not supported\n"},
         {"-r multi", rdsamp::dataErrorStatus,
-         "rdsamp: multi.hea:1: multi-segment records are not supported (\"multi/2\")\n"},
+         "rdsamp: multi.hea:1: declares 2 segments, but 0 segment lines follow\n"},
         {"-r cut -f s5", rdsamp::dataErrorStatus,
          "rdsamp: signal file cut.dat is too short: it holds 10 samples of each signal, the record "
          "1000\n"},

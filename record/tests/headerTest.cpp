@@ -105,7 +105,13 @@ TEST(Header, NamesTheFileLineAndFieldOfEachMistake) {
         {"100\n", "100.hea:1: no number of signals after the record name"},
         {"100 two\n", "100.hea:1: bad number of signals \"two\""},
         {"100 -1\n", "100.hea:1: bad number of signals \"-1\""},
-        {"100/3 2 360\n", "100.hea:1: multi-segment records are not supported (\"100/3\")"},
+        {"100/3 2 360\n", "100.hea:1: declares 3 segments, but 0 segment lines follow"},
+        {"100/0 2 360\n", "100.hea:1: bad number of segments \"100/0\""},
+        {"/2 2 360\n", "100.hea:1: bad number of segments \"/2\""},
+        {"100/1 2 360\na 10\nb 10\n", "100.hea:3: more segment lines than the 1 that line 1 declares"},
+        {"100/1 2 360\na\n", "100.hea:2: no sample count after the segment name"},
+        {"100/1 2 360\na -1\n", "100.hea:2: bad segment sample count \"-1\""},
+        {"100/1 2 360\na 1 2\n", "100.hea:2: unexpected \"2\" after the segment's sample count"},
         {"100 1 fast\n", "100.hea:1: bad sampling frequency \"fast\""},
         {"100 1 0\n", "100.hea:1: bad sampling frequency \"0\""},
         {"100 1 -360\n", "100.hea:1: bad sampling frequency \"-360\""},
@@ -122,11 +128,12 @@ TEST(Header, NamesTheFileLineAndFieldOfEachMistake) {
         {"100 1\n100.dat\n", "100.hea:2: no signal format after the file name"},
         {"100 1\n100.dat abc\n", "100.hea:2: bad signal format \"abc\""},
         {"100 1\n100.dat 212q\n", "100.hea:2: bad signal format \"212q\""},
-        {"100 1\n100.dat 310\n", "100.hea:2: signal format 310 is not supported"},
-        {"100 1\n100.dat 0\n", "100.hea:2: signal format 0 is not supported"},
-        {"100 1\n100.dat 212x2\n",
-         "100.hea:2: several samples per frame (\"212x2\") are not supported"},
-        {"100 1\n100.dat 212:3\n", "100.hea:2: skew (\"212:3\") is not supported"},
+        {"100 1\n100.dat 999\n", "100.hea:2: signal format 999 is not supported"},
+        {"100 1\n100.dat 212x0\n", "100.hea:2: bad samples per frame \"212x0\""},
+        {"100 1\n100.dat 212x\n", "100.hea:2: bad samples per frame \"212x\""},
+        {"100 1\n100.dat 212x99999999\n", "100.hea:2: bad samples per frame \"212x99999999\""},
+        {"100 1\n100.dat 212:\n", "100.hea:2: bad skew \"212:\""},
+        {"100 1\n100.dat 212:3x2\n", "100.hea:2: bad signal format \"212:3x2\""},
         {"100 1\n100.dat 212+\n", "100.hea:2: bad byte offset \"212+\""},
         {"100 1\n100.dat 212+-4\n", "100.hea:2: bad byte offset \"212+-4\""},
         {"100 1\n100.dat 212 (5)\n", "100.hea:2: bad ADC gain \"(5)\""},
@@ -211,6 +218,49 @@ TEST(Header, ReadsBackWhatItWrites) {
     EXPECT_EQ(back->signals[0].description, "lead I with blanks");
     EXPECT_EQ(back->signals[1].baseline, 5);
     EXPECT_EQ(back->comments, header.comments);
+}
+
+TEST(Header, ReadsSamplesPerFrameSkewAndNullSignals) {
+    const auto header = parseHeader(
+        "r 3 125 1000\nr.dat 212x4:3+12 2000 12 0 168\nr.dat 16:7 100\n~ 0 50/mmHg 8 0 -128 0 0 ABP\n",
+        "r.hea");
+    ASSERT_TRUE(header) << header.error;
+    ASSERT_EQ(header->signals.size(), 3u);
+    EXPECT_EQ(header->signals[0].format, 212);
+    EXPECT_EQ(header->signals[0].samplesPerFrame, 4);
+    EXPECT_EQ(header->signals[0].skew, 3);
+    EXPECT_EQ(header->signals[0].byteOffset, 12);
+    EXPECT_EQ(header->signals[1].samplesPerFrame, 1);
+    EXPECT_EQ(header->signals[1].skew, 7);
+    EXPECT_EQ(header->signals[2].format, 0);
+    EXPECT_EQ(header->signals[2].fileName, "~");
+    EXPECT_EQ(header->signals[2].description, "ABP");
+    const std::string text = record::formatHeader(*header);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)),
+              "r 3 125 1000\nr.dat 212x4:3+12 2000 12 0 168 0 0");
+    const auto back = parseHeader(text, "r.hea");
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(record::formatHeader(*back), text);
+}
+
+TEST(Header, ReadsTheSegmentListOfAMultiSegmentRecord) {
+    const std::string text =
+        "p/4 4 125 52725000 16:57:09.000 26/10/2137\n3269321_layout 0\n~ 3750\n"
+        "3269321_0001 2000\n3269321_0002 1750\n# Location: micu\n";
+    const auto header = parseHeader(text, "p.hea");
+    ASSERT_TRUE(header) << header.error;
+    EXPECT_EQ(header->recordName, "p");
+    EXPECT_EQ(header->declaredSignalCount, 4);
+    EXPECT_TRUE(header->signals.empty());
+    ASSERT_EQ(header->segments.size(), 4u);
+    EXPECT_EQ(header->segments[0].recordName, "3269321_layout");
+    EXPECT_EQ(header->segments[0].sampleCount, 0);
+    EXPECT_EQ(header->segments[1].recordName, record::gapSegmentName);
+    EXPECT_EQ(header->segments[1].sampleCount, 3750);
+    EXPECT_EQ(header->segments[3].sampleCount, 1750);
+    EXPECT_EQ(header->sampleCount, 52725000);
+    EXPECT_EQ(header->baseTime, "16:57:09.000");
+    EXPECT_EQ(record::formatHeader(*header), text);
 }
 
 TEST(Header, ChecksumWrapsAtSixteenBits) {

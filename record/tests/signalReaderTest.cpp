@@ -83,9 +83,13 @@ TEST(SignalReader, ReadsBackWindowsOfEveryFormat) {
             const auto window = reader->readDigital({1, 0}, first, end);
             ASSERT_TRUE(window) << window.error;
             EXPECT_EQ(window->firstSample, first);
-            EXPECT_EQ(window->samples, slice(samples, {1, 0}, static_cast<std::size_t>(first),
-                                             static_cast<std::size_t>(end)))
-                << "window " << first << " to " << end;
+            // The format's invalid value comes back as the library's one mark.
+            Samples expected = slice(samples, {1, 0}, static_cast<std::size_t>(first),
+                                     static_cast<std::size_t>(end));
+            for (auto& signal : expected)
+                for (int& sample : signal)
+                    if (sample == format.invalidSample) sample = record::invalidSampleMark;
+            EXPECT_EQ(window->samples, expected) << "window " << first << " to " << end;
         }
     }
 }

@@ -1,0 +1,193 @@
+// Writing the ambulatory record in pieces: the signal file and the truth file
+// grow block by block; annotations, episodes and the header come at the end.
+#include "ecgsynth/ambulatoryRecord.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "ecgsynth/demoFiles.h"
+#include "ecgsynth/outputFile.h"
+#include "record/annotation.h"
+#include "record/numberText.h"
+#include "record/signalFileWriter.h"
+#include "record/stEpisodes.h"
+
+namespace ecgsynth::ambulatory {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int signalFileFormat = 212;
+// The clean signal kept from before a block: the truth of a beat reaches from
+// just before its onset to J+80 ms, well inside two seconds.
+constexpr std::int64_t historySamples = 512;
+
+std::string millivoltText(double mv) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", mv);
+    if (std::strcmp(text, "-0.000000") == 0) {
+        return "0.000000";
+    }
+    return text;
+}
+
+std::string commandComment(const SynthOptions& options) {
+    return " made by: ecgsynth --profile ambulatory --record " + options.recordName + " --samples " +
+           std::to_string(options.lengthSamples) + " --hr " + record::formatShortest(options.heartRateBpm) +
+           " --seed " + std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
+           " --wander " + record::formatShortest(options.wanderMv) + (options.plantEpisodes ? "" : " --episodes none");
+}
+
+std::vector<record::Annotation> beatAnnotations(const std::vector<AmbulatoryBeat>& beats) {
+    std::vector<record::Annotation> annotations;
+    annotations.reserve(beats.size());
+    for (const AmbulatoryBeat& beat : beats) {
+        record::Annotation annotation;
+        annotation.sample = beat.annotationSample;
+        annotation.code = beat.ectopic ? record::annotationCode::ventricularPremature : record::annotationCode::normal;
+        annotations.push_back(annotation);
+    }
+    return annotations;
+}
+
+// The clean signals over the last stretch made: entry i is sample first + i.
+struct CleanHistory {
+    std::int64_t first = 0;
+    std::vector<double> mv[signalCount];
+
+    void add(const AmbulatoryBlock& block) {
+        const std::int64_t keep = std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(mv[0].size()));
+        for (std::size_t signal = 0; signal < signalCount; ++signal) {
+            std::vector<double>& values = mv[signal];
+            values.erase(values.begin(), values.end() - keep);
+            values.insert(values.end(), block.cleanMv[signal].begin(), block.cleanMv[signal].end());
+        }
+        first = block.firstSample - keep;
+    }
+    std::int64_t end() const { return first + static_cast<std::int64_t>(mv[0].size()); }
+};
+
+}  // namespace
+
+std::string formatTruthLine(const TruthLine& line) {
+    return std::to_string(line.annotationSample) + (line.ectopic ? ",V," : ",N,") + std::to_string(line.signal) + "," +
+           std::to_string(line.rSample) + "," + std::to_string(line.jSample) + "," + millivoltText(line.isoelectricMv) +
+           "," + millivoltText(line.st60Mv) + "," + millivoltText(line.st80Mv) + "\n";
+}
+
+record::RecordHeader headerFields(const SynthOptions& options) {
+    record::RecordHeader header;
+    header.recordName = options.recordName;
+    header.samplingFrequency = samplesPerSecond;
+    for (std::size_t signal = 0; signal < signalCount; ++signal) {
+        record::SignalSpec signalSpec;
+        signalSpec.fileName = options.recordName + ".dat";
+        signalSpec.format = signalFileFormat;
+        signalSpec.adcGain = adcGainPerMv;
+        signalSpec.baseline = adcZero;
+        signalSpec.adcResolution = adcResolutionBits;
+        signalSpec.adcZero = adcZero;
+        signalSpec.description = signalDescriptions[signal];
+        header.signals.push_back(signalSpec);
+    }
+    header.comments.push_back(commandComment(options));
+    return header;
+}
+
+record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratch, const SynthOptions& options,
+                                                          std::int64_t blockSamples, const Parts& parts,
+                                                          Written& written) {
+    record::RecordHeader header = headerFields(options);
+    const std::string& name = header.recordName;
+    auto signals = record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
+                                                    signalFileFormat, signalCount);
+    if (!signals) {
+        return record::failure(signals.error);
+    }
+    auto truth = OutputFile::create((scratch / fs::u8path(name + ".truth.csv")).u8string());
+    if (!truth) {
+        return record::failure(truth.error);
+    }
+    truth->write(truthHeaderLine);
+    AmbulatoryStream stream = startStream(options, parts);
+    const std::vector<AmbulatoryBeat>& beats = stream.plan.beats;
+    const auto lastTruthSample = [](const AmbulatoryBeat& beat) {
+        return beat.jSample + static_cast<std::int64_t>(st80Seconds * samplesPerSecond + 0.5);
+    };
+    CleanHistory history;
+    std::size_t nextBeat = 0;
+    std::string lines;
+    while (stream.nextSample < options.lengthSamples) {
+        const AmbulatoryBlock block = nextBlock(stream, blockSamples);
+        if (auto appended = signals->append(block.adc); !appended) {
+            return record::failure(appended.error);
+        }
+        history.add(block);
+        lines.clear();
+        for (; nextBeat < beats.size() && lastTruthSample(beats[nextBeat]) < history.end(); ++nextBeat) {
+            for (std::size_t signal = 0; signal < signalCount; ++signal) {
+                const auto clean = [&](std::int64_t sample) {
+                    return history.mv[signal][static_cast<std::size_t>(sample - history.first)];
+                };
+                lines += formatTruthLine(truthLine(beats[nextBeat], static_cast<int>(signal), clean));
+            }
+        }
+        truth->write(lines);
+    }
+    if (auto finished = signals->finish(); !finished) {
+        return record::failure(finished.error);
+    }
+    if (auto finished = truth->finish(); !finished) {
+        return record::failure(finished.error);
+    }
+    signals->summarize(header);
+
+    auto annotationBytes = record::encodeAnnotations(beatAnnotations(beats), name + ".atr");
+    if (!annotationBytes) {
+        return record::failure(annotationBytes.error);
+    }
+    std::vector<record::StEpisode> marks;
+    for (const PlantedEpisode& episode : stream.plan.episodes) {
+        marks.push_back(episodeMarks(episode, samplesPerSecond));
+    }
+    auto episodeBytes = record::encodeAnnotations(record::stEpisodeAnnotations(marks), name + ".ste");
+    if (!episodeBytes) {
+        return record::failure(episodeBytes.error);
+    }
+    const std::vector<NamedFile> files = {{name + ".atr", std::move(*annotationBytes)},
+                                          {name + ".ste", std::move(*episodeBytes)},
+                                          {name + ".hea", record::formatHeader(header)}};
+    if (auto filesWritten = writeNamedFiles(scratch, files); !filesWritten) {
+        return record::failure(filesWritten.error);
+    }
+    written.beats = beats.size();
+    written.ectopicBeats = static_cast<std::size_t>(
+        std::count_if(beats.begin(), beats.end(), [](const AmbulatoryBeat& beat) { return beat.ectopic; }));
+    written.episodes = stream.plan.episodes.size();
+    return record::success(
+        std::vector<std::string>{name + ".dat", name + ".atr", name + ".truth.csv", name + ".ste", name + ".hea"});
+}
+
+record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options, std::int64_t blockSamples,
+                                    const Parts& parts, const RenameStep& rename) {
+    Written written;
+    const auto placed = writeStreamedRecord(
+        folder, options.recordName,
+        [&](const fs::path& scratch) { return writeIntoScratch(scratch, options, blockSamples, parts, written); },
+        rename);
+    if (!placed) {
+        return record::failure(placed.error);
+    }
+    return record::success(written);
+}
+
+std::string summaryText(const std::string& folder, const SynthOptions& options, const Written& written) {
+    const double minutes = static_cast<double>(options.lengthSamples) / (60.0 * samplesPerSecond);
+    return "record " + options.recordName + " written to " + folder + ": " + std::to_string(options.lengthSamples) +
+           " samples (" + record::formatShortest(minutes) + " min), " + std::to_string(written.beats) + " beats (" +
+           std::to_string(written.ectopicBeats) + " ectopic)\n" + "planted ST episodes: " +
+           std::to_string(written.episodes) + ", marked in " + options.recordName + ".ste\n";
+}
+
+}  // namespace ecgsynth::ambulatory

@@ -1,0 +1,146 @@
+// The moves that replace a record, and their undoing.
+#include "ecgsynth/recordPlacement.h"
+
+#include <algorithm>
+
+#include "record/byteFile.h"
+
+namespace ecgsynth {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* scratchSuffix = ".partial";
+constexpr const char* asideSuffix = ".previous";
+// Left in the aside folder once every file of the older record is in it.
+constexpr const char* allAsideMark = ".all-aside";
+
+struct Move {
+    fs::path from;
+    fs::path to;
+};
+
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+// Undoes moves, the last first; false when one of them could not be undone.
+bool undo(const std::vector<Move>& moves, const RenameStep& rename) {
+    bool undone = true;
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
+        if (rename(move->to, move->from)) {
+            undone = false;
+        }
+    }
+    return undone;
+}
+
+// A file (or link, or anything but a folder) of the older record stands here.
+bool holdsOldFile(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+}  // namespace
+
+std::error_code renameFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error;
+}
+
+record::Result<bool> recoverCutShortReplacement(const fs::path& folder, const std::string& recordName,
+                                                const RenameStep& rename) {
+    const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
+    std::error_code error;
+    if (!fs::is_directory(aside, error)) {
+        return record::success(true);
+    }
+    // Cut short while moving the new files in: whatever stands in the folder
+    // is an incomplete new record, and the whole older one is aside. Cut
+    // short while moving the older files aside: those not yet moved are still
+    // in the folder, and none of the new ones.
+    const bool allAside = fs::exists(aside / allAsideMark, error);
+    for (const char* suffix : recordFileSuffixes) {
+        const fs::path inFolder = folder / fs::u8path(recordName + suffix);
+        const fs::path kept = aside / fs::u8path(recordName + suffix);
+        if (allAside && holdsOldFile(inFolder)) {
+            fs::remove(inFolder, error);
+        }
+        if (holdsOldFile(kept) && !holdsOldFile(inFolder)) {
+            if (const std::error_code failed = rename(kept, inFolder)) {
+                return record::failure("cannot move " + kept.u8string() + " back to " + inFolder.u8string() + ": " +
+                                       failed.message());
+            }
+        }
+    }
+    removeQuietly(aside);
+    removeQuietly(scratchFolder(folder, recordName));
+    return record::success(true);
+}
+
+fs::path scratchFolder(const fs::path& folder, const std::string& recordName) {
+    return folder / fs::u8path("." + recordName + scratchSuffix);
+}
+
+record::Result<bool> makeScratchFolder(const fs::path& scratch) {
+    removeQuietly(scratch);
+    std::error_code error;
+    if (!fs::create_directory(scratch, error)) {
+        return record::failure("cannot make folder " + scratch.u8string() +
+                               (error ? ": " + error.message() : ""));
+    }
+    return record::success(true);
+}
+
+record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& scratch, const std::string& recordName,
+                                      const std::vector<std::string>& names, const RenameStep& rename) {
+    const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
+    const auto fail = [&](const std::string& message, const std::vector<Move>& placed,
+                          const std::vector<Move>& movedAside) {
+        // The new files go back to the scratch folder, which goes; then the
+        // older ones come back. Only if that fails is the aside folder kept.
+        const bool restored = undo(placed, rename) && undo(movedAside, rename);
+        removeQuietly(scratch);
+        if (!restored) {
+            return record::failure(message + "; the earlier record's files are in " + aside.u8string());
+        }
+        removeQuietly(aside);
+        return record::failure(message);
+    };
+
+    std::vector<Move> movedAside;
+    std::error_code error;
+    if (!fs::create_directory(aside, error)) {
+        return fail("cannot make folder " + aside.u8string() + (error ? ": " + error.message() : ""), {}, {});
+    }
+    for (const char* suffix : recordFileSuffixes) {
+        const std::string name = recordName + suffix;
+        const Move move{folder / fs::u8path(name), aside / fs::u8path(name)};
+        if (!holdsOldFile(move.from)) {
+            continue;
+        }
+        if (const std::error_code failed = rename(move.from, move.to)) {
+            return fail("cannot move " + move.from.u8string() + " aside: " + failed.message(), {}, movedAside);
+        }
+        movedAside.push_back(move);
+    }
+    if (auto marked = record::writeWholeFile((aside / allAsideMark).u8string(), ""); !marked) {
+        return fail(marked.error, {}, movedAside);
+    }
+    std::vector<Move> placed;
+    for (const std::string& name : names) {
+        const Move move{scratch / fs::u8path(name), folder / fs::u8path(name)};
+        if (const std::error_code failed = rename(move.from, move.to)) {
+            return fail("cannot put " + move.to.u8string() + " in place: " + failed.message(), placed, movedAside);
+        }
+        placed.push_back(move);
+    }
+    removeQuietly(aside);
+    removeQuietly(scratch);
+    return record::success(true);
+}
+
+}  // namespace ecgsynth

@@ -1,0 +1,293 @@
+// Reading frames: the bytes of a window of frames, decoded, invalid values
+// marked alike for every format, and each signal's samples picked out of the
+// frames with its skew.
+#include "record/frameReader.h"
+
+#include "record/platform.h"
+#include "record/recordSearch.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace record {
+namespace {
+
+bool isFlac(const SignalFormat& format) { return format.packing == Packing::flac; }
+
+std::string signalName(const RecordHeader& header, std::size_t s) {
+    const std::string& description = header.signals[s].description;
+    return "signal " + std::to_string(s) + (description.empty() ? "" : " (" + description + ")");
+}
+
+}  // namespace
+
+Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::string& headerPath,
+                                      const std::string& signalFolder) {
+    FrameReader reader;
+    reader.header_ = header;
+    reader.headerPath_ = headerPath;
+    std::vector<std::string> fileNames;  // parallel to files_
+    for (std::size_t s = 0; s < header.signals.size(); ++s) {
+        const SignalSpec& signal = header.signals[s];
+        SignalPlace place;
+        place.samplesPerFrame = signal.samplesPerFrame;
+        place.skew = signal.skew;
+        const SignalFormat* format = findSignalFormat(signal.format);
+        if (!format) {  // format 0: a null signal, every sample invalid
+            reader.places_.push_back(place);
+            continue;
+        }
+        if (isFlac(*format) && !flacAvailable()) {
+            place.unreadable = headerPath + ": " + signalName(header, s) + " is in FLAC format " +
+                               std::to_string(signal.format) + ", which this build cannot read";
+            reader.places_.push_back(place);
+            continue;
+        }
+        const auto known = std::find(fileNames.begin(), fileNames.end(), signal.fileName);
+        if (known != fileNames.end()) {
+            const auto index = static_cast<std::size_t>(known - fileNames.begin());
+            SignalFile& shared = reader.files_[index];
+            if (shared.format->code != signal.format)
+                return failure(headerPath + ": signal " + std::to_string(s) + " shares " +
+                               signal.fileName + " with another signal but not its format");
+            place.fileIndex = static_cast<int>(index);
+            place.offsetInFrame = shared.samplesPerFrame;
+        } else {
+            const std::string path = platform::isAbsolutePath(signal.fileName)
+                                         ? signal.fileName
+                                         : joinPath(signalFolder, signal.fileName);
+            SignalFile opened;
+            opened.format = format;
+            opened.byteOffset = signal.byteOffset;
+            opened.path = path;
+            if (isFlac(*format)) {
+                Result<FlacStream> flac = FlacStream::open(path);
+                if (!flac) return failure(flac.error);
+                opened.flac.emplace(std::move(*flac));
+            } else {
+                Result<ByteFile> file = ByteFile::open(path);
+                if (!file) return failure("cannot open signal file " + path);
+                opened.bytes.emplace(std::move(*file));
+            }
+            reader.files_.push_back(std::move(opened));
+            fileNames.push_back(signal.fileName);
+            place.fileIndex = static_cast<int>(reader.files_.size() - 1);
+        }
+        SignalFile& file = reader.files_[static_cast<std::size_t>(place.fileIndex)];
+        const int signalInFile = file.samplesPerFrame == 0 ? 0 : file.signalOfSlot.back() + 1;
+        for (int j = 0; j < signal.samplesPerFrame; ++j) {
+            file.initialValues.push_back(signal.initialValue);
+            file.signalOfSlot.push_back(signalInFile);
+        }
+        file.runningValues.push_back(signal.initialValue);
+        file.samplesPerFrame += signal.samplesPerFrame;
+        reader.places_.push_back(place);
+    }
+
+    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
+    for (SignalFile& signalFile : reader.files_) {
+        if (signalFile.flac) {
+            // One channel for each signal of the file, all with the same
+            // samples per frame; a channel holds that many FLAC samples a frame.
+            const int signalsInFile = static_cast<int>(signalFile.runningValues.size());
+            const int perSignal = signalFile.samplesPerFrame / signalsInFile;
+            if (signalFile.flac->channels() != signalsInFile ||
+                perSignal * signalsInFile != signalFile.samplesPerFrame)
+                return failure(signalFile.path + " has " +
+                               std::to_string(signalFile.flac->channels()) +
+                               " FLAC channels, but the header gives it " +
+                               std::to_string(signalsInFile) + " signals of " +
+                               std::to_string(signalFile.samplesPerFrame) +
+                               " samples per frame in all");
+            signalFile.flacSamplesPerFrame = perSignal;
+            signalFile.framesAvailable = signalFile.flac->frameCount() / perSignal;
+        } else {
+            const std::int64_t sampleBytes =
+                std::max<std::int64_t>(0, signalFile.bytes->size() - signalFile.byteOffset);
+            signalFile.framesAvailable =
+                samplesInBytes(*signalFile.format, sampleBytes) / signalFile.samplesPerFrame;
+        }
+        shortest = std::min(shortest, signalFile.framesAvailable);
+    }
+    if (header.sampleCount > 0)
+        reader.frameCount_ = header.sampleCount;
+    else
+        reader.frameCount_ = reader.files_.empty() ? 0 : shortest;
+    return success(std::move(reader));
+}
+
+Result<bool> FrameReader::checkFrames(int signal, std::int64_t first, std::int64_t end) const {
+    const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
+    if (!place.unreadable.empty()) return failure(place.unreadable);
+    if (place.fileIndex < 0 || end <= first) return success(true);
+    const SignalFile& signalFile = files_[static_cast<std::size_t>(place.fileIndex)];
+    if (end > signalFile.framesAvailable)
+        return failure("signal file " + signalFile.path + " is too short: it holds " +
+                       std::to_string(signalFile.framesAvailable) +
+                       " samples of each signal, the record " + std::to_string(frameCount_));
+    return success(true);
+}
+
+// Formats of whole groups: samples of all signals of the file run on as one
+// stream, and the groups of the format cut that stream, not the frames (212
+// pairs run across frames when a frame holds an odd number of samples).
+Result<bool> FrameReader::readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                     std::vector<int>& out) {
+    const SignalFormat& format = *signalFile.format;
+    const std::int64_t perFrame = signalFile.samplesPerFrame;
+    const std::int64_t streamFirst = first * perFrame;
+    const std::int64_t streamEnd = end * perFrame;
+    const std::int64_t firstGroup = streamFirst / format.samplesPerGroup;
+    const std::int64_t endGroup = (streamEnd + format.samplesPerGroup - 1) / format.samplesPerGroup;
+    const std::int64_t firstByte = signalFile.byteOffset + firstGroup * format.bytesPerGroup;
+    const std::int64_t groupBytes = (endGroup - firstGroup) * format.bytesPerGroup;
+    // The last group may be cut short at the end of the file; the samples
+    // asked for are whole (end <= framesAvailable), the rest is padding.
+    const std::int64_t present = std::min(groupBytes, signalFile.bytes->size() - firstByte);
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(groupBytes), 0);
+    if (const Result<bool> read =
+            signalFile.bytes->readAt(firstByte, bytes.data(), static_cast<std::size_t>(present));
+        !read)
+        return failure(read.error);
+    std::vector<int> decoded;
+    decodeGroups(format, bytes.data(), static_cast<std::size_t>(endGroup - firstGroup), decoded);
+    const auto skip =
+        static_cast<std::ptrdiff_t>(streamFirst - firstGroup * format.samplesPerGroup);
+    out.insert(out.end(), decoded.begin() + skip,
+               decoded.begin() + skip + static_cast<std::ptrdiff_t>(streamEnd - streamFirst));
+    return success(true);
+}
+
+// Format 8: each value is the sum of every difference of its signal before
+// it, so the file is read from its start, or on from where the last read of
+// this file ended.
+Result<bool> FrameReader::readDifferences(SignalFile& signalFile, std::int64_t first,
+                                          std::int64_t end, std::vector<int>& out) {
+    if (first < signalFile.differencesFrame) {
+        signalFile.differencesFrame = 0;
+        for (std::size_t slot = 0; slot < signalFile.signalOfSlot.size(); ++slot)
+            signalFile.runningValues[static_cast<std::size_t>(signalFile.signalOfSlot[slot])] =
+                signalFile.initialValues[slot];
+    }
+    constexpr std::int64_t framesPerStep = 65536;
+    const auto perFrame = static_cast<std::size_t>(signalFile.samplesPerFrame);
+    std::vector<std::uint8_t> bytes;
+    while (signalFile.differencesFrame < end) {
+        const std::int64_t stepFirst = signalFile.differencesFrame;
+        const std::int64_t stepEnd = std::min(end, stepFirst + framesPerStep);
+        bytes.assign(static_cast<std::size_t>(stepEnd - stepFirst) * perFrame, 0);
+        if (const Result<bool> read = signalFile.bytes->readAt(
+                signalFile.byteOffset + stepFirst * signalFile.samplesPerFrame, bytes.data(),
+                bytes.size());
+            !read)
+            return failure(read.error);
+        for (std::int64_t frame = stepFirst; frame < stepEnd; ++frame) {
+            const std::uint8_t* frameBytes =
+                bytes.data() + static_cast<std::size_t>(frame - stepFirst) * perFrame;
+            for (std::size_t slot = 0; slot < perFrame; ++slot) {
+                const auto difference = static_cast<int>(static_cast<std::int8_t>(frameBytes[slot]));
+                int& value =
+                    signalFile.runningValues[static_cast<std::size_t>(signalFile.signalOfSlot[slot])];
+                value += difference;
+                if (frame >= first) out.push_back(value);
+            }
+        }
+        signalFile.differencesFrame = stepEnd;
+    }
+    return success(true);
+}
+
+// A FLAC file gives its channels side by side for each FLAC sample; with n
+// samples per frame, a frame is n FLAC samples, which go into the frame
+// signal after signal.
+Result<bool> FrameReader::readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                   std::vector<int>& out) {
+    const std::int64_t perSignal = signalFile.flacSamplesPerFrame;
+    if (perSignal == 1) return signalFile.flac->read(first, end, out);
+    std::vector<int> flacSamples;
+    const Result<bool> read = signalFile.flac->read(first * perSignal, end * perSignal, flacSamples);
+    if (!read) return read;
+    const auto channels = static_cast<std::size_t>(signalFile.flac->channels());
+    const auto n = static_cast<std::size_t>(perSignal);
+    for (std::size_t frame = 0; frame < static_cast<std::size_t>(end - first); ++frame)
+        for (std::size_t c = 0; c < channels; ++c)
+            for (std::size_t j = 0; j < n; ++j)
+                out.push_back(flacSamples[(frame * n + j) * channels + c]);
+    return success(true);
+}
+
+// Every sample of frames first up to end, frame after frame; frames past the
+// end of the file are invalid.
+Result<bool> FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t first,
+                                         std::int64_t end, std::vector<int>& out) {
+    const std::size_t start = out.size();
+    const std::int64_t presentEnd = std::min(end, signalFile.framesAvailable);
+    if (first < presentEnd) {
+        Result<bool> read = success(true);
+        if (signalFile.flac)
+            read = readFlac(signalFile, first, presentEnd, out);
+        else if (signalFile.format->packing == Packing::eightBitDifference)
+            read = readDifferences(signalFile, first, presentEnd, out);
+        else
+            read = readGroups(signalFile, first, presentEnd, out);
+        if (!read) return read;
+    }
+    const int invalid = signalFile.format->invalidSample;
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == invalid) out[i] = invalidSampleMark;
+    const std::int64_t missing = end - std::max(first, presentEnd);
+    if (missing > 0)
+        out.insert(out.end(), static_cast<std::size_t>(missing * signalFile.samplesPerFrame),
+                   invalidSampleMark);
+    return success(true);
+}
+
+Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64_t first,
+                                     std::int64_t end, std::vector<std::vector<int>>& out) {
+    for (int signal : signals)
+        if (const Result<bool> fits = checkFrames(signal, first, end); !fits) return fits;
+    out.assign(signals.size(), {});
+    if (end <= first) return success(true);
+
+    // Each file that holds a wanted signal is read once, far enough for the
+    // largest skew among the wanted signals.
+    std::vector<std::vector<int>> streams(files_.size());
+    std::vector<int> skewOfFile(files_.size(), -1);
+    for (int signal : signals) {
+        const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
+        if (place.fileIndex < 0) continue;
+        int& skew = skewOfFile[static_cast<std::size_t>(place.fileIndex)];
+        skew = std::max(skew, place.skew);
+    }
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+        if (skewOfFile[f] < 0) continue;
+        const Result<bool> read = readFileFrames(files_[f], first, end + skewOfFile[f], streams[f]);
+        if (!read) return read;
+    }
+
+    const auto frames = static_cast<std::size_t>(end - first);
+    for (std::size_t k = 0; k < signals.size(); ++k) {
+        const SignalPlace& place = places_[static_cast<std::size_t>(signals[k])];
+        const auto perSignal = static_cast<std::size_t>(place.samplesPerFrame);
+        std::vector<int>& samples = out[k];
+        if (place.fileIndex < 0) {
+            samples.assign(frames * perSignal, invalidSampleMark);
+            continue;
+        }
+        const auto fileIndex = static_cast<std::size_t>(place.fileIndex);
+        const std::vector<int>& stream = streams[fileIndex];
+        const auto perFrame = static_cast<std::size_t>(files_[fileIndex].samplesPerFrame);
+        samples.reserve(frames * perSignal);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const std::size_t at = (i + static_cast<std::size_t>(place.skew)) * perFrame +
+                                   static_cast<std::size_t>(place.offsetInFrame);
+            samples.insert(samples.end(), stream.begin() + static_cast<std::ptrdiff_t>(at),
+                           stream.begin() + static_cast<std::ptrdiff_t>(at + perSignal));
+        }
+    }
+    return success(true);
+}
+
+}  // namespace record

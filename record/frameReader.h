@@ -1,0 +1,85 @@
+// Reading the frames of one single-segment record: which file, which bytes
+// and which place in a frame each signal's samples have, skew applied.
+#pragma once
+
+#include "record/byteFile.h"
+#include "record/flacStream.h"
+#include "record/header.h"
+#include "record/result.h"
+#include "record/signalFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace record {
+
+// A frame holds samplesPerFrame samples of every signal; frames are what the
+// record line's frequency counts.
+class FrameReader {
+public:
+    // Opens the signal files of the signals that this build can decode, so
+    // that a missing one fails here. Signals of other formats are noted, and
+    // refused only when they are read.
+    static Result<FrameReader> open(const RecordHeader& header, const std::string& headerPath,
+                                    const std::string& signalFolder);
+
+    const RecordHeader& header() const { return header_; }
+
+    // The header's frame count, or when that is 0 what the shortest file holds.
+    std::int64_t frameCount() const { return frameCount_; }
+
+    // Whether frames first to end of this signal can be read: the signal's
+    // format is decoded by this build and its file holds those frames (when
+    // there are any).
+    Result<bool> checkFrames(int signal, std::int64_t first, std::int64_t end) const;
+
+    // out[k] gets the samples of signals[k] in frames first up to end,
+    // samplesPerFrame of them for each frame. Invalid samples, null signals
+    // and skewed samples past the end of the file are invalidSampleMark.
+    Result<bool> readFrames(const std::vector<int>& signals, std::int64_t first, std::int64_t end,
+                            std::vector<std::vector<int>>& out);
+
+private:
+    // The signals stored together in one file, frame by frame.
+    struct SignalFile {
+        std::optional<ByteFile> bytes;  // formats of groups and format 8
+        std::optional<FlacStream> flac;
+        int flacSamplesPerFrame = 1;    // FLAC samples of each channel in a frame
+        const SignalFormat* format = nullptr;
+        std::int64_t byteOffset = 0;
+        int samplesPerFrame = 0;        // of all its signals together
+        std::int64_t framesAvailable = 0;
+        std::vector<int> initialValues;  // format 8: one for each sample of a frame
+        std::int64_t differencesFrame = 0;  // format 8: the frame that runningValues lead to
+        std::vector<int> runningValues;     // format 8: the last value of each signal
+        std::vector<int> signalOfSlot;      // format 8: the file's signal of each sample of a frame
+        std::string path;
+    };
+    struct SignalPlace {
+        int fileIndex = -1;  // -1: a null signal or one this build cannot decode
+        int offsetInFrame = 0;
+        int samplesPerFrame = 1;
+        int skew = 0;
+        std::string unreadable;  // why the signal cannot be read; empty when it can
+    };
+
+    FrameReader() = default;
+    Result<bool> readFileFrames(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                std::vector<int>& out);
+    Result<bool> readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                            std::vector<int>& out);
+    Result<bool> readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                          std::vector<int>& out);
+    Result<bool> readDifferences(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                 std::vector<int>& out);
+
+    RecordHeader header_;
+    std::string headerPath_;
+    std::vector<SignalFile> files_;
+    std::vector<SignalPlace> places_;  // one for each signal of the header
+    std::int64_t frameCount_ = 0;
+};
+
+}  // namespace record
