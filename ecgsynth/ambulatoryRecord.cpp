@@ -55,13 +55,17 @@ std::vector<record::Annotation> beatAnnotations(const std::vector<AmbulatoryBeat
 struct CleanHistory {
     std::int64_t first = 0;
     std::vector<double> mv[signalCount];
+    std::vector<double> wavesMv[signalCount];
 
     void add(const AmbulatoryBlock& block) {
         const std::int64_t keep = std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(mv[0].size()));
-        for (std::size_t signal = 0; signal < signalCount; ++signal) {
-            std::vector<double>& values = mv[signal];
+        const auto append = [keep](std::vector<double>& values, const std::vector<double>& more) {
             values.erase(values.begin(), values.end() - keep);
-            values.insert(values.end(), block.cleanMv[signal].begin(), block.cleanMv[signal].end());
+            values.insert(values.end(), more.begin(), more.end());
+        };
+        for (std::size_t signal = 0; signal < signalCount; ++signal) {
+            append(mv[signal], block.cleanMv[signal]);
+            append(wavesMv[signal], block.wavesMv[signal]);
         }
         first = block.firstSample - keep;
     }
@@ -130,7 +134,10 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
                 const auto clean = [&](std::int64_t sample) {
                     return history.mv[signal][static_cast<std::size_t>(sample - history.first)];
                 };
-                lines += formatTruthLine(truthLine(beats[nextBeat], static_cast<int>(signal), clean));
+                const auto waves = [&](std::int64_t sample) {
+                    return history.wavesMv[signal][static_cast<std::size_t>(sample - history.first)];
+                };
+                lines += formatTruthLine(truthLine(beats[nextBeat], static_cast<int>(signal), clean, waves));
             }
         }
         truth->write(lines);

@@ -35,9 +35,12 @@ struct TruthLine {
 };
 std::string formatTruthLine(const TruthLine& line);
 
-// clean(sample) gives the clean signal in mV at a sample of the beat.
-template <typename Clean>
-TruthLine truthLine(const AmbulatoryBeat& beat, int signal, const Clean& clean);
+// clean(sample) gives the clean signal in mV at a sample of the beat,
+// waves(sample) the beats' waves alone (the clean signal without its
+// wander, drift and motion steps). The deviations come from the waves, so
+// that the baseline's movement within the beat is no part of them.
+template <typename Clean, typename Waves>
+TruthLine truthLine(const AmbulatoryBeat& beat, int signal, const Clean& clean, const Waves& waves);
 
 struct Written {
     std::size_t beats = 0;
@@ -62,17 +65,18 @@ std::string summaryText(const std::string& folder, const SynthOptions& options, 
 
 // --- template definition
 
-template <typename Clean>
-TruthLine truthLine(const AmbulatoryBeat& beat, int signal, const Clean& clean) {
+template <typename Clean, typename Waves>
+TruthLine truthLine(const AmbulatoryBeat& beat, int signal, const Clean& clean, const Waves& waves) {
     const auto offset = [](double seconds) { return static_cast<std::int64_t>(seconds * samplesPerSecond + 0.5); };
     TruthLine line;
     line.annotationSample = beat.annotationSample;
     line.ectopic = beat.ectopic;
     line.signal = signal;
     line.jSample = beat.jSample;
-    line.isoelectricMv = clean(beat.onsetSample - 1);
-    line.st60Mv = clean(beat.jSample + offset(st60Seconds)) - line.isoelectricMv;
-    line.st80Mv = clean(beat.jSample + offset(st80Seconds)) - line.isoelectricMv;
+    const std::int64_t prEnd = beat.onsetSample - 1;
+    line.isoelectricMv = clean(prEnd);
+    line.st60Mv = waves(beat.jSample + offset(st60Seconds)) - waves(prEnd);
+    line.st80Mv = waves(beat.jSample + offset(st80Seconds)) - waves(prEnd);
     line.rSample = beat.onsetSample;
     double highest = clean(beat.onsetSample);
     for (std::int64_t sample = beat.onsetSample + 1; sample < beat.jSample; ++sample) {

@@ -102,6 +102,7 @@ AmbulatoryBlock nextBlock(AmbulatoryStream& stream, std::int64_t count) {
     }
     block.adc.assign(signalCount, std::vector<int>(static_cast<std::size_t>(count), 0));
     addBeats(stream, block, count);
+    for (std::size_t signal = 0; signal < signalCount; ++signal) block.wavesMv[signal] = block.cleanMv[signal];
 
     const double muscleRampSamples = muscleRampSeconds * samplesPerSecond;
     for (std::int64_t k = 0; k < count; ++k) {

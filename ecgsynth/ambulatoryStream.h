@@ -29,6 +29,9 @@ struct AmbulatoryStream {
 struct AmbulatoryBlock {
     std::int64_t firstSample = 0;
     std::vector<double> cleanMv[signalCount];   // without noise
+    // The beats' waves alone: the clean signal without wander, drift and
+    // motion steps, which are no part of the heart's ST deviation.
+    std::vector<double> wavesMv[signalCount];
     std::vector<std::vector<int>> adc;          // [signal][sample], as written
 };
 

@@ -25,6 +25,8 @@ Result<SignalFileWriter> SignalFileWriter::create(const std::string& path, int f
                                                   std::size_t signalCount) {
     const SignalFormat* format = findSignalFormat(formatCode);
     if (!format) return failure("signal format " + std::to_string(formatCode) + " is not supported");
+    if (!isWritable(*format))
+        return failure("signal format " + std::to_string(formatCode) + " is read only");
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     if (!out) return failure("cannot create " + path);
     return success(SignalFileWriter(path, *format, signalCount, std::move(out)));

@@ -1,6 +1,7 @@
 #include "stscore/scoreRun.h"
 
 #include "record/annotationFile.h"
+#include "record/annotationNotes.h"
 #include "record/numberText.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -67,11 +68,19 @@ Result<std::string> scoreRecord(const Options& options, const std::vector<std::s
         record::readAnnotationFile(options.recordName, options.testAnnotator, searchFolders);
     if (!test) return failure(test.error);
 
-    const auto scored = [&](const record::AnnotationFile& file) {
-        return clipToStart(record::stEpisodesOfSignal(file.annotations, *signal, *length),
-                           stretch->first);
+    // Times of a file with a time resolution note are rescaled to the record's samples.
+    const auto scored = [&](const record::AnnotationFile& file) -> Result<std::vector<ScoredEpisode>> {
+        const Result<std::vector<record::Annotation>> annotations =
+            record::applyAnnotationNotes(file.annotations, frequency, file.path);
+        if (!annotations) return failure(annotations.error);
+        return success(clipToStart(record::stEpisodesOfSignal(*annotations, *signal, *length),
+                                   stretch->first));
     };
-    const ScoreFigures figures = scoreEpisodes(scored(*reference), scored(*test));
+    const Result<std::vector<ScoredEpisode>> referenceEpisodes = scored(*reference);
+    if (!referenceEpisodes) return failure(referenceEpisodes.error);
+    const Result<std::vector<ScoredEpisode>> testEpisodes = scored(*test);
+    if (!testEpisodes) return failure(testEpisodes.error);
+    const ScoreFigures figures = scoreEpisodes(*referenceEpisodes, *testEpisodes);
 
     ReportContext context;
     context.recordName = opened->header.recordName;

@@ -149,7 +149,7 @@ TEST(AmbulatoryTruth, AgreesWithTheWrittenSignalToTheConverterStep) {
 // With noise the truth holds on average; single samples scatter by the noise.
 TEST(AmbulatoryTruth, HoldsWithinTheNoiseOnAFullRecord) {
     const double noiseMv = 0.02;
-    const ReadBack record(ambulatoryOptions(10, noiseMv, defaultWanderMv));
+    const ReadBack record(ambulatoryOptions(10, noiseMv, 0.0), Parts{false, false});
     ASSERT_FALSE(record.truth.empty());
     std::vector<double> errors;
     double sum = 0;
@@ -163,6 +163,25 @@ TEST(AmbulatoryTruth, HoldsWithinTheNoiseOnAFullRecord) {
     // Normal noise: the median distance is 0.67 standard deviations.
     EXPECT_NEAR(median, 0.674 * noiseMv, 0.25 * noiseMv);
     EXPECT_NEAR(sum / static_cast<double>(errors.size()), 0.0, 0.004);
+}
+
+// Wander is no part of the heart's ST deviation: the same seed with and
+// without it plants the same deviations, while the isoelectric level moves.
+TEST(AmbulatoryTruth, WanderMovesTheIsoelectricLevelButNotTheDeviations) {
+    const ReadBack still(ambulatoryOptions(3, 0.0, 0.0), Parts{false, false});
+    const ReadBack wandering(ambulatoryOptions(3, 0.0, defaultWanderMv), Parts{true, false});
+    ASSERT_EQ(still.truth.size(), wandering.truth.size());
+    ASSERT_FALSE(still.truth.empty());
+    double largestLevelChange = 0;
+    for (std::size_t i = 0; i < still.truth.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 2));
+        ASSERT_EQ(still.truth[i].jSample, wandering.truth[i].jSample);
+        ASSERT_EQ(still.truth[i].st60Mv, wandering.truth[i].st60Mv);
+        ASSERT_EQ(still.truth[i].st80Mv, wandering.truth[i].st80Mv);
+        largestLevelChange = std::max(largestLevelChange,
+                                      std::abs(still.truth[i].isoelectricMv - wandering.truth[i].isoelectricMv));
+    }
+    EXPECT_GT(largestLevelChange, 0.02);
 }
 
 // Each marked episode, read back from NAME.ste, against the truth file: the
@@ -328,7 +347,7 @@ TEST(AmbulatoryBytes, SameSeedSameBytesWhateverTheBlockSizeAndTheSeedChangesThem
     // As first written: only + - * / and sqrt go into the samples, so this
     // holds on every platform; a change here is a change of the record.
     EXPECT_EQ(fingerprint(files.at("100.dat")), 0xce198f589c8e0103u);
-    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x6ecbfdae539d5363u);
+    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x179fb208dd7b6c67u);
     SynthOptions other = options;
     other.seed = 2;
     const ReadBack otherSeed(other);

@@ -70,7 +70,8 @@ TEST(SignalFileWriter, PiecesGiveTheBytesAndSummariesOfTheWholeRecord) {
 
 TEST(SignalFileWriter, RefusesWhatItCannotWrite) {
     testsupport::TempDir folder;
-    EXPECT_EQ(SignalFileWriter::create((folder / "a.dat").string(), 311, 1).error, "signal format 311 is not supported");
+    EXPECT_EQ(SignalFileWriter::create((folder / "a.dat").string(), 999, 1).error, "signal format 999 is not supported");
+    EXPECT_EQ(SignalFileWriter::create((folder / "a.dat").string(), 311, 1).error, "signal format 311 is read only");
     EXPECT_EQ(SignalFileWriter::create((folder / "none" / "a.dat").string(), 212, 1).error,
               "cannot create " + (folder / "none" / "a.dat").string());
     auto writer = SignalFileWriter::create((folder / "a.dat").string(), 80, 2);

@@ -165,6 +165,28 @@ TEST_F(StscoreProgram, ChoosesTheSignalAndTheStartAndFindsFilesThroughTheWfdbPat
         << v4.out;
 }
 
+// A file whose times count 1000 ticks a second, as its opening note says,
+// scores as the same episodes written in the record's samples.
+TEST_F(StscoreProgram, RescalesAFileWithATimeResolutionNote) {
+    std::vector<Annotation> marks;
+    Annotation note;
+    note.code = record::annotationCode::note;
+    note.aux = "## time resolution: 1000";
+    marks.push_back(note);
+    for (Annotation mark : record::stEpisodeAnnotations(
+             {episode(0, 250, 310), episode(0, 420, 440), episode(0, 445, 480),
+              episode(0, 680, 760, 750), episode(0, 850, 870), episode(0, 100, 200),
+              episode(0, 520, 540)})) {
+        mark.sample = mark.sample * 1000 / static_cast<std::int64_t>(hz);
+        marks.push_back(mark);
+    }
+    writeAnnotations(dir / "demo.stm", marks);
+    const ShellResult result = stscore(dir.path(), "-r demo -a atr -t stm");
+    EXPECT_EQ(result.status, stscore::successStatus);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(lastLine(result.out), lastLine(demoReport));
+}
+
 TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
     testsupport::writeFile(dir / "demo.cut", std::string("\x00\x48", 2));  // an ST mark, no end word
     testsupport::writeFile(dir / "many.hea", "many 12 250 225000\n" +
