@@ -4,8 +4,8 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
-#include "record/annotationNotes.h"
 #include "record/emptyStretch.h"
+#include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
@@ -36,17 +36,13 @@ Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t fir
     return success(std::move(excerpt));
 }
 
-// How many beat annotations in [first, end) have an isoline window that
-// reaches into the record: the beats that only a fault of the signal or of
-// the annotation file leaves out.
-std::size_t measurableBeatsInStretch(const std::vector<record::Annotation>& annotations,
-                                     std::int64_t first, std::int64_t end, double samplesPerSecond) {
-    std::size_t count = 0;
-    for (const record::Annotation& annotation : annotations)
-        if (record::isBeat(annotation.code) && annotation.sample >= first && annotation.sample < end &&
-            isolineWindow(annotation.sample, samplesPerSecond).last >= 0)
-            ++count;
-    return count;
+// Whether a beat annotation in [first, end) has an isoline window that
+// reaches into the record: a beat that only a fault of the signal or of the
+// annotation file leaves out.
+bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t first,
+                             std::int64_t end, double samplesPerSecond) {
+    return record::isBeat(annotation.code) && annotation.sample >= first && annotation.sample < end &&
+           isolineWindow(annotation.sample, samplesPerSecond).last >= 0;
 }
 
 }  // namespace
@@ -65,15 +61,13 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
         return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signals");
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
-    const Result<record::AnnotationFile> annotations =
-        record::readAnnotationFile(options.recordName, options.annotator, searchFolders);
+    Result<record::AnnotationReader> annotations =
+        record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
     const double frequency = opened->header.samplingFrequency;
     // Times of a high-resolution annotator are rescaled to the record's samples.
-    const Result<std::vector<record::Annotation>> recordAnnotations =
-        record::applyAnnotationNotes(annotations->annotations, frequency, annotations->path);
-    if (!recordAnnotations) return failure(recordAnnotations.error);
+    record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
@@ -82,22 +76,28 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
         return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
-                                  annotations->path};
+                                  recordAnnotations.sourceName()};
+    std::size_t asked = 0;  // the measurable beats of the stretch, counted as they stream past
+    const auto nextAnnotation = [&] {
+        Result<std::optional<record::PlacedAnnotation>> next = recordAnnotations.next();
+        if (next && *next &&
+            measurableBeatInStretch((*next)->annotation, stretch->first, stretch->end, frequency))
+            ++asked;
+        return next;
+    };
     const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        *recordAnnotations, request,
+        nextAnnotation, request,
         [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
     if (!beats) return failure(beats.error);
 
     BeatFileOutput output;
     output.text = formatBeatRecords(*beats);
-    const std::size_t asked =
-        measurableBeatsInStretch(*recordAnnotations, stretch->first, stretch->end, frequency);
     const std::size_t leftOut = asked - beats->size();  // every listed beat is measurable
     if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
         output.warnings.push_back(
             std::to_string(leftOut) + " of " + std::to_string(asked) +
             " beats are left out: signal 0 has no valid sample before them; is " +
-            annotations->path + " the annotation file of another record, or is the signal missing there?");
+            recordAnnotations.sourceName() + " the annotation file of another record, or is the signal missing there?");
     return success(std::move(output));
 }
 

@@ -6,14 +6,23 @@
 
 namespace beatfile {
 
-record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
+record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
-    for (const record::Annotation& annotation : annotations) {
+    for (;;) {
+        const record::Result<std::optional<record::PlacedAnnotation>> next = nextAnnotation();
+        if (!next) return record::failure(next.error);
+        if (!*next) break;
+        const record::Annotation& annotation = (*next)->annotation;
         if (!record::isBeat(annotation.code)) continue;
+        if (previousBeatSample && annotation.sample < *previousBeatSample)
+            return record::failure(request.annotationName + ": byte " +
+                                   std::to_string((*next)->byteOffset) + ": beat at sample " +
+                                   std::to_string(annotation.sample) + " before the beat at sample " +
+                                   std::to_string(*previousBeatSample) + ": beats out of time order");
         if (annotation.sample >= request.recordLength)
             return record::failure(request.annotationName + ": beat at sample " +
                                    std::to_string(annotation.sample) + " lies past the record's end (" +
@@ -43,6 +52,16 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::A
         beats.push_back(beat);
     }
     return record::success(std::move(beats));
+}
+
+record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
+                                                     const BeatListRequest& request,
+                                                     const Signal0Reader& readSignal0) {
+    const record::Result<std::string> bytes =
+        record::encodeAnnotations(annotations, request.annotationName);
+    if (!bytes) return record::failure(bytes.error);
+    record::AnnotationReader reader = record::AnnotationReader::fromBytes(*bytes, request.annotationName);
+    return makeBeatList([&reader] { return reader.next(); }, request, readSignal0);
 }
 
 }  // namespace beatfile

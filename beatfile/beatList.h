@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "beatfile/beatRecords.h"
 #include "record/annotation.h"
+#include "record/annotationReader.h"
 #include "record/result.h"
 
 namespace beatfile {
@@ -17,6 +19,11 @@ namespace beatfile {
 // 0 <= firstSample <= endSample <= the record's length.
 using Signal0Reader =
     std::function<record::Result<SignalExcerpt>(std::int64_t firstSample, std::int64_t endSample)>;
+
+// The annotations of the record one at a time (such as
+// record::RecordAnnotationReader::next); none after the last.
+using AnnotationSource =
+    std::function<record::Result<std::optional<record::PlacedAnnotation>>()>;
 
 struct BeatListRequest {
     double samplesPerSecond = 0.0;
@@ -27,11 +34,19 @@ struct BeatListRequest {
 };
 
 // One record a beat annotation in [firstSample, endSample), in the order of
-// the annotation file. Beat numbers and RR intervals count every beat of the
-// file, so a beat keeps its number and its interval whatever the stretch
-// asked for; the first beat of the file has an interval of 0. A beat whose
-// isoline window holds no valid sample within the record is left out. Fails
-// on a beat annotation past the record's end.
+// the annotation file, read one annotation at a time. Beat numbers and RR
+// intervals count every beat of the file, so a beat keeps its number and its
+// interval whatever the stretch asked for; the first beat of the file has an
+// interval of 0. A beat whose isoline window holds no valid sample within the
+// record is left out. Fails on a beat annotation past the record's end, and on
+// a beat before the beat before it (an interval below 0), naming the byte offset
+// of its word.
+record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
+                                                     const BeatListRequest& request,
+                                                     const Signal0Reader& readSignal0);
+
+// The same for annotations held in memory, read as the file that
+// encodeAnnotations writes for them (byte offsets are those of that file).
 record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);

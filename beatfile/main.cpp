@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
                                                            : beatfile::dataErrorStatus;
     }
     for (const std::string& warning : output->warnings)
-        std::fprintf(stderr, "beatfile: warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "beatfile: %s\n", warning.c_str());
     const std::string& text = output->text;
     if (options->outputPath) {
         const record::Result<bool> written = record::writeWholeFile(*options->outputPath, text);

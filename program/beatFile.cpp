@@ -2,7 +2,17 @@
 // that is not a number.
 #include "program/beatFile.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace stana {
+
+bool mayOpenBeatFile(const char* name) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
+           std::filesystem::is_directory(status);
+}
 
 BeatEntry readBeatEntry(std::istream& beats) {
     // Skipping the white space first tells a file that merely ends in a line

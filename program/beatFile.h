@@ -25,6 +25,11 @@ struct BeatEntry {
     float value = 0;  // single precision, as the file's numbers are read
 };
 
+// False when something other than a regular file or a folder stands under the
+// name (a FIFO, a device): opening it could wait for ever. A folder is left to
+// the reading, which fails on it; a missing file to the opening.
+bool mayOpenBeatFile(const char* name);
+
 // Reads the next entry as an input stream reads a floating value. A number
 // that runs into the end of the text is still a number. Expects a stream in
 // the classic locale.

@@ -3,23 +3,34 @@
 // ST level deviates beyond the thresholds, and waits for a key press.
 #include "program/beatDecision.h"
 #include "program/beatFile.h"
+#include "program/numberText.h"
 #include "program/platform.h"
+#include "program/probeFailure.h"
 #include "program/sampler.h"
+#include "program/settingText.h"
 #include "program/stAnaConfig.h"
+#include "program/usageText.h"
 
 #include <array>
 #include <fstream>
 #include <iostream>
 #include <locale>
 #include <optional>
+#include <string>
 
 namespace {
 
 using stana::STAnaConfig;
 
 constexpr int exitComplete = 0;
-constexpr int exitInputUnavailable = 1;  // settings not read, or a file could not be opened
-constexpr int exitSomethingMissed = 2;  // a beat unmeasured, or a beat-file entry not a number
+// Settings not read, a bad argument, a file could not be opened, or another stana in the folder.
+constexpr int exitInputUnavailable = 1;
+// A beat unmeasured, a beat-file entry not a number, or the report could not be written.
+constexpr int exitSomethingMissed = 2;
+constexpr int exitInterrupted = 130;  // the shells' status for a run ended by Ctrl-C
+
+// Two runs in one folder would read each other's "temp.txt".
+constexpr const char* folderLockName = "stana.lock";
 
 struct Setting {
     const char* prompt;
@@ -43,6 +54,7 @@ std::array<Setting, 4> settingsInOrder() {
 struct Dialogue {
     STAnaConfig config;
     std::optional<Setting> firstMissing;  // the first setting the operator did not give
+    std::string firstMissingWord;         // what was typed in its place; empty at the end of input
 };
 
 // The settings dialogue. Every prompt is written, also after an answer that is
@@ -52,34 +64,72 @@ Dialogue wypelnij() {
     for (const Setting& setting : settingsInOrder()) {
         std::cout << setting.prompt << std::flush;
         if (dialogue.firstMissing) continue;
-        double value = 0;
-        if (std::cin >> value)
-            dialogue.config.*setting.field = value;
-        else
+        const std::string word = stana::readSettingWord(std::cin);
+        if (const std::optional<double> value = stana::settingValue(word)) {
+            dialogue.config.*setting.field = *value;
+        } else {
             dialogue.firstMissing = setting;
+            dialogue.firstMissingWord = word;
+        }
     }
     return dialogue;
+}
+
+void reportMissingSetting(const Dialogue& dialogue) {
+    const Setting& setting = *dialogue.firstMissing;
+    std::cerr << "stana: nie podano ustawienia " << setting.name << " (" << setting.description
+              << "): oczekiwano liczby";
+    const std::string& word = dialogue.firstMissingWord;
+    if (!word.empty()) std::cerr << ", jest \"" << stana::messageText(word) << "\"";
+    if (const std::optional<std::string> withPoint = stana::decimalPointReading(word))
+        std::cerr << "; separatorem dziesietnym jest kropka: " << *withPoint;
+    std::cerr << std::endl;
 }
 
 struct ScanOutcome {
     bool beatFileUnreadable = false;  // the run must end at once
     bool answerFileFailed = false;    // the run must end at once
+    bool interrupted = false;         // the run must end at once
+    double interruptedBeat = 0;
     bool somethingMissed = false;
 };
 
-enum class BeatOutcome { done, unmeasured, answerFileFailed };
+// What the scan has said about probes that fail alike for every beat.
+struct SharedFailureNote {
+    bool firstBeatSeen = false;
+    std::optional<stana::BeatFailure> announced;
+};
 
-BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& config) {
+enum class BeatOutcome { done, unmeasured, samplerNotFound, answerFileFailed, interrupted };
+
+bool wasInterrupted(const stana::ProbeResult& probe) {
+    return probe.sampler.end == stana::platform::CommandEnd::interrupted;
+}
+
+BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& config,
+                         SharedFailureNote& note) {
     // J always first; both probes run even when the first found nothing.
     const stana::ProbeResult j = stana::getValJ(beatSample, config);
     if (!j.answerFileOpened) return BeatOutcome::answerFileFailed;
+    if (wasInterrupted(j)) return BeatOutcome::interrupted;
     const stana::ProbeResult st = stana::getValSt(beatSample, config);
     if (!st.answerFileOpened) return BeatOutcome::answerFileFailed;
+    if (wasInterrupted(st)) return BeatOutcome::interrupted;
 
+    const bool firstBeat = !note.firstBeatSeen;
+    note.firstBeatSeen = true;
     const stana::BeatMeasurement beat{beatSample, isoline, j.millivolts, st.millivolts};
     const stana::BeatDecision decision = stana::decideBeat(beat, config);
     if (decision.verdict == stana::BeatVerdict::unmeasured) {
-        std::cerr << "stana: " << stana::unmeasuredMessage(beat) << std::endl;
+        const stana::BeatFailure failure = stana::beatFailure(j, st);
+        if (firstBeat && failure.cause != stana::SharedCause::none) {
+            std::cerr << "stana: " << stana::sharedCauseMessage(failure) << std::endl;
+            note.announced = failure;
+        } else if (!note.announced || !(failure == *note.announced)) {
+            std::cerr << "stana: " << stana::unmeasuredMessage(beat) << std::endl;
+        }
+        // Without a sampler no later probe can succeed either.
+        if (failure.cause == stana::SharedCause::samplerNotFound) return BeatOutcome::samplerNotFound;
         return BeatOutcome::unmeasured;
     }
     stana::writeReport(std::cout, stana::reportLines(beat, decision));
@@ -90,6 +140,7 @@ BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& c
 // before slot 2, and the isoline holds until a later record replaces it.
 ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
     ScanOutcome outcome;
+    SharedFailureNote note;
     double isoline = 0;
     for (int count = 0; count < stana::beatFileReadLimit; ++count) {
         const stana::BeatEntry entry = stana::readBeatEntry(fin1);
@@ -107,35 +158,80 @@ ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
         const int slot = count % stana::numbersPerRecord;
         if (slot == stana::isolineSlot) isoline = static_cast<double>(entry.value);
         if (slot != stana::beatSampleSlot) continue;
-        const BeatOutcome beat = evaluateBeat(static_cast<double>(entry.value), isoline, config);
+        const double beatSample = static_cast<double>(entry.value);
+        const BeatOutcome beat = evaluateBeat(beatSample, isoline, config, note);
         if (beat == BeatOutcome::answerFileFailed) {
             outcome.answerFileFailed = true;
             break;
         }
-        if (beat == BeatOutcome::unmeasured) outcome.somethingMissed = true;
+        if (beat == BeatOutcome::interrupted) {
+            outcome.interrupted = true;
+            outcome.interruptedBeat = beatSample;
+            break;
+        }
+        if (beat != BeatOutcome::done) outcome.somethingMissed = true;
+        if (beat == BeatOutcome::samplerNotFound) break;
     }
     return outcome;
 }
 
+// A report that could not be written (a full disk, a closed standard output)
+// must not end as a complete run.
+int withOutputChecked(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "stana: nie mozna zapisac raportu na standardowe wyjscie" << std::endl;
+    return status == exitComplete ? exitSomethingMissed : status;
+}
+
+// None of the arguments is used: "-h" or "--help" alone asks for the usage,
+// anything else is a mistake to be named before the dialogue starts.
+std::optional<int> handleArguments(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    const std::string first = argv[1];
+    if (argc == 2 && (first == "-h" || first == "--help")) {
+        std::cout << stana::usageText();
+        return withOutputChecked(exitComplete);
+    }
+    const std::string unknown = (first == "-h" || first == "--help") ? argv[2] : first;
+    std::cerr << "stana: nieznany argument \"" << stana::messageText(unknown)
+              << "\": stana nie przyjmuje argumentow (stana -h pokazuje opis)" << std::endl;
+    return exitInputUnavailable;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::cin.imbue(std::locale::classic());
+    if (const std::optional<int> status = handleArguments(argc, argv)) return *status;
 
-    const Dialogue dialogue = wypelnij();
-    if (dialogue.firstMissing) {
-        std::cerr << "stana: nie podano ustawienia " << dialogue.firstMissing->name << " ("
-                  << dialogue.firstMissing->description << "): oczekiwano liczby" << std::endl;
+    if (stana::platform::lockFolder(folderLockName) == stana::platform::LockOutcome::heldElsewhere) {
+        std::cerr << "stana: w tym katalogu dziala juz inny stana (blokada " << folderLockName
+                  << "); jeden katalog bada jeden rekord naraz" << std::endl;
         return exitInputUnavailable;
     }
 
+    const Dialogue dialogue = wypelnij();
+    if (dialogue.firstMissing) {
+        reportMissingSetting(dialogue);
+        return withOutputChecked(exitInputUnavailable);
+    }
+
     ScanOutcome outcome;
+    if (!stana::mayOpenBeatFile(stana::beatFileName)) {
+        std::cerr << "stana: !fin1.fail( ): \"" << stana::beatFileName
+                  << "\" w biezacym katalogu nie jest zwyklym plikiem" << std::endl;
+        return withOutputChecked(exitInputUnavailable);
+    }
     {
         std::ifstream fin1(stana::beatFileName);
         if (fin1.fail()) {
             std::cerr << "stana: !fin1.fail( ): nie mozna otworzyc pliku uderzen \""
-                      << stana::beatFileName << "\" w biezacym katalogu" << std::endl;
-            return exitInputUnavailable;
+                      << stana::beatFileName
+                      << "\" w biezacym katalogu (beatfile -r 100 -a atr -o 100.qrs tworzy go "
+                         "z adnotacji rekordu)"
+                      << std::endl;
+            return withOutputChecked(exitInputUnavailable);
         }
         fin1.imbue(std::locale::classic());
         outcome = scanBeats(fin1, dialogue.config);
@@ -143,14 +239,20 @@ int main() {
     if (outcome.beatFileUnreadable) {
         std::cerr << "stana: !fin1.fail( ): nie mozna czytac pliku uderzen \""
                   << stana::beatFileName << "\" w biezacym katalogu" << std::endl;
-        return exitInputUnavailable;
+        return withOutputChecked(exitInputUnavailable);
     }
     if (outcome.answerFileFailed) {
         std::cerr << "stana: !fin2.fail( ): nie mozna otworzyc pliku odpowiedzi \""
                   << stana::answerFileName << "\" po uruchomieniu rdsamp" << std::endl;
-        return exitInputUnavailable;
+        return withOutputChecked(exitInputUnavailable);
+    }
+    if (outcome.interrupted) {
+        std::cerr << "stana: przerwano przy uderzeniu w probce "
+                  << stana::messageNumber(outcome.interruptedBeat)
+                  << "; raport do tego miejsca jest powyzej" << std::endl;
+        return withOutputChecked(exitInterrupted);
     }
 
     stana::platform::closingPause();
-    return outcome.somethingMissed ? exitSomethingMissed : exitComplete;
+    return withOutputChecked(outcome.somethingMissed ? exitSomethingMissed : exitComplete);
 }

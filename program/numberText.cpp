@@ -4,6 +4,7 @@
 #include "program/numberText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <locale>
 #include <sstream>
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int streamDefaultDigits = 6;  // an output stream's precision until someone changes it
 constexpr int singlePrecisionRoundTripDigits = 9;
+constexpr std::size_t messageTextLimit = 40;
 constexpr int commandLineBufferSize = 32;  // "-1.234567e+308" and "-nan" fit with room to spare
 
 std::string generalNotation(double value, int significantDigits) {
@@ -34,8 +36,32 @@ std::string commandLineNumber(float value) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+std::string exactCommandLineNumber(double value) {
+    constexpr int mostDecimals = 17;  // more than any double of at least 1 needs
+    std::string text;
+    for (int decimals = 0; decimals <= mostDecimals; ++decimals) {
+        const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+        if (length < 0) return std::string();
+        text.assign(static_cast<std::size_t>(length) + 1, '\0');
+        std::snprintf(&text[0], text.size(), "%.*f", decimals, value);
+        text.resize(static_cast<std::size_t>(length));
+        if (std::strtod(text.c_str(), nullptr) == value) break;
+    }
+    return text;
+}
+
 std::string messageNumber(double value) {
     return generalNotation(value, singlePrecisionRoundTripDigits);
+}
+
+std::string messageText(const std::string& text) {
+    std::string shown;
+    for (const char character : text.substr(0, messageTextLimit)) {
+        const auto code = static_cast<unsigned char>(character);
+        shown += (code < 0x20 || code == 0x7f) ? '?' : character;
+    }
+    if (text.size() > messageTextLimit) shown += "...";
+    return shown;
 }
 
 }  // namespace stana

@@ -14,8 +14,16 @@ std::string reportNumber(double value);
 // window ends ("1.046584", "1805.603").
 std::string commandLineNumber(float value);
 
+// The fewest decimals in fixed notation that read back as the same double
+// ("10000.044", "36000.0475"): a window end past the reach of "%.7g".
+std::string exactCommandLineNumber(double value);
+
 // Enough digits to give back a single-precision value exactly ("650000",
 // "1234567"), for naming a beat's sample number in a message.
 std::string messageNumber(double value);
+
+// Typed text for a message: control characters shown as '?', cut after a few
+// dozen characters, so that no input can break a message over lines or swell it.
+std::string messageText(const std::string& text);
 
 }  // namespace stana

@@ -1,6 +1,6 @@
-// One round trip to the sampler per call: build the command line, let the
-// interpreter run it, read the answer file. The file is left in place; the
-// next probe overwrites it.
+// One round trip to the sampler per call: remove the old answer file, build the
+// command line, let the interpreter run it, read the answer file. The file is
+// left in place; the next probe replaces it.
 #include "program/sampler.h"
 
 #include "program/answerFile.h"
@@ -15,16 +15,28 @@ namespace stana {
 namespace {
 
 ProbeResult probe(PointKind kind, double beatSample, const STAnaConfig& config) {
-    platform::runCommandLine(samplerCommandLine(kind, beatSample, config.HR));
+    ProbeResult result;
+    if (!platform::removeFileIfPresent(answerFileName)) return result;
+    result.sampler = platform::runCommandLine(samplerCommandLine(kind, beatSample, config.HR));
+    result.answerFileOpened = true;
+    if (result.sampler.end == platform::CommandEnd::interrupted) return result;
     std::ifstream fin2(answerFileName);
-    if (fin2.fail()) return {false, 0};
+    if (fin2.fail()) {
+        result.answerFileOpened = false;
+        return result;
+    }
     fin2.imbue(std::locale::classic());
-    return {true, answerSampleValue(fin2)};
+    result.millivolts = answerSampleValue(fin2);
+    return result;
 }
 
 }  // namespace
 
 SamplerWindow samplerWindow(PointKind kind, double beatSample, double heartRate) {
+    const ExactProbeWindow exact = exactProbeWindow(kind, beatSample, heartRate);
+    if (exact.fromSeconds >= exactWindowFromSeconds)
+        return {"0:" + exactCommandLineNumber(exact.fromSeconds),
+                "0:" + exactCommandLineNumber(exact.toSeconds)};
     const ProbeWindow window = probeWindow(kind, beatSample, heartRate);
     return {"0:" + commandLineNumber(window.fromSeconds), "0:" + commandLineNumber(window.toSeconds)};
 }

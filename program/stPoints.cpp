@@ -44,7 +44,7 @@ double pointOffset(PointKind kind, double heartRate) {
            millisecondsPerSecond;
 }
 
-ProbeWindow probeWindow(PointKind kind, double beatSample, double heartRate) {
+ExactProbeWindow exactProbeWindow(PointKind kind, double beatSample, double heartRate) {
     const double beatTime = beatTimeSeconds(beatSample);
     double fromSeconds = 0;
     double toSeconds = 0;
@@ -57,7 +57,12 @@ ProbeWindow probeWindow(PointKind kind, double beatSample, double heartRate) {
         fromSeconds = (offset + beatTime) - windowLeadSeconds;
         toSeconds = (offset + beatTime) + windowTrailSeconds;
     }
-    return {static_cast<float>(fromSeconds), static_cast<float>(toSeconds)};
+    return {fromSeconds, toSeconds};
+}
+
+ProbeWindow probeWindow(PointKind kind, double beatSample, double heartRate) {
+    const ExactProbeWindow window = exactProbeWindow(kind, beatSample, heartRate);
+    return {static_cast<float>(window.fromSeconds), static_cast<float>(window.toSeconds)};
 }
 
 double pointPosition(PointKind kind, double beatSample, double heartRate) {

@@ -22,9 +22,21 @@ struct ProbeWindow {
 // gives not-a-number.
 double pointOffset(PointKind kind, double heartRate);
 
+// The same window before its ends are rounded to single precision.
+struct ExactProbeWindow {
+    double fromSeconds;
+    double toSeconds;
+};
+
 // The window the probe asks for: 1 ms before to 2 ms after the point, or the
 // fixed window of the point when the heart rate is exactly 0.
+ExactProbeWindow exactProbeWindow(PointKind kind, double beatSample, double heartRate);
 ProbeWindow probeWindow(PointKind kind, double beatSample, double heartRate);
+
+// From here on single precision (a step of about 1 ms) and seven significant
+// digits (10 ms) are too coarse for a window of 3 ms: windows that start here
+// or later are given in double precision with the digits they need.
+inline constexpr double exactWindowFromSeconds = 10000;
 
 // The point's time in seconds from the start of the record, as the report prints it.
 double pointPosition(PointKind kind, double beatSample, double heartRate);

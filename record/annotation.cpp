@@ -1,6 +1,8 @@
-// Reads and writes MIT-format annotation files; the word layout is described
-// in annotation.h.
+// The codes of MIT-format annotation files and the writer; the word layout is
+// described in annotation.h, the reader is in annotationReader.cpp.
 #include "record/annotation.h"
+
+#include "record/annotationWords.h"
 
 #include <array>
 #include <cstddef>
@@ -10,48 +12,13 @@ namespace record {
 
 namespace {
 
-constexpr int codeShift = 10;
-constexpr unsigned stepMask = 0x3ff;      // low 10 bits of a word
-constexpr unsigned auxLengthMask = 0xff;  // an AUX step's low 8 bits: the text's length
-constexpr std::size_t wordBytes = 2;
-constexpr std::size_t skipBytes = 2 * wordBytes;  // the signed 32-bit step after a SKIP word
-constexpr int firstReservedCode = annotationCode::maxType + 1;
+using namespace annotationWords;
 
 // Mnemonics indexed by code; a blank for the codes that have none.
 constexpr std::array<std::string_view, annotationCode::maxType + 1> mnemonics = {
     "",  "N", "L", "R", "a", "V",  "F", "J", "A", "S", "E", "j", "/", "Q", "~", "",  "|",
     "",  "s", "T", "*", "D", "\"", "=", "p", "B", "^", "t", "+", "u", "?", "!", "[", "]",
     "e", "n", "@", "x", "f", "(",  ")", "r", "",  "",  "",  "",  "",  "",  "",  ""};
-
-unsigned wordAt(std::string_view bytes, std::size_t offset) {
-    // Little-endian: the low byte first.
-    return static_cast<unsigned char>(bytes[offset]) |
-           static_cast<unsigned>(static_cast<unsigned char>(bytes[offset + 1])) << 8;
-}
-
-// The two words after a SKIP word: the high 16 bits first, each word
-// little-endian, together a two's-complement 32-bit number.
-std::int64_t skipStepAt(std::string_view bytes, std::size_t offset) {
-    const std::uint32_t raw =
-        static_cast<std::uint32_t>(wordAt(bytes, offset)) << 16 | wordAt(bytes, offset + wordBytes);
-    constexpr std::int64_t twoTo32 = std::int64_t{1} << 32;
-    return raw > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
-               ? static_cast<std::int64_t>(raw) - twoTo32
-               : static_cast<std::int64_t>(raw);
-}
-
-std::string at(const std::string& sourceName, std::size_t offset) {
-    return sourceName + ": byte " + std::to_string(offset) + ": ";
-}
-
-const char* modifierName(int code) {
-    switch (code) {
-        case annotationCode::num: return "NUM";
-        case annotationCode::sub: return "SUB";
-        case annotationCode::chn: return "CHN";
-        default: return "AUX";
-    }
-}
 
 void appendWord(std::string& bytes, unsigned word) {
     bytes.push_back(static_cast<char>(word & 0xff));
@@ -109,70 +76,6 @@ bool isBeat(int code) {
 std::string_view annotationMnemonic(int code) {
     if (code < 0 || code > annotationCode::maxType) return {};
     return mnemonics[static_cast<std::size_t>(code)];
-}
-
-Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes, const std::string& sourceName) {
-    std::vector<Annotation> annotations;
-    std::int64_t time = 0;
-    int carriedNum = 0;
-    int carriedChan = 0;
-    std::size_t offset = 0;
-    for (;;) {
-        if (offset == bytes.size())
-            return failure(at(sourceName, offset) + "cut short: the file ends before its end word");
-        if (bytes.size() - offset < wordBytes)
-            return failure(at(sourceName, offset) + "cut short: half a word at the end of the file");
-        const std::size_t wordOffset = offset;
-        const unsigned word = wordAt(bytes, offset);
-        offset += wordBytes;
-        const int code = static_cast<int>(word >> codeShift);
-        const unsigned step = word & stepMask;
-
-        if (code == annotationCode::notQrs && step == 0) return success(std::move(annotations));
-        if (code == annotationCode::skip) {
-            if (bytes.size() - offset < skipBytes)
-                return failure(at(sourceName, wordOffset) + "cut short: SKIP without its 32-bit step");
-            time += skipStepAt(bytes, offset);
-            offset += skipBytes;
-            continue;
-        }
-        if (code > annotationCode::skip) {
-            if (annotations.empty())
-                return failure(at(sourceName, wordOffset) + modifierName(code) +
-                               " word before any annotation");
-            Annotation& last = annotations.back();
-            const int value = static_cast<int>(step);
-            if (code == annotationCode::num) {
-                last.num = carriedNum = value;
-            } else if (code == annotationCode::sub) {
-                last.subtyp = value;
-            } else if (code == annotationCode::chn) {
-                last.chan = carriedChan = value;
-            } else {
-                const std::size_t length = step & auxLengthMask;
-                const std::size_t padded = length + length % 2;
-                if (bytes.size() - offset < padded)
-                    return failure(at(sourceName, wordOffset) + "cut short: AUX announces " +
-                                   std::to_string(length) + " bytes of text");
-                last.aux.assign(bytes.substr(offset, length));
-                offset += padded;
-            }
-            continue;
-        }
-        if (code >= firstReservedCode)
-            return failure(at(sourceName, wordOffset) + "code " + std::to_string(code) +
-                           " is not an annotation type");
-        time += step;
-        if (time < 0)
-            return failure(at(sourceName, wordOffset) + "annotation at negative sample number " +
-                           std::to_string(time));
-        Annotation annotation;
-        annotation.sample = time;
-        annotation.code = code;
-        annotation.chan = carriedChan;
-        annotation.num = carriedNum;
-        annotations.push_back(std::move(annotation));
-    }
 }
 
 Result<std::string> encodeAnnotations(const std::vector<Annotation>& annotations,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "record/annotation.h"
+#include "record/annotationReader.h"
 #include "record/result.h"
 
 #include <string>
@@ -16,7 +17,13 @@ struct AnnotationFile {
 };
 
 // Looks for recordName + "." + annotator in each search folder in turn (an
-// absolute record name is looked up as it is) and reads the first one found.
+// absolute record name is looked up as it is) and opens the first one found,
+// to be read one annotation at a time.
+Result<AnnotationReader> openAnnotationFile(const std::string& recordName,
+                                            const std::string& annotator,
+                                            const std::vector<std::string>& searchFolders);
+
+// The same, read whole into memory.
 Result<AnnotationFile> readAnnotationFile(const std::string& recordName, const std::string& annotator,
                                           const std::vector<std::string>& searchFolders);
 

@@ -61,6 +61,9 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
             opened.format = format;
             opened.byteOffset = signal.byteOffset;
             opened.path = path;
+            // A FIFO or a device would block the reader or never end.
+            if (const Result<bool> regular = checkRegularFile(path); !regular)
+                return failure("signal file " + regular.error);
             if (isFlac(*format)) {
                 Result<FlacStream> flac = FlacStream::open(path);
                 if (!flac) return failure(flac.error);

@@ -6,6 +6,7 @@
 #include "record/signalFormat.h"
 #include "record/timeString.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace record {
@@ -69,6 +70,23 @@ struct LinePlace {
     }
 };
 
+// A tab is a blank of the header's syntax, harmless inside a description.
+bool isControlCharacter(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return (code < 0x20 && c != '\t') || code == 0x7f;
+}
+
+// A name that names a file, or is shown to the user, carries no control
+// character: a NUL would cut the name short and another file would be read in
+// its place; an escape would reach the terminal.
+Result<bool> checkText(std::string_view text, const char* fieldName, const LinePlace& place) {
+    for (const char c : text)
+        if (isControlCharacter(c))
+            return place.fail(std::string(fieldName) + " \"" + quotable(text) +
+                              "\" holds a control character");
+    return success(true);
+}
+
 // "a(b)" -> a and b; "a" -> a and no b. False when the parentheses are malformed.
 bool splitParenthesized(std::string_view field, char open, std::string_view& outside,
                         std::optional<std::string_view>& inside) {
@@ -89,6 +107,9 @@ Result<bool> parseFrequencyField(std::string_view field, const LinePlace& place,
     const std::size_t slash = field.find(counterMark);
     const std::optional<double> frequency = readDecimal(field.substr(0, slash));
     if (!frequency || *frequency <= 0.0) return place.bad("sampling frequency", field);
+    if (*frequency > maxSamplingFrequency)
+        return place.fail("sampling frequency \"" + quotable(field) + "\" is above " +
+                          formatShortest(maxSamplingFrequency) + " samples per second");
     header.samplingFrequency = *frequency;
     if (slash == std::string_view::npos) return success(true);
 
@@ -128,6 +149,8 @@ Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& pla
     const Result<std::int64_t> segments = parseRecordName(*fields.next(), place, header);
     if (!segments) return failure(segments.error);
     segmentCount = *segments;
+    if (const Result<bool> clean = checkText(header.recordName, "record name", place); !clean)
+        return failure(clean.error);
 
     const std::optional<std::string_view> signalCountText = fields.next();
     if (!signalCountText) return place.fail("no number of signals after the record name");
@@ -182,7 +205,7 @@ Result<bool> parseFormatField(std::string_view field, const LinePlace& place, Si
     if (!rest.empty() && rest.front() == byteOffsetMark) {
         rest.remove_prefix(1);
         const std::optional<std::int64_t> offset = readInteger64(takeDigits(rest));
-        if (!offset) return place.bad("byte offset", field);
+        if (!offset || *offset > maxSignalBytes) return place.bad("byte offset", field);
         signal.byteOffset = *offset;
     }
     if (!rest.empty()) return place.bad("signal format", field);
@@ -214,6 +237,8 @@ Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place
     FieldCursor fields(line);
     SignalSpec signal;
     signal.fileName = std::string(*fields.next());  // the line is not blank
+    if (const Result<bool> clean = checkText(signal.fileName, "file name", place); !clean)
+        return failure(clean.error);
 
     const std::optional<std::string_view> formatText = fields.next();
     if (!formatText) return place.fail("no signal format after the file name");
@@ -243,6 +268,10 @@ Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place
         *integerField.target = *value;
     }
     signal.description = std::string(fields.rest());
+    if (const Result<bool> clean = checkText(signal.units, "units", place); !clean)
+        return failure(clean.error);
+    if (const Result<bool> clean = checkText(signal.description, "description", place); !clean)
+        return failure(clean.error);
     if (!baselineGiven) signal.baseline = signal.adcZero;
     return success(std::move(signal));
 }
@@ -252,6 +281,8 @@ Result<SegmentSpec> parseSegmentLine(std::string_view line, const LinePlace& pla
     FieldCursor fields(line);
     SegmentSpec segment;
     segment.recordName = std::string(*fields.next());  // the line is not blank
+    if (const Result<bool> clean = checkText(segment.recordName, "segment name", place); !clean)
+        return failure(clean.error);
     const std::optional<std::string_view> countText = fields.next();
     if (!countText) return place.fail("no sample count after the segment name");
     const std::optional<std::int64_t> count = readInteger64(*countText);
@@ -277,6 +308,32 @@ std::optional<std::string_view> commentOf(std::string_view line) {
     std::string_view text = line.substr(pos + 1);
     while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     return text;
+}
+
+// The samples of all signals of all frames, at the widest sample of any
+// format, stay countable in bytes: a sample count from the header is trusted
+// as the record's length, and positions in the signal files follow from it.
+// A signal of several samples a frame is read at that many times the frame
+// rate, which stays within the bound of any sampling frequency.
+Result<bool> checkFramesFit(const RecordHeader& header, const LinePlace& recordLine) {
+    constexpr std::int64_t widestSampleBytes = 4;
+    std::int64_t frameSamples = 0;
+    int mostPerFrame = 1;
+    for (const SignalSpec& signal : header.signals) {
+        frameSamples += std::max(1, signal.samplesPerFrame);
+        mostPerFrame = std::max(mostPerFrame, signal.samplesPerFrame);
+    }
+    const std::int64_t frameBytes = std::max<std::int64_t>(1, frameSamples) * widestSampleBytes;
+    if (header.sampleCount > maxSignalBytes / frameBytes)
+        return recordLine.fail("sample count " + std::to_string(header.sampleCount) +
+                               " with frames of " + std::to_string(frameSamples) +
+                               " samples is more than the signal files can address");
+    if (header.samplingFrequency * mostPerFrame > maxSamplingFrequency)
+        return recordLine.fail("sampling frequency " + formatShortest(header.samplingFrequency) +
+                               " with " + std::to_string(mostPerFrame) +
+                               " samples a frame is above " + formatShortest(maxSamplingFrequency) +
+                               " samples per second");
+    return success(true);
 }
 
 }  // namespace
@@ -325,6 +382,8 @@ Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourc
         header.signals.push_back(std::move(*signal));
     }
     if (!signalCount) return failure(sourceName + ": no record line");
+    if (const Result<bool> fits = checkFramesFit(header, {sourceName, recordLineNumber}); !fits)
+        return failure(fits.error);
     if (segmentCount > 0) {
         if (static_cast<std::int64_t>(header.segments.size()) != segmentCount)
             return failure(sourceName + ":" + std::to_string(recordLineNumber) + ": declares " +

@@ -16,6 +16,11 @@ inline constexpr double defaultSamplingFrequency = 250.0;  // samples per second
 inline constexpr double defaultAdcGain = 200.0;            // ADC units per physical unit
 inline constexpr const char* defaultUnits = "mV";
 inline constexpr int defaultAdcZero = 0;
+// Bounds that keep every sample, byte and time computation within 64 bits and
+// every window of a fraction of a second within memory: a header beyond them
+// is refused, naming its line.
+inline constexpr double maxSamplingFrequency = 1e6;         // samples per second
+inline constexpr std::int64_t maxSignalBytes = std::int64_t{1} << 60;  // byte offset, samples x bytes
 
 // One signal line: `file format[+offset] [gain[(baseline)][/units] [adcres
 // [adczero [initval [checksum [blocksize [description]]]]]]]`.

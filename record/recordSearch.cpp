@@ -63,8 +63,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-Result<FoundFile> findRecordFile(const std::string& recordName, const std::string& suffix,
-                                 const std::vector<std::string>& searchFolders) {
+Result<std::string> locateRecordFile(const std::string& recordName, const std::string& suffix,
+                                     const std::vector<std::string>& searchFolders) {
     if (recordName.empty()) return failure("no record name");
     const std::string fileName = recordName + suffix;
     std::vector<std::string> candidates;
@@ -74,12 +74,8 @@ Result<FoundFile> findRecordFile(const std::string& recordName, const std::strin
         for (const std::string& folder : searchFolders)
             candidates.push_back(joinPath(folder, fileName));
     }
-    for (const std::string& path : candidates) {
-        if (fileState(path) == FileState::missing) continue;
-        Result<std::string> contents = readWholeFile(path);
-        if (!contents) return failure(contents.error);
-        return success(FoundFile{path, std::move(*contents)});
-    }
+    for (const std::string& path : candidates)
+        if (fileState(path) == FileState::present) return success(path);
     if (platform::isAbsolutePath(recordName)) return failure("cannot find " + printable(fileName));
     std::string searched;
     for (const std::string& folder : searchFolders)
@@ -88,9 +84,19 @@ Result<FoundFile> findRecordFile(const std::string& recordName, const std::strin
                    printable(searched) + ")");
 }
 
+Result<FoundFile> findRecordFile(const std::string& recordName, const std::string& suffix,
+                                 const std::vector<std::string>& searchFolders,
+                                 std::int64_t sizeLimit) {
+    const Result<std::string> path = locateRecordFile(recordName, suffix, searchFolders);
+    if (!path) return failure(path.error);
+    Result<std::string> contents = readWholeFile(*path, sizeLimit);
+    if (!contents) return failure(contents.error);
+    return success(FoundFile{*path, std::move(*contents)});
+}
+
 Result<FoundHeader> findHeader(const std::string& recordName,
                                const std::vector<std::string>& searchFolders) {
-    Result<FoundFile> found = findRecordFile(recordName, headerSuffix, searchFolders);
+    Result<FoundFile> found = findRecordFile(recordName, headerSuffix, searchFolders, maxHeaderBytes);
     if (!found) return failure(found.error);
     return success(FoundHeader{found->path, folderOf(found->path), std::move(found->contents)});
 }

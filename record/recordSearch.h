@@ -4,6 +4,8 @@
 
 #include "record/result.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +34,20 @@ struct FoundFile {
     std::string contents;  // read in binary mode
 };
 
+// A header is a few lines a signal: one larger than this is no header.
+inline constexpr std::int64_t maxHeaderBytes = 16 * 1024 * 1024;
+
 // Looks for recordName + suffix (".hea", ".atr") in each folder in turn and
-// reads the first one found. A record name may hold a folder part, "data/100";
+// gives the path of the first one found, without opening it.
+Result<std::string> locateRecordFile(const std::string& recordName, const std::string& suffix,
+                                     const std::vector<std::string>& searchFolders);
+
+// Looks for recordName + suffix (".hea", ".atr") in each folder in turn and
+// reads the first one found, of at most sizeLimit bytes. A record name may hold a folder part, "data/100";
 // an absolute one is looked up as it is.
 Result<FoundFile> findRecordFile(const std::string& recordName, const std::string& suffix,
-                                 const std::vector<std::string>& searchFolders);
+                                 const std::vector<std::string>& searchFolders,
+                                 std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
 
 struct FoundHeader {
     std::string path;          // of RECORD.hea, as it was opened
@@ -44,7 +55,7 @@ struct FoundHeader {
     std::string text;          // the header's contents
 };
 
-// findRecordFile for the header.
+// findRecordFile for the header, of at most maxHeaderBytes.
 Result<FoundHeader> findHeader(const std::string& recordName,
                                const std::vector<std::string>& searchFolders);
 

@@ -7,6 +7,7 @@ void countBeat(BeatTally& tally, const BeatLogRow& row, std::int64_t recordLengt
     ++tally.beats;
     if (row.verdict == Verdict::unmeasured) ++tally.unmeasured;
     if (!(row.beatSample < static_cast<double>(recordLength))) ++tally.pastEnd;
+    if (row.beatSample < 0) ++tally.beforeStart;
 }
 
 std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string& beatSource,
@@ -22,7 +23,9 @@ std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string&
                            otherRecord);
     const bool many = static_cast<double>(tally.unmeasured) >
                       unmeasuredShareWorthAWarning * static_cast<double>(tally.beats);
-    if (many && tally.unmeasured > tally.pastEnd)
+    // Beats outside the record have warnings of their own: this one is for
+    // the unmeasured beats that they do not explain.
+    if (many && tally.unmeasured > tally.pastEnd + tally.beforeStart)
         warnings.push_back(std::to_string(tally.unmeasured) + ofAll +
                            " are unmeasured (a J or ST point without a valid sample); " +
                            otherRecord + " Or is signal 0 invalid there?");

@@ -17,7 +17,8 @@ inline constexpr double unmeasuredShareWorthAWarning = 0.1;
 struct BeatTally {
     std::size_t beats = 0;
     std::size_t unmeasured = 0;
-    std::size_t pastEnd = 0;  // at or after the record's last sample
+    std::size_t pastEnd = 0;      // at or after the record's last sample
+    std::size_t beforeStart = 0;  // before its first sample, warned of on their own
 };
 
 void countBeat(BeatTally& tally, const BeatLogRow& row, std::int64_t recordLength);

@@ -4,6 +4,7 @@
 
 #include "beatfile/beatFile.h"
 #include "program/beatDecision.h"
+#include "record/byteFile.h"
 #include "record/emptyStretch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -30,14 +31,17 @@ using record::success;
 struct Stretch {
     std::int64_t first = 0;
     std::optional<std::int64_t> end;  // not included; none: every beat from first on
+    bool asked = false;               // by -f or -t; otherwise every beat of the list is logged
 
     bool holds(double beatSample) const {
+        if (!asked) return true;
         return beatSample >= static_cast<double>(first) &&
                (!end || beatSample < static_cast<double>(*end));
     }
 };
 
-// Without -f and -t every beat of the list, even one past the record's end;
+// Without -f and -t every beat of the list, even one before the record's start
+// or past its end;
 // with either, the stretch that rdsamp reads for the same -f and -t.
 Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t length) {
     if (!options.fromTime && !options.toTime) return success(Stretch{});
@@ -46,10 +50,12 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
     if (!window) return failure(window.error);
     if (options.fromTime && options.toTime && window->end <= window->first)
         return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
-    return success(Stretch{window->first, window->end});
+    return success(Stretch{window->first, window->end, true});
 }
 
 Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
+    if (const Result<bool> regular = record::checkRegularFile(path); !regular)
+        return failure("the beat file " + regular.error);
     std::ifstream file(path);
     if (!file) return failure("cannot open the beat file " + path);
     file.imbue(std::locale::classic());
@@ -112,16 +118,25 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
     texts.csv = csvHeaderLine(options.csvNumbers);
     std::vector<BeatLogRow> rows;
     BeatTally tally;
+    std::size_t beforeTheStart = 0;
     for (const LoggedBeat& beat : *beats) {
         if (!stretch->holds(static_cast<double>(beat.sample))) continue;
+        // Its windows lie before the record: rdsamp refuses them, and so the meter finds no value.
+        if (beat.sample < 0) ++beforeTheStart;
         BeatLogRow row = meter.measure(beat);
         countBeat(tally, row, reader->length());
         texts.csv += csvLine(row, options.csvNumbers);
         if (options.svgPath) rows.push_back(std::move(row));
     }
-    texts.warnings = beatWarnings(
-        tally, options.beatFile ? *options.beatFile : options.recordName + "." + *options.annotator,
-        options.recordName, reader->length());
+    if (beforeTheStart > 0)
+        texts.warnings.push_back(
+            std::to_string(beforeTheStart) + (beforeTheStart == 1 ? " beat lies" : " beats lie") +
+            " before the record's start (a negative sample number in the beat list): logged as "
+            "unmeasured");
+    for (std::string& warning : beatWarnings(
+             tally, options.beatFile ? *options.beatFile : options.recordName + "." + *options.annotator,
+             options.recordName, reader->length()))
+        texts.warnings.push_back(std::move(warning));
     if (options.svgPath) {
         const PictureSettings picture =
             pictureSettings(options, opened->header, *stretch, reader->length());

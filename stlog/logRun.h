@@ -15,7 +15,9 @@ namespace stlog {
 struct LogTexts {
     std::string csv;
     std::optional<std::string> svg;  // when --svg was given
-    std::vector<std::string> warnings;  // one line each, for standard error
+    // For the standard error, one line each: what the log holds that the user
+    // may not expect, such as beats that could not be placed.
+    std::vector<std::string> warnings;
 };
 
 // searchFolders: where the record is looked for (see record/recordSearch.h).

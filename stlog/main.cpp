@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     }
     // After the outputs, so that a failure stays the one line on stderr.
     for (const std::string& warning : texts->warnings)
-        std::fprintf(stderr, "stlog: warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
     return stlog::successStatus;
 }

@@ -138,6 +138,18 @@ TEST(BeatList, Failures) {
     ASSERT_FALSE(readFault);
     EXPECT_EQ(readFault.error, "100.dat: cut short");
 
+    // A beat before the beat before it would give a negative RR interval. In
+    // the file encodeAnnotations writes, the beat at 300 is the SKIP at byte 4
+    // and its word at byte 10; non-beats may go back in time.
+    const auto backwards =
+        beatfile::makeBeatList({at(100), at(400), at(300), at(500)}, wholeRecord(1000), signal.reader());
+    ASSERT_FALSE(backwards);
+    EXPECT_EQ(backwards.error,
+              "x.atr: byte 10: beat at sample 300 before the beat at sample 400: beats out of time order");
+    const auto sameSample = beatfile::makeBeatList({at(100), at(400), at(400), at(90, code::note)},
+                                                   wholeRecord(1000), signal.reader());
+    EXPECT_TRUE(sameSample) << sameSample.error;
+
     // A non-beat annotation past the end does no harm.
     const auto note =
         beatfile::makeBeatList({at(500), at(5000, code::note)}, wholeRecord(1000), signal.reader());

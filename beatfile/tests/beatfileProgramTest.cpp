@@ -253,7 +253,7 @@ TEST_F(BeatfileProgram, WarnsWhenMoreThanATenthOfTheBeatsAreLeftOut) {
     const ShellResult many = beatfile(dir.path(), "-r gap -a two -o gap.qrs");
     EXPECT_EQ(many.status, beatfile::successStatus);
     EXPECT_EQ(many.err,
-              "beatfile: warning: 2 of 16 beats are left out: signal 0 has no valid sample before "
+              "beatfile: 2 of 16 beats are left out: signal 0 has no valid sample before "
               "them; is gap.two the annotation file of another record, or is the signal missing "
               "there?\n");
     EXPECT_EQ(testsupport::readFile(dir / "gap.qrs").substr(0, 24), "1 -0.500000 100 0 1 0.00");

@@ -230,7 +230,7 @@ std::vector<StanaCase> stanaCases() {
         c.stdinText = defaultSettings;
         c.expectedStdout = dialoguePrompts;
         c.expectedStatus = 1;
-        c.expectedStderr = {"!fin1.fail( )", "\"100.qrs\""};
+        c.expectedStderr = {"!fin1.fail( )", "\"100.qrs\"", "beatfile -r 100 -a atr -o 100.qrs"};
         c.pauseRuns = false;
         c.expectedRuns = std::vector<std::string>{};
         add(c);
@@ -256,10 +256,9 @@ std::vector<StanaCase> stanaCases() {
         c.sampler = SamplerSetup::missing;
         c.expectedStdout = dialoguePrompts;
         c.expectedStatus = 2;
-        c.expectedStderr = {
-            "stana: uderzenie w probce 360: brak wartosci probki w punktach J i ST\n",
-            "stana: uderzenie w probce 720: brak wartosci probki w punktach J i ST\n",
-        };
+        // Said once, with what to do; no sampler can be found for a later beat either.
+        c.expectedStderr = {"stana: nie znaleziono programu rdsamp, zadne uderzenie nie moze byc "
+                            "zmierzone: dodaj do PATH katalog, w ktorym jest rdsamp\n"};
         add(c);
     }
     {
@@ -308,6 +307,22 @@ std::vector<StanaCase> stanaCases() {
     add(dialogueFailureCase("DialogueAnswerNotANumber", "0.1 abc 1 0\n", "obnizenie"));
     add(dialogueFailureCase("DialogueInputEndsBeforeTheFourthAnswer", "0.1 0.1 1\n", "HR"));
     add(dialogueFailureCase("DialogueWithoutAnyInput", "", "uniesienie"));
+    // A setting is one number up to the next blank: the rest of a word is no later setting.
+    add(dialogueFailureCase("SettingInHexadecimalIsRefused", "0x10 0.1 1 0\n", "uniesienie"));
+    add(dialogueFailureCase("SettingWithUnitIsRefused", "0.1 0.1 1 75bpm\n", "HR"));
+    add(dialogueFailureCase("SettingFollowedByTextIsRefused", "0.1 0.1 1abc 0\n", "nachylenie"));
+    {
+        StanaCase c = dialogueFailureCase("DecimalCommaIsRefusedWithAHint", "7,5 0.1 1 0\n",
+                                          "uniesienie");
+        c.expectedStderr.push_back("\"7,5\"; separatorem dziesietnym jest kropka: 7.5\n");
+        add(c);
+    }
+    {
+        StanaCase c = dialogueFailureCase("DecimalCommasNameTheFirstSetting", "0,1 0,1 1 75\n",
+                                          "uniesienie");
+        c.expectedStderr.push_back("separatorem dziesietnym jest kropka: 0.1\n");
+        add(c);
+    }
     return cases;
 }
 

@@ -18,7 +18,7 @@ struct FakeAnswer {
 enum class SamplerSetup {
     fake,                  // the fake rdsamp first on the search path
     missing,               // no rdsamp anywhere on the search path
-    answerFileUnopenable,  // the fake, but "temp.txt" is a link into a folder that does not exist
+    answerFileUnopenable,  // the fake, but a folder named "temp.txt" stands in the way
 };
 
 struct StanaCase {

@@ -61,8 +61,10 @@ void play(const StanaCase& c, const std::string& environment) {
         testsupport::writeExecutable(tools / "rdsamp", fakeSamplerScript(c, log));
         searchPath += ":\"$PATH\"";
     }
-    if (c.sampler == SamplerSetup::answerFileUnopenable)
-        std::filesystem::create_symlink("missing-folder/temp.txt", work / "temp.txt");
+    if (c.sampler == SamplerSetup::answerFileUnopenable) {
+        // A folder that cannot be removed: it is not empty.
+        std::filesystem::create_directories(work / "temp.txt" / "inside");
+    }
 
     const std::string command =
         environment + " PATH=" + searchPath + " " + shellQuote(STANA_PROGRAM);

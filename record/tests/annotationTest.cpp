@@ -1,8 +1,14 @@
 // The annotation reader on files assembled byte by byte, and the writer
 // through round trips and exact bytes.
 #include "record/annotation.h"
+#include "record/annotationReader.h"
+
+#include "tests/support/files.h"
+#include "tests/support/tempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -177,6 +183,70 @@ TEST(AnnotationReader, RejectsEveryProperPrefixOfAFile) {
         ASSERT_FALSE(result);
         EXPECT_NE(result.error.find("cut short"), std::string::npos) << result.error;
     }
+}
+
+// A file many times the reader's buffer, with texts that straddle its chunks,
+// reads back as the annotations written, each with the offset of its word.
+TEST(AnnotationReader, StreamsAFileLargerThanItsBufferAnnotationByAnnotation) {
+    std::vector<Annotation> annotations;
+    for (int i = 0; i < 60000; ++i) {
+        Annotation a = beat(std::int64_t{i} * 300, i % 7 == 0 ? code::rhythmChange : code::normal);
+        if (i % 7 == 0) a.aux = std::string(static_cast<std::size_t>(i % 13 + 1), 'a' + i % 26);
+        if (i % 1000 == 999) a.sample += 5000;  // a SKIP now and then
+        annotations.push_back(a);
+    }
+    const auto bytes = record::encodeAnnotations(annotations, "big.atr");
+    ASSERT_TRUE(bytes) << bytes.error;
+    ASSERT_GT(bytes->size(), 3u * 64 * 1024);
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "big.atr", *bytes);
+
+    auto reader = record::AnnotationReader::open((dir / "big.atr").string());
+    ASSERT_TRUE(reader) << reader.error;
+    std::size_t count = 0;
+    for (;;) {
+        const auto next = reader->next();
+        ASSERT_TRUE(next) << next.error;
+        if (!*next) break;
+        ASSERT_LT(count, annotations.size());
+        ASSERT_EQ((*next)->annotation, annotations[count]) << count;
+        // The word at the offset is the annotation's own: its code in the high 6 bits.
+        const auto offset = static_cast<std::size_t>((*next)->byteOffset);
+        ASSERT_EQ(static_cast<unsigned char>((*bytes)[offset + 1]) >> 2, annotations[count].code);
+        ++count;
+    }
+    EXPECT_EQ(count, annotations.size());
+    EXPECT_FALSE(*reader->next());  // and stays at the end
+}
+
+TEST(AnnotationReader, AFileCutShortInsideALaterChunkIsCutShort) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes += word(1, 3);
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "cut.atr", bytes + word(code::aux, 9) + "abc");
+    auto reader = record::AnnotationReader::open((dir / "cut.atr").string());
+    ASSERT_TRUE(reader) << reader.error;
+    for (;;) {
+        const auto next = reader->next();
+        if (!next) {
+            EXPECT_EQ(next.error, (dir / "cut.atr").string() +
+                                      ": byte 200000: cut short: AUX announces 9 bytes of text");
+            break;
+        }
+        ASSERT_TRUE(*next) << "ended without an end word";
+    }
+}
+
+TEST(AnnotationReader, RefusesWhatIsNoRegularFile) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.atr").c_str(), 0644), 0);
+    const auto fifo = record::AnnotationReader::open((dir / "fifo.atr").string());
+    ASSERT_FALSE(fifo);
+    EXPECT_EQ(fifo.error, (dir / "fifo.atr").string() + " is not a regular file");
+    EXPECT_FALSE(record::AnnotationReader::open("/dev/zero"));
+    const auto missing = record::AnnotationReader::open((dir / "none.atr").string());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error, "cannot open " + (dir / "none.atr").string());
 }
 
 TEST(AnnotationCodes, BeatsAndMnemonicsAreThoseOfTheFormat) {

@@ -157,6 +157,53 @@ TEST(Header, NamesTheFileLineAndFieldOfEachMistake) {
     }
 }
 
+// Values whose arithmetic cannot be carried out, and names that would cut a
+// file name short or reach the terminal, are refused with the line named.
+TEST(Header, RefusesValuesBeyondItsArithmeticAndControlCharactersInNames) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"100 1 1e308\n100.dat 16\n",
+         "100.hea:1: sampling frequency \"1e308\" is above 1000000 samples per second"},
+        {"100 1 2147483648\n100.dat 16\n",
+         "100.hea:1: sampling frequency \"2147483648\" is above 1000000 samples per second"},
+        {"100 1 9223372036854775808/1\n100.dat 16\n",
+         "100.hea:1: sampling frequency \"9223372036854775808/1\" is above 1000000 samples per "
+         "second"},
+        {"100 2 360 1152921504606846976\n100.dat 16\n100.dat 16\n",
+         "100.hea:1: sample count 1152921504606846976 with frames of 2 samples is more than the "
+         "signal files can address"},
+        {"100 1 360000 1000\n100.dat 16x4\n",
+         "100.hea:1: sampling frequency 360000 with 4 samples a frame is above 1000000 samples "
+         "per second"},
+        {"100 1\n100.dat 16+4611686018427387904\n",
+         "100.hea:2: bad byte offset \"16+4611686018427387904\""},
+        {"100 1 360\n100.dat\0other 16\n"s,
+         "100.hea:2: file name \"100.dat?other\" holds a control character"},
+        {"100 1 360\n\x1b[2J.dat 16\n", "100.hea:2: file name \"?[2J.dat\" holds a control character"},
+        {"1\x1b" "00 1 360\n100.dat 16\n", "100.hea:1: record name \"1?00\" holds a control character"},
+        {"100 1 360\n100.dat 16 200/m\x07V\n", "100.hea:2: units \"m?V\" holds a control character"},
+        {"100 1 360\n100.dat 16 200 12 0 0 0 0 ML\x1b]0;x\x07II\n",
+         "100.hea:2: description \"ML?]0;x?II\" holds a control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto header = parseHeader(c.text, "100.hea");
+        ASSERT_FALSE(header);
+        EXPECT_EQ(header.error, c.message);
+    }
+    // A tab inside a description is a blank, not a control character.
+    const auto tabbed = parseHeader("100 1 360\n100.dat 16 200 12 0 0 0 0 lead\tII\n", "100.hea");
+    ASSERT_TRUE(tabbed) << tabbed.error;
+    EXPECT_EQ(tabbed->signals.front().description, "lead\tII");
+    // At the bounds themselves a header is still read.
+    EXPECT_TRUE(parseHeader("100 1 1000000 288230376151711744\n100.dat 16+1152921504606846976\n",
+                            "100.hea"));
+}
+
 TEST(Header, QuotesAHugeFieldOnlyInPart) {
     const std::string text = "100 1\n100.dat 212 " + std::string(100000, 'g') + "\n";
     const auto header = parseHeader(text, "100.hea");

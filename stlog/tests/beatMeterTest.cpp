@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,35 @@ TEST_F(BeatMeterTest, StripsRunFrom200MsBeforeTo400MsAfterTheBeatWithinTheRecord
     const SignalStrip strip = *measure(1000).strip;
     EXPECT_EQ(strip.millivolts[0], 28 / 200.0);  // sample 928
     EXPECT_FALSE(strip.millivolts[1030 - 928].has_value());
+}
+
+}  // namespace
+}  // namespace stlog
+
+namespace stlog {
+namespace {
+
+// A record of 3 h 20 min, sparse on disk: zeros but where a test writes.
+TEST(BeatMeterLongRecord, BeatsAfter10000SecondsAreMeasuredAtTheirOwnSamples) {
+    constexpr std::int64_t length = 12000 * 360;
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "long.hea", "long 1 360 " + std::to_string(length) +
+                                                 "\nlong.dat 16 200 16 0 0 0 0 ECG\n");
+    testsupport::writeFile(dir / "long.dat", "");
+    std::filesystem::resize_file(dir / "long.dat", static_cast<std::uintmax_t>(length) * 2);
+    auto opened = record::openRecord("long", {dir.path().string()});
+    ASSERT_TRUE(opened) << opened.error;
+    auto reader = record::SignalReader::open(*opened);
+    ASSERT_TRUE(reader) << reader.error;
+    stana::STAnaConfig settings;  // HR 0: J 44 ms (sample 16) and ST 59 ms (sample 21) after the beat
+    BeatMeter meter(*reader, settings);
+    for (std::int64_t beat = 3600000; beat < 4300000; beat += 3571) {
+        SCOPED_TRACE(beat);
+        const BeatLogRow row = meter.measure(LoggedBeat{1, static_cast<float>(beat), 0});
+        ASSERT_EQ(row.j.sample, beat + 16);
+        ASSERT_EQ(row.st.sample, beat + 21);
+        ASSERT_NE(row.verdict, Verdict::unmeasured);
+    }
 }
 
 }  // namespace

@@ -65,9 +65,9 @@ TEST(StlogOutput, CsvHasALineForEveryVerdict) {
     ASSERT_EQ(run.status, 0) << run.err;
     // Beat 6 lies past the end, and 2 of 6 are unmeasured: more than a tenth.
     EXPECT_EQ(run.err,
-              "stlog: warning: 1 of 6 beats lie past the end of record tiny (2160 samples) and are "
+              "stlog: 1 of 6 beats lie past the end of record tiny (2160 samples) and are "
               "unmeasured; is tiny.qrs a beat file of another record than tiny?\n"
-              "stlog: warning: 2 of 6 beats are unmeasured (a J or ST point without a valid "
+              "stlog: 2 of 6 beats are unmeasured (a J or ST point without a valid "
               "sample); is tiny.qrs a beat file of another record than tiny? Or is signal 0 "
               "invalid there?\n");
     // The same bytes under a locale with a decimal comma, where the machine has one.

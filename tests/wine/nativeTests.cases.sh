@@ -21,11 +21,12 @@ native_suites=(
   "tests e2e_tests ${wrapped_programs[*]}"
 )
 
-# The end-to-end tests that run stana stay out, for the reason above.
+# The end-to-end tests that run stana stay out, for the reason above; a parameterised suite
+# runs under its instantiation's prefix ("Cases/Suite.Test").
 e2e_filter() {
   local suites
   suites=$(grep -l STANA_PATH "$root"/tests/e2e/*.cpp 2>/dev/null |
-    xargs -r sed -n 's/^TEST[_FP]*(\([A-Za-z0-9_]*\),.*/\1.*/p' | sort -u | paste -sd: -)
+    xargs -r sed -n 's/^TEST[_FP]*(\([A-Za-z0-9_]*\),.*/\1.*:*\/\1.*/p' | sort -u | paste -sd: -)
   echo "${suites:+-$suites}"
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Peak memory of beatfile on a large annotation file: the annotation reader
+# streams, so the figure should not grow with the file. The file holds
+# MEGABYTES (default 20) of annotations, all but one in a thousand of them
+# noise marks (not beats), on a record long enough to hold them all (its
+# signal file sparse on disk). Prints the file size, beatfile's peak resident
+# memory and its time.
+#
+#   bench/annotationMemory.sh [BUILD_DIR [MEGABYTES]]
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+megabytes=${2:-20}
+beatfile="$build/beatfile/beatfile"
+[ -x "$beatfile" ] || { echo "bench: no beatfile at $beatfile (build first)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "bench: needs /usr/bin/time (Debian: apt-get install time)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One word an annotation, 2 bytes: a step of 3 samples, code 14 (noise) or 1 (N).
+python3 - "$work" "$megabytes" <<'PY'
+import os, struct, sys
+folder, megabytes = sys.argv[1], int(sys.argv[2])
+count = megabytes * 1024 * 1024 // 2 - 1
+noise, normal, step = struct.pack('<H', 14 << 10 | 3), struct.pack('<H', 1 << 10 | 3), 3
+with open(os.path.join(folder, '100.atr'), 'wb') as f:
+    block = (noise * 999 + normal)
+    whole, rest = divmod(count, 1000)
+    for _ in range(whole):
+        f.write(block)
+    f.write(noise * rest)
+    f.write(struct.pack('<H', 0))
+samples = (count + 1) * step + 360
+with open(os.path.join(folder, '100.hea'), 'w') as f:
+    f.write('100 1 360 %d\n100.dat 16 200 16 0 0 0 0 ECG\n' % samples)
+with open(os.path.join(folder, '100.dat'), 'wb') as f:
+    f.truncate(samples * 2)
+PY
+
+cd "$work"
+/usr/bin/time -f '%M %e' -o time.txt "$beatfile" -r 100 -a atr -o 100.qrs
+read -r kilobytes seconds <time.txt
+printf 'annotation file       %8.1f MB (%d annotations, %d beats)\n' \
+  "$(echo "$(stat -c %s 100.atr) / 1048576" | bc -l)" "$(( $(stat -c %s 100.atr) / 2 - 1 ))" \
+  "$(wc -l <100.qrs)"
+printf 'beatfile peak memory  %8.1f MB\n' "$(echo "$kilobytes / 1024" | bc -l)"
+printf 'beatfile time         %8.2f s\n' "$seconds"
