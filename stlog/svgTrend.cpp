@@ -231,14 +231,19 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     for (const BeatLogRow& row : rows)
         if (!drawnFirst(row)) mark(row);
 
-    // Unmeasured beats beyond the axis (past the record's end): counted at
-    // the lane's end rather than piled up unseen on the frame.
-    const auto beyond = static_cast<std::size_t>(std::count_if(
-        rows.begin(), rows.end(),
-        [&](const BeatLogRow& row) { return !hasDeviation(row) && outsideAxis(row); }));
+    // Unmeasured beats beyond the axis (past the record's end, or before its
+    // start): counted at the lane's end rather than piled up unseen on the frame.
+    std::size_t beyond = 0;
+    bool anyBefore = false;
+    for (const BeatLogRow& row : rows) {
+        if (hasDeviation(row) || !outsideAxis(row)) continue;
+        ++beyond;
+        anyBefore = anyBefore || row.beatSeconds < times.low;
+    }
     if (beyond > 0)
         svg += textElement("tick beyond", right + 5, laneBottom - 3, "start",
-                           std::to_string(beyond) + " past the end");
+                           std::to_string(beyond) +
+                               (anyBefore ? " outside the record" : " past the end"));
 
     svg += limitLabels;
     svg += rectElement("frame", left, plotTop, right - left, plotHeight);

@@ -347,6 +347,15 @@ TEST(SvgPicture, UnmeasuredBeatsShowInTheirLaneAndPastTheEndAreCounted) {
     const auto beyond = withClasses(document, "text", {"beyond"});
     ASSERT_EQ(beyond.size(), 1u);
     EXPECT_EQ(beyond.front().text, "2 past the end");
+
+    // A beat before the start (a negative sample in a beat file) is outside too.
+    rows.push_back(beat(-1, Verdict::unmeasured, 0));
+    const XmlDocument withEarly = readXml(renderPicture(rows, tenSeconds));
+    ASSERT_EQ(withEarly.error, "");
+    EXPECT_EQ(withClasses(withEarly, "line", {"beat", "unmeasured"}).size(), 2u);
+    const auto outside = withClasses(withEarly, "text", {"beyond"});
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(outside.front().text, "3 outside the record");
 }
 
 }  // namespace
