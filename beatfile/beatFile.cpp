@@ -20,7 +20,10 @@ using record::success;
 
 constexpr int signal0 = 0;
 
-// Signal 0 of the record in its physical units, invalid samples left empty.
+// Signal 0 of the record in its physical units, invalid samples as NaN.
+// The beats come in the order of the record, so these windows run through
+// the signal file from its start to its end: the file's buffer turns them
+// into one sequential pass.
 Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
     const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
     if (!window) return failure(window.error);
@@ -28,11 +31,8 @@ Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t fir
     SignalExcerpt excerpt;
     excerpt.firstSample = window->firstSample;
     excerpt.millivolts.reserve(window->samples.front().size());
-    for (int sample : window->samples.front()) {
-        excerpt.millivolts.push_back(record::isInvalidSample(signalSpec, sample)
-                                         ? std::nullopt
-                                         : std::optional<double>(record::toPhysical(signalSpec, sample)));
-    }
+    // toPhysical gives NaN for an invalid sample, which the excerpt reads as one.
+    for (int sample : window->samples.front()) excerpt.millivolts.emplace_back(record::toPhysical(signalSpec, sample));
     return success(std::move(excerpt));
 }
 

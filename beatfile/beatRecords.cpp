@@ -1,10 +1,12 @@
 // Formats beat records and measures the isoline and R amplitude that fill them.
 #include "beatfile/beatRecords.h"
 
+#include "record/fixedDecimal.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace beatfile {
 
@@ -18,25 +20,68 @@ constexpr double sampleEdgeTolerance = 1e-9;
 
 // Six decimals: well past the four that a millivolt needs, and within what
 // a single-precision read of a few millivolts keeps.
-std::string millivoltText(double millivolts) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", millivolts);
+constexpr int millivoltDecimals = 6;
+// The longest line: four 64-bit integers, two doubles, spaces and newline.
+constexpr std::size_t beatLineRoom = 4 * 21 + 2 * record::maxFixedTextSize + 6;
+
+// "%.6f" of millivolts, by the integer formatter (the same bytes).
+char* writeMillivolts(char* out, double millivolts) {
+    char* const end = record::writeFixed(out, millivolts, 0, millivoltDecimals);
     // A value that rounds to zero from below would print as "-0.000000".
-    if (std::strcmp(text, "-0.000000") == 0) return "0.000000";
-    return text;
+    constexpr std::string_view negativeZero = "-0.000000";
+    if (std::string_view(out, static_cast<std::size_t>(end - out)) != negativeZero) return end;
+    std::memcpy(out, negativeZero.data() + 1, negativeZero.size() - 1);
+    return end - 1;
+}
+
+char* writeBeatRecord(char* out, const BeatRecord& beat) {
+    out = record::writeInteger(out, beat.beatNumber, 0);
+    *out++ = ' ';
+    out = writeMillivolts(out, beat.isolineMillivolts);
+    *out++ = ' ';
+    out = record::writeInteger(out, beat.sample, 0);
+    *out++ = ' ';
+    out = record::writeInteger(out, beat.rrSamples, 0);
+    *out++ = ' ';
+    out = record::writeInteger(out, beat.code, 0);
+    *out++ = ' ';
+    out = writeMillivolts(out, beat.rAmplitudeMillivolts);
+    *out++ = '\n';
+    return out;
+}
+
+void appendBeatRecord(std::string& text, const BeatRecord& beat) {
+    char line[beatLineRoom];
+    text.append(line, static_cast<std::size_t>(writeBeatRecord(line, beat) - line));
+}
+
+// The median of values (the mean of the middle two for an even count),
+// reordering them; empty when there are none. Only the middle one or two
+// need their sorted places: equal values are the same number whichever of
+// them lands there.
+std::optional<double> medianInPlace(std::vector<double>& values) {
+    if (values.empty()) return std::nullopt;
+    const std::size_t middle = values.size() / 2;
+    const auto upper = values.begin() + static_cast<std::ptrdiff_t>(middle);
+    std::nth_element(values.begin(), upper, values.end());
+    if (values.size() % 2 != 0) return *upper;
+    return (*std::max_element(values.begin(), upper) + *upper) / 2;
 }
 
 }  // namespace
 
 std::string formatBeatRecord(const BeatRecord& beat) {
-    return std::to_string(beat.beatNumber) + ' ' + millivoltText(beat.isolineMillivolts) + ' ' +
-           std::to_string(beat.sample) + ' ' + std::to_string(beat.rrSamples) + ' ' +
-           std::to_string(beat.code) + ' ' + millivoltText(beat.rAmplitudeMillivolts) + '\n';
+    std::string text;
+    appendBeatRecord(text, beat);
+    return text;
 }
 
 std::string formatBeatRecords(const std::vector<BeatRecord>& beats) {
+    // Most lines are about 40 bytes: room for that many at once, then doubling.
+    constexpr std::size_t usualLineSize = 40;
     std::string text;
-    for (const BeatRecord& beat : beats) text += formatBeatRecord(beat);
+    text.reserve(beats.size() * usualLineSize + beatLineRoom);
+    for (const BeatRecord& beat : beats) appendBeatRecord(text, beat);
     return text;
 }
 
@@ -66,20 +111,17 @@ std::optional<double> medianOfValid(std::vector<std::optional<double>> values) {
     present.reserve(values.size());
     for (const auto& value : values)
         if (value && !std::isnan(*value)) present.push_back(*value);
-    if (present.empty()) return std::nullopt;
-    std::sort(present.begin(), present.end());
-    const std::size_t middle = present.size() / 2;
-    if (present.size() % 2 != 0) return present[middle];
-    return (present[middle - 1] + present[middle]) / 2;
+    return medianInPlace(present);
 }
 
 std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
                                      double samplesPerSecond) {
     const SampleRange window = isolineWindow(beatSample, samplesPerSecond);
-    std::vector<std::optional<double>> values;
+    std::vector<double> present;
+    present.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, window.last - window.first + 1)));
     for (std::int64_t sample = window.first; sample <= window.last; ++sample)
-        values.push_back(signal.at(sample));
-    return medianOfValid(std::move(values));
+        if (const std::optional<double> value = signal.at(sample)) present.push_back(*value);
+    return medianInPlace(present);
 }
 
 double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample, double isolineMillivolts) {

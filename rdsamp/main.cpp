@@ -1,6 +1,9 @@
-// rdsamp: prints samples of a WFDB record, one line per sample.
+// rdsamp: prints samples of a WFDB record, one line per sample. The lines go
+// out through the one text that sampleDump fills, written to the standard
+// output by the system's own call, without a stdio buffer in between.
 #include "rdsamp/options.h"
 #include "rdsamp/sampleDump.h"
+#include "record/osFile.h"
 #include "record/recordSearch.h"
 
 #include <cstdio>
@@ -19,16 +22,12 @@ int main(int argc, char** argv) {
         return rdsamp::successStatus;
     }
     const auto writeToStdout = [](std::string_view text) {
-        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return record::osFile::writeAll(record::osFile::standardOutput, text.data(), text.size());
     };
     const record::Result<bool> done =
         rdsamp::dumpSamples(*options, record::searchFoldersFromEnvironment(), writeToStdout);
     if (!done) {
         std::fprintf(stderr, "rdsamp: %s\n", done.error.c_str());
-        return rdsamp::dataErrorStatus;
-    }
-    if (std::fflush(stdout) != 0) {
-        std::fputs("rdsamp: cannot write the output\n", stderr);
         return rdsamp::dataErrorStatus;
     }
     return rdsamp::successStatus;

@@ -17,7 +17,7 @@ using record::Result;
 using record::success;
 
 // Samples read and formatted at a time.
-constexpr std::int64_t samplesPerPiece = 65536;
+constexpr std::int64_t samplesPerPiece = 8192;
 
 bool isSignalNumber(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), record::isDecimalDigit);

@@ -1,9 +1,11 @@
-// Formatting sample lines with snprintf: the C locale is never changed, so the
-// decimal point is always '.'.
+// Formatting sample lines with the integer formatter of record/fixedDecimal.h:
+// the same bytes as the printf conversions named in sampleLines.h, written
+// straight into the output text, whatever the locale.
 #include "rdsamp/sampleLines.h"
 
+#include "record/fixedDecimal.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace rdsamp {
 namespace {
@@ -12,46 +14,24 @@ namespace {
 constexpr int digitalInvalidMark = -32768;
 constexpr const char* physicalInvalidMark = "-";
 
-// Large enough for any double in "%.8f" (a 309-digit integer part at most).
-constexpr std::size_t fieldBufferSize = 400;
+constexpr int sampleNumberWidth = 15;  // %15lld
+constexpr int secondsWidth = 15;       // %15.3f
+constexpr int secondsDecimals = 3;
+constexpr int digitalWidth = 7;  // %7d
+constexpr int physicalWidth = 7;  // %7.3f
+constexpr int physicalDecimals = 3;
+constexpr int moreDigitsWidth = 15;  // %15.8f
+constexpr int moreDigitsDecimals = 8;
 
-// n is what snprintf returned for buffer.
-void appendField(std::string& out, const char* buffer, int n) {
-    if (n > 0) out.append(buffer, std::min(static_cast<std::size_t>(n), fieldBufferSize - 1));
-}
-
-void appendSampleNumber(std::string& out, std::int64_t sample) {
-    char buffer[fieldBufferSize];
-    const int n = std::snprintf(buffer, sizeof buffer, "%15lld", static_cast<long long>(sample));
-    appendField(out, buffer, n);
-}
-
-void appendSeconds(std::string& out, double seconds) {
-    char buffer[fieldBufferSize];
-    const int n = std::snprintf(buffer, sizeof buffer, "%15.3f", seconds);
-    appendField(out, buffer, n);
-}
-
-void appendDigital(std::string& out, int value) {
-    char buffer[fieldBufferSize];
-    const int n = std::snprintf(buffer, sizeof buffer, "\t%7d", value);
-    appendField(out, buffer, n);
-}
-
-void appendPhysical(std::string& out, OutputUnits units, double value) {
-    char buffer[fieldBufferSize];
-    const int n = units == OutputUnits::physical
-                      ? std::snprintf(buffer, sizeof buffer, "\t%7.3f", value)
-                      : std::snprintf(buffer, sizeof buffer, "\t%15.8f", value);
-    appendField(out, buffer, n);
-}
-
-void appendPhysicalInvalid(std::string& out, OutputUnits units) {
-    char buffer[fieldBufferSize];
-    const int n = units == OutputUnits::physical
-                      ? std::snprintf(buffer, sizeof buffer, "\t%7s", physicalInvalidMark)
-                      : std::snprintf(buffer, sizeof buffer, "\t%15s", physicalInvalidMark);
-    appendField(out, buffer, n);
+char* writeValue(char* out, OutputUnits units, const record::SignalSpec& signal, int value) {
+    *out++ = '\t';
+    const bool invalid = record::isInvalidSample(signal, value);
+    if (units == OutputUnits::digital)
+        return record::writeInteger(out, invalid ? digitalInvalidMark : value, digitalWidth);
+    const int width = units == OutputUnits::physical ? physicalWidth : moreDigitsWidth;
+    if (invalid) return record::writeRightAligned(out, physicalInvalidMark, width);
+    return record::writeFixed(out, record::toPhysical(signal, value), width,
+                              units == OutputUnits::physical ? physicalDecimals : moreDigitsDecimals);
 }
 
 }  // namespace
@@ -62,24 +42,26 @@ void appendSampleLines(std::string& out, OutputUnits units, const record::Record
     for (int signal : window.signals)
         specs.push_back(&header.signals[static_cast<std::size_t>(signal)]);
 
+    // Room for the longest line there can be; the text grows by doubling
+    // and is cut to what was written at the end.
+    const std::size_t lineRoom = (1 + specs.size()) * (1 + record::maxFixedTextSize) + 1;
+    std::size_t used = out.size();
     for (std::int64_t i = 0; i < window.sampleCount(); ++i) {
+        if (out.size() - used < lineRoom) out.resize(std::max(2 * out.size(), used + lineRoom));
+        char* const lineStart = &out[used];
+        char* p = lineStart;
         const std::int64_t sample = window.firstSample + i;
         if (units == OutputUnits::digital)
-            appendSampleNumber(out, sample);
+            p = record::writeInteger(p, sample, sampleNumberWidth);
         else
-            appendSeconds(out, static_cast<double>(sample) / header.samplingFrequency);
-        for (std::size_t k = 0; k < specs.size(); ++k) {
-            const int value = window.samples[k][static_cast<std::size_t>(i)];
-            const bool invalid = record::isInvalidSample(*specs[k], value);
-            if (units == OutputUnits::digital)
-                appendDigital(out, invalid ? digitalInvalidMark : value);
-            else if (invalid)
-                appendPhysicalInvalid(out, units);
-            else
-                appendPhysical(out, units, record::toPhysical(*specs[k], value));
-        }
-        out += '\n';
+            p = record::writeFixed(p, static_cast<double>(sample) / header.samplingFrequency, secondsWidth,
+                                   secondsDecimals);
+        for (std::size_t k = 0; k < specs.size(); ++k)
+            p = writeValue(p, units, *specs[k], window.samples[k][static_cast<std::size_t>(i)]);
+        *p++ = '\n';
+        used += static_cast<std::size_t>(p - lineStart);
     }
+    out.resize(used);
 }
 
 }  // namespace rdsamp

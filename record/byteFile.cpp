@@ -1,140 +1,153 @@
-// Files read through std::ifstream in binary mode, so that Windows never
-// turns "\r\n" into "\n" inside sample bytes.
+// Whole files and byte ranges through the system's own calls (osFile.h): no
+// stream, locale or filesystem library on the way, which keeps a program
+// that reads a few bytes of a record as cheap to start as a C program.
 #include "record/byteFile.h"
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 #include <utility>
 
 namespace record {
+namespace {
+
+// The buffer of a ByteFile: a first refill as small as a page, doubling
+// while the reads run on, up to a size at which a system read costs little
+// next to copying its bytes.
+constexpr std::size_t smallestRefill = 4096;
+constexpr std::size_t largestRefill = 256 * 1024;
+
+// Bytes per read of a whole file whose size is unknown or has changed.
+constexpr std::size_t wholeFileChunk = 65536;
+
+}  // namespace
 
 FileState fileState(const std::string& path) {
     // A folder that happens to carry a record file's name is not that file:
     // the search goes on to the next folder.
-    std::error_code error;
-    const auto status = std::filesystem::status(std::filesystem::u8path(path), error);
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status)
-               ? FileState::present
-               : FileState::missing;
+    const osFile::PathKind kind = osFile::pathKind(path);
+    return kind == osFile::PathKind::missing || kind == osFile::PathKind::folder ? FileState::missing
+                                                                                 : FileState::present;
 }
 
 Result<bool> checkRegularFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(std::filesystem::u8path(path), error);
     // A missing file is left to the open that follows, which names it.
-    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
-        return success(true);
+    const osFile::PathKind kind = osFile::pathKind(path);
+    if (kind == osFile::PathKind::missing || kind == osFile::PathKind::regular) return success(true);
     return failure(path + " is not a regular file");
 }
 
 Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimit) {
     if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    if (!in) return failure("cannot open " + path);
+    const osFile::Handle handle = osFile::openForReading(path);
+    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
     const auto tooLarge = [&] {
+        osFile::close(handle);
         return failure(path + " is larger than " + std::to_string(sizeLimit) + " bytes");
     };
-    // istream::read turns a failing read into a stream state; iterating the
-    // buffer directly would let the library's exception escape.
+    const std::int64_t expected = osFile::sizeOf(handle);
+    if (expected > sizeLimit) return tooLarge();
     std::string bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(sizeLimit))
-            return tooLarge();
+    // The size is a hint: the file may grow or shrink while it is read.
+    bytes.resize(expected > 0 ? static_cast<std::size_t>(expected) + 1 : wholeFileChunk);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(bytes.size() + wholeFileChunk);
+        const std::int64_t got = osFile::readAt(handle, static_cast<std::int64_t>(done), bytes.data() + done,
+                                                bytes.size() - done);
+        if (got < 0) {
+            osFile::close(handle);
+            return failure("cannot read " + path);
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+        if (static_cast<std::uint64_t>(done) > static_cast<std::uint64_t>(sizeLimit)) return tooLarge();
     }
-    if (in.bad()) return failure("cannot read " + path);
+    osFile::close(handle);
+    bytes.resize(done);
     return success(std::move(bytes));
 }
 
-namespace {
+ByteFile::ByteFile(std::string path, osFile::Handle handle, std::int64_t size)
+    : path_(std::move(path)), handle_(handle), size_(size), nextRefill_(smallestRefill) {}
 
-Result<bool> writeInto(const std::filesystem::path& file, const std::string& shownPath,
-                       std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return failure("cannot create " + shownPath);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return failure("cannot write " + shownPath);
-    return success(true);
+ByteFile::ByteFile(ByteFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      handle_(std::exchange(other.handle_, osFile::invalidHandle)),
+      size_(other.size_),
+      buffer_(std::move(other.buffer_)),
+      bufferCapacity_(std::exchange(other.bufferCapacity_, 0)),
+      bufferSize_(std::exchange(other.bufferSize_, 0)),
+      bufferStart_(other.bufferStart_),
+      nextRefill_(other.nextRefill_) {}
+
+ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != osFile::invalidHandle) osFile::close(handle_);
+        path_ = std::move(other.path_);
+        handle_ = std::exchange(other.handle_, osFile::invalidHandle);
+        size_ = other.size_;
+        buffer_ = std::move(other.buffer_);
+        bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
+        bufferSize_ = std::exchange(other.bufferSize_, 0);
+        bufferStart_ = other.bufferStart_;
+        nextRefill_ = other.nextRefill_;
+    }
+    return *this;
 }
 
-// Beside the file, so that the rename stays within one file system, under a
-// name that nothing holds yet (the clock makes two writers unlikely to meet).
-std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
-    const auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    std::error_code error;
-    std::filesystem::path candidate;
-    for (unsigned long long attempt = 0;; ++attempt) {
-        candidate = file;
-        candidate += ".tmp" + std::to_string((ticks + attempt) % 1000000000ull);
-        // A name that cannot even be looked at (no permission) is left to the
-        // create that follows, which fails and says so.
-        const std::filesystem::file_type type = std::filesystem::symlink_status(candidate, error).type();
-        if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
-            return candidate;
-    }
+ByteFile::~ByteFile() {
+    if (handle_ != osFile::invalidHandle) osFile::close(handle_);
 }
-
-}  // namespace
-
-Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    const fs::path file = fs::u8path(path);
-    std::error_code error;
-    const fs::file_type type = fs::symlink_status(file, error).type();
-    if (type != fs::file_type::regular && type != fs::file_type::not_found)
-        return writeInto(file, path, bytes);
-
-    const fs::path partial = freshNameBeside(file);
-    if (const Result<bool> written = writeInto(partial, path, bytes); !written) {
-        fs::remove(partial, error);
-        return written;
-    }
-    // The file replaced keeps its permissions.
-    if (type == fs::file_type::regular)
-        fs::permissions(partial, fs::status(file, error).permissions(), error);
-    fs::rename(partial, file, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        return failure("cannot replace " + path);
-    }
-    return success(true);
-}
-
-ByteFile::ByteFile(std::string path, std::ifstream stream, std::int64_t size)
-    : path_(std::move(path)), stream_(std::move(stream)), size_(size) {}
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
     if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
-    std::ifstream stream(std::filesystem::u8path(path), std::ios::binary);
-    if (!stream) return failure("cannot open " + path);
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    if (!stream || size < 0) return failure("cannot read " + path);
-    return success(ByteFile(path, std::move(stream), static_cast<std::int64_t>(size)));
+    const osFile::Handle handle = osFile::openForReading(path);
+    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
+    const std::int64_t size = osFile::sizeOf(handle);
+    if (size < 0) {
+        osFile::close(handle);
+        return failure("cannot read " + path);
+    }
+    return success(ByteFile(path, handle, size));
+}
+
+Result<bool> ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
+    for (std::size_t done = 0; done < count;) {
+        const std::int64_t got =
+            osFile::readAt(handle_, offset + static_cast<std::int64_t>(done), dest + done, count - done);
+        if (got <= 0) return failure("cannot read " + path_);
+        done += static_cast<std::size_t>(got);
+    }
+    return success(true);
 }
 
 Result<bool> ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset < 0 || offset > size_ || static_cast<std::uint64_t>(size_ - offset) < count)
-        return failure(path_ + " ends before byte " +
-                       std::to_string(offset + static_cast<std::int64_t>(count)));
-    stream_.clear();
-    stream_.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
-    // The stream reads chars; the bytes are the same, only their type differs.
-    for (std::size_t done = 0; done < count;) {
-        char chunk[4096];
-        const std::size_t want = std::min(count - done, sizeof chunk);
-        stream_.read(chunk, static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(stream_.gcount());
-        if (got == 0) return failure("cannot read " + path_);
-        for (std::size_t i = 0; i < got; ++i) dest[done + i] = static_cast<std::uint8_t>(chunk[i]);
-        done += got;
+        return failure(path_ + " ends before byte " + std::to_string(offset + static_cast<std::int64_t>(count)));
+    const std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
+    if (offset >= bufferStart_ && offset + static_cast<std::int64_t>(count) <= bufferEnd) {
+        if (count > 0) std::memcpy(dest, buffer_.get() + (offset - bufferStart_), count);
+        return success(true);
     }
+    if (count >= largestRefill) return readFromFile(offset, dest, count);
+
+    // A read a little ahead of the last refill goes on through the file: the
+    // next refill takes more at once. One that goes back or leaps far starts
+    // small again.
+    const bool runsOn = bufferSize_ > 0 && offset >= bufferStart_ &&
+                        offset <= bufferEnd + static_cast<std::int64_t>(nextRefill_);
+    nextRefill_ = runsOn ? std::min(nextRefill_ * 2, largestRefill) : smallestRefill;
+    const std::size_t refill = static_cast<std::size_t>(
+        std::min<std::int64_t>(size_ - offset, static_cast<std::int64_t>(std::max(nextRefill_, count))));
+    if (refill > bufferCapacity_) {
+        buffer_.reset(new std::uint8_t[refill]);
+        bufferCapacity_ = refill;
+    }
+    bufferStart_ = offset;
+    bufferSize_ = 0;
+    if (const Result<bool> read = readFromFile(offset, buffer_.get(), refill); !read) return read;
+    bufferSize_ = refill;
+    if (count > 0) std::memcpy(dest, buffer_.get(), count);
     return success(true);
 }
 

@@ -149,12 +149,14 @@ Result<bool> FrameReader::readGroups(SignalFile& signalFile, std::int64_t first,
     // asked for are whole (end <= framesAvailable), the rest is padding.
     const std::int64_t present = std::min(groupBytes, signalFile.bytes->size() - firstByte);
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(groupBytes), 0);
+    std::vector<std::uint8_t>& bytes = signalFile.groupBytes;
+    bytes.assign(static_cast<std::size_t>(groupBytes), 0);
     if (const Result<bool> read =
             signalFile.bytes->readAt(firstByte, bytes.data(), static_cast<std::size_t>(present));
         !read)
         return failure(read.error);
-    std::vector<int> decoded;
+    std::vector<int>& decoded = signalFile.decoded;
+    decoded.clear();
     decodeGroups(format, bytes.data(), static_cast<std::size_t>(endGroup - firstGroup), decoded);
     const auto skip =
         static_cast<std::ptrdiff_t>(streamFirst - firstGroup * format.samplesPerGroup);
@@ -256,7 +258,9 @@ Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64
 
     // Each file that holds a wanted signal is read once, far enough for the
     // largest skew among the wanted signals.
-    std::vector<std::vector<int>> streams(files_.size());
+    std::vector<std::vector<int>>& streams = streams_;
+    streams.resize(files_.size());
+    for (std::vector<int>& stream : streams) stream.clear();
     std::vector<int> skewOfFile(files_.size(), -1);
     for (int signal : signals) {
         const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
@@ -282,12 +286,12 @@ Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64
         const auto fileIndex = static_cast<std::size_t>(place.fileIndex);
         const std::vector<int>& stream = streams[fileIndex];
         const auto perFrame = static_cast<std::size_t>(files_[fileIndex].samplesPerFrame);
-        samples.reserve(frames * perSignal);
+        samples.resize(frames * perSignal);
         for (std::size_t i = 0; i < frames; ++i) {
             const std::size_t at = (i + static_cast<std::size_t>(place.skew)) * perFrame +
                                    static_cast<std::size_t>(place.offsetInFrame);
-            samples.insert(samples.end(), stream.begin() + static_cast<std::ptrdiff_t>(at),
-                           stream.begin() + static_cast<std::ptrdiff_t>(at + perSignal));
+            std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(at), perSignal,
+                        samples.begin() + static_cast<std::ptrdiff_t>(i * perSignal));
         }
     }
     return success(true);

@@ -56,6 +56,10 @@ private:
         std::vector<int> runningValues;     // format 8: the last value of each signal
         std::vector<int> signalOfSlot;      // format 8: the file's signal of each sample of a frame
         std::string path;
+        // Kept from one read to the next for their room: a reader that reads
+        // many short windows allocates them once.
+        std::vector<std::uint8_t> groupBytes;
+        std::vector<int> decoded;
     };
     struct SignalPlace {
         int fileIndex = -1;  // -1: a null signal or one this build cannot decode
@@ -79,6 +83,7 @@ private:
     std::string headerPath_;
     std::vector<SignalFile> files_;
     std::vector<SignalPlace> places_;  // one for each signal of the header
+    std::vector<std::vector<int>> streams_;  // readFrames' samples of each file, kept for their room
     std::int64_t frameCount_ = 0;
 };
 

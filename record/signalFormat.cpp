@@ -65,11 +65,11 @@ unsigned offsetOf(const SignalFormat& format) {
 //   byte 1: bits 11..8 of b in its high nibble, bits 11..8 of a in its low nibble
 //   byte 2: bits 7..0 of b
 // Each sample is 12-bit two's complement.
-void decodeTwelveBitPairs(const std::uint8_t* group, std::vector<int>& out) {
+void decodeTwelveBitPairs(const std::uint8_t* group, int* out) {
     const unsigned a = group[0] | ((group[1] & nibbleMask) << bitsPerByte);
     const unsigned b = group[2] | ((group[1] >> bitsPerNibble) << bitsPerByte);
-    out.push_back(signExtend(a, twelveBits));
-    out.push_back(signExtend(b, twelveBits));
+    out[0] = signExtend(a, twelveBits);
+    out[1] = signExtend(b, twelveBits);
 }
 
 // Writes the bytes of one pair; when b is absent (an odd count) the group ends
@@ -162,12 +162,20 @@ std::int64_t bytesForSamples(const SignalFormat& format, std::int64_t sampleCoun
 
 void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
                   std::vector<int>& out) {
-    out.reserve(out.size() + groupCount * static_cast<std::size_t>(format.samplesPerGroup));
     const auto step = static_cast<std::size_t>(format.bytesPerGroup);
+    // The most common packing has a loop of its own that writes into its
+    // room: no choice of packing and no capacity check for each group.
+    if (format.packing == Packing::twelveBitPairs) {
+        const std::size_t start = out.size();
+        out.resize(start + 2 * groupCount);
+        for (std::size_t g = 0; g < groupCount; ++g) decodeTwelveBitPairs(bytes + g * step, &out[start + 2 * g]);
+        return;
+    }
+    out.reserve(out.size() + groupCount * static_cast<std::size_t>(format.samplesPerGroup));
     for (std::size_t g = 0; g < groupCount; ++g) {
         const std::uint8_t* group = bytes + g * step;
         switch (format.packing) {
-            case Packing::twelveBitPairs: decodeTwelveBitPairs(group, out); break;
+            case Packing::twelveBitPairs: break;  // decoded above
             case Packing::sixteenBit: out.push_back(decodeSixteenBit(format, group)); break;
             case Packing::eightBit: out.push_back(decodeEightBit(format, group)); break;
             case Packing::eightBitDifference: out.push_back(signExtend(group[0], bitsPerByte)); break;

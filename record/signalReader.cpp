@@ -299,6 +299,23 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
         const Result<bool> read = readSegment(segment, signals, first, std::max(first, end),
                                               frames, perFrame);
         if (!read) return failure(read.error);
+        if (ticks == 1) {
+            // A sample a frame: a signal with one sample per frame is copied
+            // as it is, one with more gives the mean of each frame's.
+            const auto frameCount = static_cast<std::size_t>(std::max<std::int64_t>(0, end - first));
+            for (std::size_t k = 0; k < signals.size(); ++k) {
+                const int count = perFrame[k];
+                std::vector<int>& out = window.samples[k];
+                if (count == 1) {
+                    out.insert(out.end(), frames[k].begin(),
+                               frames[k].begin() + static_cast<std::ptrdiff_t>(frameCount));
+                    continue;
+                }
+                for (std::size_t i = 0; i < frameCount; ++i)
+                    out.push_back(frameMean(frames[k].data() + i * static_cast<std::size_t>(count), count));
+            }
+            continue;
+        }
         for (std::int64_t frame = first; frame < end; ++frame) {
             const std::int64_t tickFirst = std::max(firstSample, frame * ticks) - frame * ticks;
             const std::int64_t tickEnd =

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -283,6 +286,72 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
     }
     // The part of a short file that is there can still be read.
     EXPECT_EQ(rdsamp(dir, "-r cut -f s9 -l s1").out, "              9\t    257\n");
+}
+
+TEST(RdsampProgram, AFailedWriteIsAnErrorWithStatusTwo) {
+    testsupport::TempDir dir;
+    writeLikeRecord100(dir.path());
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // The Wine suite's stand-in pipes the Windows program's output through
+    // a filter, so the program itself never writes to /dev/full.
+    if (std::getenv("STANA_WINE")) GTEST_SKIP() << "the output goes through the Wine stand-in";
+    for (const char* args : {"-r 100", "-r 100 -p", "-r 100 -P -f s399"}) {
+        SCOPED_TRACE(args);
+        const ShellResult result = rdsamp(dir, std::string(args) + " >/dev/full");
+        EXPECT_EQ(result.status, rdsamp::dataErrorStatus);
+        EXPECT_EQ(result.err, "rdsamp: cannot write the output\n");
+    }
+}
+
+// A record long enough for several pieces of output, every value of the 212
+// range in both signals, against the same lines made by printf here.
+TEST(RdsampProgram, LongDumpsMatchPrintfLineForLine) {
+    testsupport::TempDir dir;
+    record::RecordHeader header;
+    header.recordName = "long";
+    header.samplingFrequency = 257.0;
+    header.signals = {signalIn("long.dat", 212, 200.0, 1024, "A"), signalIn("long.dat", 212, 37.5, -3, "B")};
+    const int length = 20000;
+    std::vector<std::vector<int>> samples(2);
+    for (int i = 0; i < length; ++i) {
+        samples[0].push_back(-2047 + i % 4095);
+        samples[1].push_back(2047 - (i * 7) % 4095);
+    }
+    writeRecord(dir.path(), header, samples);
+    struct Units {
+        const char* option;
+        const char* timeFormat;
+        const char* valueFormat;
+    };
+    for (const Units& units : {Units{"", "%15lld", "\t%7d"}, Units{"-p", "%15.3f", "\t%7.3f"},
+                               Units{"-P", "%15.3f", "\t%15.8f"}}) {
+        SCOPED_TRACE(units.option);
+        std::string expected;
+        char field[400];
+        for (int i = 0; i < length; ++i) {
+            if (*units.option == '\0') {
+                std::snprintf(field, sizeof field, units.timeFormat, static_cast<long long>(i));
+                expected += field;
+                for (int k = 0; k < 2; ++k) {
+                    std::snprintf(field, sizeof field, units.valueFormat, samples[k][static_cast<std::size_t>(i)]);
+                    expected += field;
+                }
+            } else {
+                std::snprintf(field, sizeof field, units.timeFormat, i / 257.0);
+                expected += field;
+                for (int k = 0; k < 2; ++k) {
+                    const record::SignalSpec& signal = header.signals[static_cast<std::size_t>(k)];
+                    const double value = (samples[k][static_cast<std::size_t>(i)] - signal.baseline) / signal.adcGain;
+                    std::snprintf(field, sizeof field, units.valueFormat, value);
+                    expected += field;
+                }
+            }
+            expected += '\n';
+        }
+        const ShellResult result = rdsamp(dir, std::string("-r long ") + units.option);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.out == expected) << "the output differs from printf's lines";
+    }
 }
 
 TEST(RdsampProgram, PrintsUsageOnRequest) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -242,6 +243,56 @@ TEST(SignalReader, ReadsAWindowInOneCall) {
     ASSERT_TRUE(window) << window.error;
     EXPECT_EQ(window->samples, (Samples{{6, 7}}));
     EXPECT_FALSE(record::readDigital("none", {dir.path().string()}, {0}, 0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// Many windows of a three-signal 212 file (pairs that run across frames),
+// in the orders a caller may read them: forward with gaps and overlaps as
+// beats come, backward, and at random, so that the file's buffer is refilled
+// in every way it can be.
+TEST(SignalReader, ReadsWindowsInAnyOrder) {
+    testsupport::TempDir dir;
+    const int length = 300000;  // frames: 1.35 MB, beyond the file's largest refill
+    Samples samples(3);
+    for (int i = 0; i < length; ++i) {
+        samples[0].push_back((i * 37) % 4095 - 2047);
+        samples[1].push_back(2047 - (i * 11) % 4095);
+        samples[2].push_back(i % 2 == 0 ? -2047 : i % 2000);
+    }
+    writeRecord(dir,
+                headerOf("three", {signalIn("three.dat", 212), signalIn("three.dat", 212),
+                                   signalIn("three.dat", 212)}),
+                samples);
+    auto reader = openIn(dir, "three");
+    ASSERT_TRUE(reader) << reader.error;
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> windows;
+    for (std::int64_t beat = 40; beat < length; beat += 257) windows.push_back({beat - 35, beat + 1});
+    for (std::int64_t end = length; end > 5000; end -= 9973) windows.push_back({end - 5000, end});
+    std::uint32_t state = 12345;  // a fixed pseudo-random walk over the record
+    for (int i = 0; i < 300; ++i) {
+        state = state * 1103515245u + 12345u;
+        const std::int64_t first = static_cast<std::int64_t>(state % length);
+        windows.push_back({first, std::min<std::int64_t>(length, first + static_cast<std::int64_t>(state % 70000))});
+    }
+    windows.push_back({0, length});
+    windows.push_back({length, length});
+
+    for (const auto& [first, end] : windows) {
+        for (int signal = 0; signal < 3; ++signal) {
+            const auto window = reader->readDigital({signal}, first, end);
+            ASSERT_TRUE(window) << window.error;
+            const std::vector<int>& one = window->samples.front();
+            const auto& all = samples[static_cast<std::size_t>(signal)];
+            ASSERT_TRUE(std::equal(one.begin(), one.end(), all.begin() + first, all.begin() + end) &&
+                        one.size() == static_cast<std::size_t>(end - first))
+                << "signal " << signal << " from " << first << " to " << end;
+        }
+    }
+    EXPECT_FALSE(reader->readDigital({0}, length - 1, length + 1));
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// POSIX calls on Linux and macOS, the C runtime's wide-path calls on Windows.
+#include "record/osFile.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace record::osFile {
+namespace {
+
+// Bytes handed to one system call: within what every system's read and
+// write take at once.
+constexpr std::size_t largestTransfer = std::size_t{1} << 30;
+
+#ifdef _WIN32
+std::wstring widePath(const std::string& path) {
+    if (path.empty()) return std::wstring();
+    const int size = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    if (size <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
+    return wide;
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+PathKind pathKind(const std::string& path) {
+    struct _stat64 status;
+    if (_wstat64(widePath(path).c_str(), &status) != 0) return PathKind::missing;
+    if ((status.st_mode & _S_IFDIR) != 0) return PathKind::folder;
+    return (status.st_mode & _S_IFREG) != 0 ? PathKind::regular : PathKind::other;
+}
+
+Handle openForReading(const std::string& path) {
+    return _wopen(widePath(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+
+Handle createForWriting(const std::string& path) {
+    return _wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+bool close(Handle handle) { return _close(handle) == 0; }
+
+std::int64_t sizeOf(Handle handle) {
+    struct _stat64 status;
+    if (_fstat64(handle, &status) != 0) return -1;
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+std::int64_t readAt(Handle handle, std::int64_t offset, void* dest, std::size_t count) {
+    if (_lseeki64(handle, offset, SEEK_SET) < 0) return -1;
+    const unsigned int want = static_cast<unsigned int>(count < largestTransfer ? count : largestTransfer);
+    const int got = _read(handle, dest, want);
+    return got < 0 ? -1 : got;
+}
+
+bool writeAll(Handle handle, const void* bytes, std::size_t count) {
+    const char* next = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const unsigned int want = static_cast<unsigned int>(count < largestTransfer ? count : largestTransfer);
+        const int done = _write(handle, next, want);
+        if (done <= 0) return false;
+        next += done;
+        count -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+#else
+
+PathKind pathKind(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return PathKind::missing;
+    if (S_ISDIR(status.st_mode)) return PathKind::folder;
+    return S_ISREG(status.st_mode) ? PathKind::regular : PathKind::other;
+}
+
+Handle openForReading(const std::string& path) {
+    Handle handle;
+    do handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    return handle;
+}
+
+Handle createForWriting(const std::string& path) {
+    Handle handle;
+    do handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (handle < 0 && errno == EINTR);
+    return handle;
+}
+
+// An interrupted close has closed the descriptor already on Linux: it is
+// not retried.
+bool close(Handle handle) { return ::close(handle) == 0 || errno == EINTR; }
+
+std::int64_t sizeOf(Handle handle) {
+    struct stat status;
+    if (fstat(handle, &status) != 0) return -1;
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+std::int64_t readAt(Handle handle, std::int64_t offset, void* dest, std::size_t count) {
+    const std::size_t want = count < largestTransfer ? count : largestTransfer;
+    ssize_t got;
+    do got = pread(handle, dest, want, static_cast<off_t>(offset));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool writeAll(Handle handle, const void* bytes, std::size_t count) {
+    const char* next = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const std::size_t want = count < largestTransfer ? count : largestTransfer;
+        const ssize_t done = write(handle, next, want);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        next += done;
+        count -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+#endif
+
+}  // namespace record::osFile

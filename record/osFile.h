@@ -1,0 +1,39 @@
+// The operating system's files without the C++ streams: open, size, read at
+// an offset, write, close. UTF-8 paths on every system (converted to UTF-16
+// on Windows), binary mode always, no locale and no stream buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace record::osFile {
+
+// A file descriptor; invalidHandle when an open failed.
+using Handle = int;
+inline constexpr Handle invalidHandle = -1;
+// The process's standard output, in whatever mode the system opened it.
+inline constexpr Handle standardOutput = 1;
+
+enum class PathKind { missing, folder, regular, other };  // other: a FIFO, a device, a socket
+
+PathKind pathKind(const std::string& path);
+
+Handle openForReading(const std::string& path);
+// Creates the file or empties it.
+Handle createForWriting(const std::string& path);
+// Whether the handle was closed without an error (a write may fail only here).
+bool close(Handle handle);
+
+// Size in bytes, or -1 when it cannot be found.
+std::int64_t sizeOf(Handle handle);
+
+// Reads up to count bytes at offset, without moving a shared file position
+// where the system allows; returns how many it read (0 at the end of the
+// file), or -1 on an error.
+std::int64_t readAt(Handle handle, std::int64_t offset, void* dest, std::size_t count);
+
+// Writes all of the bytes at the current position; false on an error.
+bool writeAll(Handle handle, const void* bytes, std::size_t count);
+
+}  // namespace record::osFile

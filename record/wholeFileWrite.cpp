@@ -1,0 +1,72 @@
+// Whole-file writes that replace a file whole or not at all: the bytes go to
+// a fresh file beside it, renamed over it once they are all written. Kept
+// apart from byteFile.cpp so that a program that only reads records links
+// neither this nor the filesystem library.
+#include "record/byteFile.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace record {
+
+namespace {
+
+Result<bool> writeInto(const std::filesystem::path& file, const std::string& shownPath,
+                       std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return failure("cannot create " + shownPath);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return failure("cannot write " + shownPath);
+    return success(true);
+}
+
+// Beside the file, so that the rename stays within one file system, under a
+// name that nothing holds yet (the clock makes two writers unlikely to meet).
+std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::error_code error;
+    std::filesystem::path candidate;
+    for (unsigned long long attempt = 0;; ++attempt) {
+        candidate = file;
+        candidate += ".tmp" + std::to_string((ticks + attempt) % 1000000000ull);
+        // A name that cannot even be looked at (no permission) is left to the
+        // create that follows, which fails and says so.
+        const std::filesystem::file_type type = std::filesystem::symlink_status(candidate, error).type();
+        if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
+            return candidate;
+    }
+}
+
+}  // namespace
+
+Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::u8path(path);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(file, error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found)
+        return writeInto(file, path, bytes);
+
+    const fs::path partial = freshNameBeside(file);
+    if (const Result<bool> written = writeInto(partial, path, bytes); !written) {
+        fs::remove(partial, error);
+        return written;
+    }
+    // The file replaced keeps its permissions.
+    if (type == fs::file_type::regular)
+        fs::permissions(partial, fs::status(file, error).permissions(), error);
+    fs::rename(partial, file, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return failure("cannot replace " + path);
+    }
+    return success(true);
+}
+
+}  // namespace record
