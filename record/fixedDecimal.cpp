@@ -4,16 +4,15 @@
 #include "record/fixedDecimal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-
-#ifndef __SIZEOF_INT128__
-#error "fixedDecimal.cpp needs unsigned __int128 (GCC or Clang)"
-#endif
 
 namespace record {
 namespace {
 
+#ifdef __SIZEOF_INT128__
 using Wide = unsigned __int128;
+#endif
 
 // IEEE 754 binary64: 1 sign bit, 11 exponent bits, 52 fraction bits.
 constexpr int fractionBits = 52;
@@ -55,6 +54,7 @@ char* digitsBackward(char* end, std::uint64_t n, int minDigits) {
 // The digits of the integer m * 2^e (e >= 0, e <= 971 for a double) written
 // backwards ending at end: long division by 10^9 of a number held in 32-bit
 // limbs, least significant first.
+#ifdef __SIZEOF_INT128__
 char* bigIntegerDigitsBackward(char* end, std::uint64_t m, int e) {
     constexpr int limbBits = 32;
     constexpr int maxLimbs = 34;  // 53 + 971 bits, and room for the shift
@@ -80,6 +80,8 @@ char* bigIntegerDigitsBackward(char* end, std::uint64_t m, int e) {
     return p;
 }
 
+#endif
+
 char* padded(char* out, const char* text, std::size_t size, int width) {
     for (auto pad = static_cast<std::ptrdiff_t>(width) - static_cast<std::ptrdiff_t>(size); pad > 0;
          --pad)
@@ -90,6 +92,7 @@ char* padded(char* out, const char* text, std::size_t size, int width) {
 
 }  // namespace
 
+#ifdef __SIZEOF_INT128__
 char* writeFixed(char* out, double value, int width, int decimals) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -148,6 +151,14 @@ char* writeFixed(char* out, double value, int width, int decimals) {
     if (negative) *--start = '-';
     return padded(out, start, static_cast<std::size_t>(end - start), width);
 }
+#else
+// Compilers without a 128-bit integer (MSVC) take printf's own conversion;
+// the program never sets a locale, so the point stays '.'.
+char* writeFixed(char* out, double value, int width, int decimals) {
+    const int written = std::snprintf(out, maxFixedTextSize, "%*.*f", width, decimals, value);
+    return out + std::max(written, 0);
+}
+#endif
 
 char* writeInteger(char* out, std::int64_t value, int width) {
     char text[24];
