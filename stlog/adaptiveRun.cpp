@@ -143,7 +143,7 @@ private:
         picture_->trend.push_back(TrendPoint{sample / frequency_, millimetres, verdict});
         // The strips show beats of the episodes, the signal as recorded.
         if (!isReported(verdict) || row.episode == 0) return;
-        ++picture_->reportedBeats;
+        ++picture_->standingOutBeats;
         if (picture_->strips.size() >= options_.maxStrips) return;
         BeatLogRow strip;
         strip.beatNumber = row.beatNumber;

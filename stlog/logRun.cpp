@@ -5,11 +5,13 @@
 #include "beatfile/beatFile.h"
 #include "program/beatDecision.h"
 #include "record/byteFile.h"
+#include "record/emptyStretch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
 #include "stlog/beatInput.h"
 #include "stlog/beatMeter.h"
+#include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
 #include "stlog/svgPicture.h"
 #include "stlog/adaptiveRun.h"
@@ -54,6 +56,8 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
     const Result<record::SampleSpan> window =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency, length);
     if (!window) return failure(window.error);
+    if (options.fromTime && options.toTime && window->end <= window->first)
+        return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
     return success(Stretch{window->first, window->end, true});
 }
 
@@ -120,30 +124,51 @@ PictureSettings pictureSettings(const Options& options, const record::RecordHead
 
 Result<PictureData> logStana(const Options& options, record::SignalReader& reader, int signal,
                              const std::vector<LoggedBeat>& beats, const Stretch& stretch,
-                             StreamedOutput& csv, std::vector<std::string>& warnings) {
+                             const PictureSettings& pictureSettings, StreamedOutput& csv,
+                             std::vector<std::string>& warnings) {
     BeatMeter meter(reader, options.settings, signal);
-    if (std::string failed = csv.write(csvHeaderLine()); !failed.empty()) return failure(failed);
+    if (std::string failed = csv.write(csvHeaderLine(options.csvNumbers)); !failed.empty())
+        return failure(failed);
     PictureData picture;
+    BeatTally tally;
     std::size_t beforeTheStart = 0;
     for (const LoggedBeat& beat : beats) {
         if (!stretch.holds(static_cast<double>(beat.sample))) continue;
         // Its windows lie before the record: rdsamp refuses them, and so the meter finds no value.
         if (beat.sample < 0) ++beforeTheStart;
-        BeatLogRow row = meter.measure(beat);
-        const bool reported = isReported(row.verdict);
-        if (options.svgPath && reported && picture.strips.size() < options.maxStrips)
-            row.strip = meter.strip(row);
-        if (std::string failed = csv.write(csvLine(row)); !failed.empty()) return failure(failed);
+        const BeatLogRow row = meter.measure(beat);
+        countBeat(tally, row, reader.length());
+        if (std::string failed = csv.write(csvLine(row, options.csvNumbers)); !failed.empty())
+            return failure(failed);
         if (!options.svgPath) continue;
         picture.trend.push_back(trendPointOf(row));
-        if (reported) ++picture.reportedBeats;
-        if (row.strip) picture.strips.push_back(std::move(row));
+        if (standsOut(row.verdict)) ++picture.standingOutBeats;
     }
     if (beforeTheStart > 0)
         warnings.push_back(
             std::to_string(beforeTheStart) + (beforeTheStart == 1 ? " beat lies" : " beats lie") +
             " before the record's start (a negative sample number in the beat list): logged as "
             "unmeasured");
+    for (std::string& warning : beatWarnings(
+             tally, options.beatFile ? *options.beatFile : options.recordName + "." + *options.annotator,
+             options.recordName, reader.length()))
+        warnings.push_back(std::move(warning));
+    if (!options.svgPath) return success(std::move(picture));
+
+    // The strips' beats are chosen from the whole trend, then measured once more
+    // (the meter gives the same row again) with their strips.
+    const std::vector<std::size_t> chosen = chooseStripBeats(picture.trend, pictureSettings);
+    std::size_t logged = 0;
+    std::size_t next = 0;
+    for (const LoggedBeat& beat : beats) {
+        if (next == chosen.size()) break;
+        if (!stretch.holds(static_cast<double>(beat.sample))) continue;
+        if (logged++ != chosen[next]) continue;
+        ++next;
+        BeatLogRow row = meter.measure(beat);
+        row.strip = meter.strip(row);
+        picture.strips.push_back(std::move(row));
+    }
     return success(std::move(picture));
 }
 
@@ -205,7 +230,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
                 options.beatFile ? readBeatFile(*options.beatFile)
                                  : beatsFromAnnotations(options, searchFolders);
             if (!beats) return failure(beats.error);
-            data = logStana(options, *reader, *signal, *beats, *stretch, csv, outcome.warnings);
+            data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv, outcome.warnings);
         }
         if (!data) return failure(data.error);
         if (options.svgPath) outcome.svg = renderPictureParts(*data, picture);

@@ -2,6 +2,7 @@
 // or as the adaptive method measures it, and draws the ST deviation over the
 // record as an SVG picture.
 #include "record/byteFile.h"
+#include "record/emptyStretch.h"
 #include "record/recordSearch.h"
 #include "stlog/logRun.h"
 #include "stlog/options.h"
@@ -33,9 +34,11 @@ int main(int argc, char** argv) {
     if (!csv) return fail(csv.error);
     const record::Result<stlog::LogOutcome> outcome =
         stlog::runLog(*options, record::searchFoldersFromEnvironment(), **csv);
-    if (!outcome) return fail(outcome.error);
-    for (const std::string& warning : outcome->warnings)
-        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
+    if (!outcome) {
+        std::fprintf(stderr, "stlog: %s\n", outcome.error.c_str());
+        return record::isEmptyStretchMessage(outcome.error) ? stlog::usageErrorStatus
+                                                            : stlog::dataErrorStatus;
+    }
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
     if (outcome->svg) {
         // Written in its parts, never joined: a day's picture is megabytes.
@@ -51,5 +54,8 @@ int main(int argc, char** argv) {
             record::writeWholeFile(outcome->episodes->path, outcome->episodes->bytes);
         if (!written) return fail(written.error);
     }
+    // After the outputs, so that a failure stays the one line on stderr.
+    for (const std::string& warning : outcome->warnings)
+        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
     return stlog::successStatus;
 }

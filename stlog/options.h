@@ -5,6 +5,7 @@
 
 #include "program/stAnaConfig.h"
 #include "record/result.h"
+#include "stlog/csvLog.h"
 
 #include <cstddef>
 #include <optional>
@@ -47,7 +48,8 @@ struct Options {
     std::optional<std::string> csvPath;        // --csv FILE: standard output when absent
     std::optional<std::string> svgPath;        // --svg FILE: no picture when absent
     std::size_t maxStrips = defaultMaxStrips;  // --strips N
-    bool helpWanted = false;                   // -h
+    CsvNumbers csvNumbers = CsvNumbers::exact;  // --round: CsvNumbers::rounded
+    bool helpWanted = false;                   // -h or --help
     // The adaptive method only:
     std::optional<std::string> episodesAnnotator;    // --episodes ANNOTATOR: RECORD.ANNOTATOR
     std::optional<double> stOffsetMilliseconds;      // --st-offset MS: ST point after J
@@ -61,7 +63,8 @@ struct Options {
 // arguments without the program name. -r and one of -q and -a are needed;
 // with the screener's method also -u, -o and --hr; --slope is carried, as the
 // screener carries it, and defaults to 0. The adaptive method's -u and -o
-// default to 0.1 mV, its heart rate to the RR intervals'.
+// default to 0.1 mV, its heart rate to the RR intervals'. -f and -t that ask
+// for an empty stretch, as far as the times alone show, are refused.
 record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();

@@ -19,14 +19,22 @@ const char* const styleSheet =
     ".axis-title{font-size:12px}\n"
     ".tick{font-size:9px;fill:#555}\n"
     ".caption{font-size:10px}\n"
-    ".limit-label{font-size:10px;paint-order:stroke;stroke:#fff;stroke-width:3px}\n"
+    ".limit-label{font-size:10px}\n"
+    "text.limit-label.elevation{fill:#d62728}\n"
+    "text.limit-label.depression{fill:#1f5fbf}\n"
+    "text.limit-label.above-4mm{fill:#b86e00}\n"
+    "text.beyond{fill:#b05fc0}\n"
+    ".lane{fill:none;stroke:#ccc;stroke-width:1}\n"
+    ".paper-minor{stroke:#f4c7c7;stroke-width:0.5}\n"
+    ".paper-major{stroke:#e28e8e;stroke-width:0.9}\n"
+    ".calibration{fill:none;stroke:#111;stroke-width:1.2}\n"
     ".frame{fill:none;stroke:#444;stroke-width:1}\n"
     ".grid{stroke:#e2e2e2;stroke-width:1}\n"
     ".zero{stroke:#999;stroke-width:1}\n"
     ".beat-time{stroke:#bbb;stroke-width:1;stroke-dasharray:2 2}\n"
     ".trend{fill:none;stroke:#aaa;stroke-width:0.7}\n"
-    ".signal{fill:none;stroke:#111;stroke-width:1}\n"
-    ".isoline{stroke:#2a9d4b;stroke-width:1;stroke-dasharray:4 3}\n"
+    ".signal{fill:none;stroke:#111;stroke-width:1.2}\n"
+    ".isoline{stroke:#2a9d4b;stroke-width:1.2;stroke-dasharray:4 3}\n"
     ".limit{stroke-width:1.2;stroke-dasharray:7 4}\n"
     "line.elevation,line.limit.elevation{stroke:#d62728}\n"
     "line.depression,line.limit.depression{stroke:#1f5fbf}\n"
@@ -34,10 +42,11 @@ const char* const styleSheet =
     "circle.elevation,text.caption.elevation{fill:#d62728}\n"
     "circle.depression,text.caption.depression{fill:#1f5fbf}\n"
     "circle.above-4mm{fill:#e08600}\n"
+    "text.caption.above-4mm{fill:#b86e00}\n"
     "circle.none{fill:#777}\n"
     "line.unmeasured{stroke:#b05fc0;stroke-width:1.2}\n"
-    "circle.point-j{fill:#e08600;stroke:#fff;stroke-width:0.8}\n"
-    "circle.point-st{fill:#8e44ad;stroke:#fff;stroke-width:0.8}\n"
+    "circle.point-j{fill:none;stroke:#e08600;stroke-width:1.6}\n"
+    "circle.point-st{fill:#8e44ad}\n"
     "text.point-j{fill:#e08600;font-size:9px;font-weight:bold}\n"
     "text.point-st{fill:#8e44ad;font-size:9px;font-weight:bold}\n";
 
@@ -47,12 +56,13 @@ TrendPoint trendPointOf(const BeatLogRow& row) {
     return TrendPoint{row.beatSeconds, row.deviationMillimetres, row.verdict};
 }
 
+bool standsOut(Verdict verdict) { return isReported(verdict) || verdict == Verdict::notBelowBound; }
+
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
     PictureData data;
     for (const BeatLogRow& row : rows) {
         data.trend.push_back(trendPointOf(row));
-        if (!isReported(row.verdict)) continue;
-        ++data.reportedBeats;
+        if (standsOut(row.verdict)) ++data.standingOutBeats;
         if (row.strip) data.strips.push_back(row);
     }
     return renderPicture(data, settings);
@@ -61,7 +71,7 @@ std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSett
 std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings) {
     Panel trend = trendPanel(data.trend, settings, pictureMargin);
     Panel strips =
-        stripsPanel(data.strips, data.reportedBeats, settings, pictureMargin + trend.height);
+        stripsPanel(data.strips, data.standingOutBeats, settings, pictureMargin + trend.height);
     const std::string width = coordinate(pictureWidth);
     const std::string height = coordinate(pictureMargin * 2 + trend.height + strips.height);
 

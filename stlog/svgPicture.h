@@ -40,14 +40,31 @@ TrendPoint trendPointOf(const BeatLogRow& row);
 struct PictureData {
     std::vector<TrendPoint> trend;
     std::vector<BeatLogRow> strips;  // rows with a strip
-    std::size_t reportedBeats = 0;
+    // Beats that stand out: reported elevations and depressions, elevations above the bound.
+    std::size_t standingOutBeats = 0;
 };
+
+// Whether the picture counts a beat of this verdict among those that stand out.
+bool standsOut(Verdict verdict);
+
+// The beats whose strips the picture draws, as indexes into points in their
+// order: the beats that matter most to a reader. Of each kind of beat that
+// stands out (reported elevations and depressions, elevations above the
+// bound) the most extreme first, taken in turn from each kind, each at least
+// a (2 x maxStrips)th of the time axis away from the beats of its kind
+// already taken, so that the strips spread over the record's episodes; at
+// most maxStrips in all.
+std::vector<std::size_t> chooseStripBeats(const std::vector<TrendPoint>& points,
+                                          const PictureSettings& settings);
+std::vector<std::size_t> chooseStripBeats(const std::vector<BeatLogRow>& rows,
+                                          const PictureSettings& settings);
 
 std::string renderPicture(const PictureData& data, const PictureSettings& settings);
 // The same text in its parts, in order, so that it can be written out without
 // being joined in memory.
 std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings);
-// The same from every row of the log.
+// The same from every row of the log: the rows that carry a strip get one
+// drawn, in their order.
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings);
 
 }  // namespace stlog
