@@ -66,7 +66,7 @@ public:
         return reference_ ? releaseWaiting() : std::string();
     }
 
-    Result<AdaptiveOutcome> finish() {
+    Result<AdaptiveOutcome> finish(const PictureSettings& pictureSettings) {
         if (!reference_) settleReference();
         std::string failed = releaseWaiting();
         decided_.clear();
@@ -76,6 +76,7 @@ public:
         AdaptiveOutcome outcome;
         outcome.episodes = stmeasure::inOnsetOrder(tracker_.episodes());
         outcome.referenceMillivolts = *reference_;
+        if (picture_) drawStrips(pictureSettings);
         outcome.picture = std::move(picture_);
         return success(std::move(outcome));
     }
@@ -135,37 +136,60 @@ private:
         return Verdict::none;
     }
 
+    // Where a beat that may get a strip was measured: a few numbers for each
+    // beat beyond a threshold, until the strips are chosen from the whole trend.
+    struct StripPlace {
+        std::size_t trendIndex = 0;
+        std::int64_t beatNumber = 0;
+        double sample = 0;
+        std::int64_t j = 0;
+        std::int64_t st = 0;
+        std::int64_t isoelectric = 0;
+    };
+
     void draw(const AdaptiveRow& row) {
         const stmeasure::AdaptiveBeat& beat = row.measured;
         const double sample = static_cast<double>(beat.fiducialSample.value_or(beat.beat.sample));
         const Verdict verdict = verdictOf(row);
         const double millimetres = row.relativeMillivolts.value_or(0) * millimetresPerMillivolt;
         picture_->trend.push_back(TrendPoint{sample / frequency_, millimetres, verdict});
-        // The strips show beats of the episodes, the signal as recorded.
-        if (!isReported(verdict) || row.episode == 0) return;
+        if (!standsOut(verdict) || !beat.measurement) return;
         ++picture_->standingOutBeats;
-        if (picture_->strips.size() >= options_.maxStrips) return;
-        BeatLogRow strip;
-        strip.beatNumber = row.beatNumber;
-        strip.beatSample = sample;
-        strip.beatSeconds = sample / frequency_;
-        strip.verdict = verdict;
-        strip.deviationMillimetres = millimetres;
-        strip.strip = strips_.strip(strip);
-        const auto rawAt = [&](std::int64_t at) -> std::optional<double> {
-            const std::int64_t index = at - strip.strip->firstSample;
-            if (index < 0 || index >= static_cast<std::int64_t>(strip.strip->millivolts.size())) return std::nullopt;
-            return strip.strip->millivolts[static_cast<std::size_t>(index)];
-        };
         const stmeasure::StMeasurement& m = *beat.measurement;
-        const auto point = [&](std::int64_t at) {
-            return PointReading{static_cast<double>(at) / frequency_, at, rawAt(at)};
-        };
-        strip.j = point(m.jSample);
-        strip.st = point(m.stSample);
-        strip.isolineMillivolts =
-            rawAt((m.isoelectricFirst + m.isoelectricEnd) / 2).value_or(0);
-        picture_->strips.push_back(std::move(strip));
+        places_.push_back(StripPlace{picture_->trend.size() - 1, row.beatNumber, sample, m.jSample, m.stSample,
+                                     (m.isoelectricFirst + m.isoelectricEnd) / 2});
+    }
+
+    // The strips of the beats the picture chooses, the signal as recorded.
+    void drawStrips(const PictureSettings& settings) {
+        std::size_t place = 0;
+        for (std::size_t index : chooseStripBeats(picture_->trend, settings)) {
+            while (place < places_.size() && places_[place].trendIndex < index) ++place;
+            if (place == places_.size() || places_[place].trendIndex != index) continue;
+            const StripPlace& at = places_[place];
+            const TrendPoint& point = picture_->trend[index];
+            BeatLogRow strip;
+            strip.beatNumber = at.beatNumber;
+            strip.beatSample = at.sample;
+            strip.beatSeconds = point.seconds;
+            strip.verdict = point.verdict;
+            strip.deviationMillimetres = point.deviationMillimetres;
+            strip.strip = strips_.strip(strip);
+            const auto rawAt = [&](std::int64_t sample) -> std::optional<double> {
+                const std::int64_t offset = sample - strip.strip->firstSample;
+                if (offset < 0 || offset >= static_cast<std::int64_t>(strip.strip->millivolts.size()))
+                    return std::nullopt;
+                return strip.strip->millivolts[static_cast<std::size_t>(offset)];
+            };
+            const auto reading = [&](std::int64_t sample) {
+                return PointReading{static_cast<double>(sample) / frequency_, sample, rawAt(sample)};
+            };
+            strip.j = reading(at.j);
+            strip.st = reading(at.st);
+            strip.isolineMillivolts = rawAt(at.isoelectric).value_or(0);
+            picture_->strips.push_back(std::move(strip));
+        }
+        places_.clear();
     }
 
     const Options& options_;
@@ -181,12 +205,14 @@ private:
     std::deque<AdaptiveRow> undecided_;  // until the tracker has decided on them
     std::vector<stmeasure::DecidedPoint> decided_;
     std::optional<PictureData> picture_;
+    std::vector<StripPlace> places_;
 };
 
 }  // namespace
 
 Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader, int signal,
-                                    const std::vector<NumberedBeat>& beats, StreamedOutput& csv) {
+                                    const std::vector<NumberedBeat>& beats, const PictureSettings& pictureSettings,
+                                    StreamedOutput& csv) {
     stmeasure::AdaptiveSettings settings;
     settings.signal = signal;
     settings.averageBeats = options.averageBeats;
@@ -217,7 +243,7 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     }
     stmeasure::finishBeats(meter, measured);
     if (const std::string failed = logMeasured(); !failed.empty()) return failure(failed);
-    return log.finish();
+    return log.finish(pictureSettings);
 }
 
 }  // namespace stlog

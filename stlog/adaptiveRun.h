@@ -34,8 +34,10 @@ struct NumberedBeat {
     stmeasure::AnnotatedBeat beat;
 };
 
-// beats: those to log, in time order. The CSV goes to csv as it is made.
+// beats: those to log, in time order. The CSV goes to csv as it is made;
+// pictureSettings choose the strips when a picture is wanted.
 record::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader, int signal,
-                                            const std::vector<NumberedBeat>& beats, StreamedOutput& csv);
+                                            const std::vector<NumberedBeat>& beats,
+                                            const PictureSettings& pictureSettings, StreamedOutput& csv);
 
 }  // namespace stlog

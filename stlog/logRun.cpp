@@ -241,7 +241,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     {
         const Result<std::vector<NumberedBeat>> beats = annotatedBeats(options, *stretch, frequency, searchFolders);
         if (!beats) return failure(beats.error);
-        adaptive = runAdaptive(options, *reader, *signal, *beats, csv);
+        adaptive = runAdaptive(options, *reader, *signal, *beats, picture, csv);
     }
     if (!adaptive) return failure(adaptive.error);
     if (adaptive->picture) {
