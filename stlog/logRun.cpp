@@ -233,7 +233,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
             data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv, outcome.warnings);
         }
         if (!data) return failure(data.error);
-        if (options.svgPath) outcome.svg = renderPictureParts(*data, picture);
+        if (options.svgPath) outcome.picture = Picture{std::move(*data), picture};
         return success(std::move(outcome));
     }
 
@@ -245,7 +245,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     }
     if (!adaptive) return failure(adaptive.error);
     if (adaptive->picture) {
-        outcome.svg = renderPictureParts(*adaptive->picture, picture);
+        outcome.picture = Picture{std::move(*adaptive->picture), picture};
         adaptive->picture.reset();
     }
     if (options.episodesAnnotator) {
