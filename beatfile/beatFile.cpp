@@ -55,6 +55,18 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
 
 Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
                                                 const std::vector<std::string>& searchFolders) {
+    BeatFileOutput output;
+    Result<std::vector<std::string>> warnings = listBeatRecords(
+        options, searchFolders,
+        [&output](const BeatRecord& beat) { appendBeatRecord(output.text, beat); });
+    if (!warnings) return failure(warnings.error);
+    output.warnings = std::move(*warnings);
+    return success(std::move(output));
+}
+
+Result<std::vector<std::string>> listBeatRecords(const Options& options,
+                                                 const std::vector<std::string>& searchFolders,
+                                                 const BeatRecordSink& take) {
     const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
@@ -85,20 +97,20 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
             ++asked;
         return next;
     };
-    const Result<std::vector<BeatRecord>> beats = makeBeatList(
+    const Result<std::size_t> listed = listBeats(
         nextAnnotation, request,
-        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
-    if (!beats) return failure(beats.error);
+        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); },
+        take);
+    if (!listed) return failure(listed.error);
 
-    BeatFileOutput output;
-    output.text = formatBeatRecords(*beats);
-    const std::size_t leftOut = asked - beats->size();  // every listed beat is measurable
+    std::vector<std::string> warnings;
+    const std::size_t leftOut = asked - *listed;  // every listed beat is measurable
     if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
-        output.warnings.push_back(
+        warnings.push_back(
             std::to_string(leftOut) + " of " + std::to_string(asked) +
             " beats are left out: signal 0 has no valid sample before them; is " +
             recordAnnotations.sourceName() + " the annotation file of another record, or is the signal missing there?");
-    return success(std::move(output));
+    return success(std::move(warnings));
 }
 
 }  // namespace beatfile

@@ -10,6 +10,16 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
+    const record::Result<std::size_t> listed = listBeats(
+        nextAnnotation, request, readSignal0, [&beats](const BeatRecord& beat) { beats.push_back(beat); });
+    if (!listed) return record::failure(listed.error);
+    return record::success(std::move(beats));
+}
+
+record::Result<std::size_t> listBeats(const AnnotationSource& nextAnnotation,
+                                      const BeatListRequest& request,
+                                      const Signal0Reader& readSignal0, const BeatRecordSink& take) {
+    std::size_t listed = 0;
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
     for (;;) {
@@ -49,9 +59,10 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
         beat.rrSamples = rrSamples;
         beat.code = annotation.code;
         beat.rAmplitudeMillivolts = rAmplitudeMillivolts(*signal, annotation.sample, *isoline);
-        beats.push_back(beat);
+        take(beat);
+        ++listed;
     }
-    return record::success(std::move(beats));
+    return record::success(listed);
 }
 
 record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,

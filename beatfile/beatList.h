@@ -25,6 +25,9 @@ using Signal0Reader =
 using AnnotationSource =
     std::function<record::Result<std::optional<record::PlacedAnnotation>>()>;
 
+// Takes the beat records one at a time, in their order.
+using BeatRecordSink = std::function<void(const BeatRecord&)>;
+
 struct BeatListRequest {
     double samplesPerSecond = 0.0;
     std::int64_t recordLength = 0;  // samples
@@ -44,6 +47,13 @@ struct BeatListRequest {
 record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);
+
+// The same records handed to take as they are made, none of them kept (a
+// day's list is megabytes): how many there were. On a failure take has had
+// the records before it.
+record::Result<std::size_t> listBeats(const AnnotationSource& nextAnnotation,
+                                      const BeatListRequest& request,
+                                      const Signal0Reader& readSignal0, const BeatRecordSink& take);
 
 // The same for annotations held in memory, read as the file that
 // encodeAnnotations writes for them (byte offsets are those of that file).
