@@ -4,6 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/physicalTable.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -22,18 +23,21 @@ constexpr int signal0 = 0;
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
 // the signal file from its start to its end: the file's buffer turns them
-// into one sequential pass.
-Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
-    const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
-    if (!window) return failure(window.error);
-    const record::SignalSpec& signalSpec = reader.header().signals[signal0];
-    SignalExcerpt excerpt;
-    excerpt.firstSample = window->firstSample;
-    excerpt.millivolts.reserve(window->samples.front().size());
-    // toPhysical gives NaN for an invalid sample, which the excerpt reads as one.
-    for (int sample : window->samples.front()) excerpt.millivolts.emplace_back(record::toPhysical(signalSpec, sample));
-    return success(std::move(excerpt));
-}
+// into one sequential pass, and the same buffers serve every window.
+struct Signal0 {
+    record::SignalReader& reader;
+    record::PhysicalTable toMillivolts;
+    std::vector<int> samples;  // the window's, in ADC units
+
+    Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+        if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
+        excerpt.firstSample = first;
+        excerpt.millivolts.clear();
+        // An invalid sample converts to NaN, which the excerpt reads as one.
+        for (int sample : samples) excerpt.millivolts.emplace_back(toMillivolts(sample));
+        return success(true);
+    }
+};
 
 }  // namespace
 
@@ -58,9 +62,12 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
+    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        [&recordAnnotations] { return recordAnnotations.next(); }, request,
-        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
+        [&recordAnnotations] { return recordAnnotations.advance(); }, request,
+        [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+            return signal.read(first, end, excerpt);
+        });
     if (!beats) return failure(beats.error);
     return success(formatBeatRecords(*beats));
 }

@@ -297,4 +297,36 @@ Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64
     return success(true);
 }
 
+Result<bool> FrameReader::readSignalFrames(int signal, std::int64_t first, std::int64_t end,
+                                           std::vector<int>& out) {
+    if (const Result<bool> fits = checkFrames(signal, first, end); !fits) return fits;
+    out.clear();
+    if (end <= first) return success(true);
+    const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
+    const auto frames = static_cast<std::size_t>(end - first);
+    const auto perSignal = static_cast<std::size_t>(place.samplesPerFrame);
+    if (place.fileIndex < 0) {
+        out.assign(frames * perSignal, invalidSampleMark);
+        return success(true);
+    }
+    // Frame i of the signal is frame i + skew of its file.
+    const auto fileIndex = static_cast<std::size_t>(place.fileIndex);
+    streams_.resize(files_.size());
+    std::vector<int>& stream = streams_[fileIndex];
+    stream.clear();
+    const Result<bool> read = readFileFrames(files_[fileIndex], first + place.skew, end + place.skew, stream);
+    if (!read) return read;
+    const auto perFrame = static_cast<std::size_t>(files_[fileIndex].samplesPerFrame);
+    const auto offset = static_cast<std::size_t>(place.offsetInFrame);
+    out.resize(frames * perSignal);
+    if (perSignal == 1) {
+        for (std::size_t i = 0; i < frames; ++i) out[i] = stream[i * perFrame + offset];
+        return success(true);
+    }
+    for (std::size_t i = 0; i < frames; ++i)
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(i * perFrame + offset), perSignal,
+                    out.begin() + static_cast<std::ptrdiff_t>(i * perSignal));
+    return success(true);
+}
+
 }  // namespace record

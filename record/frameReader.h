@@ -41,6 +41,12 @@ public:
     Result<bool> readFrames(const std::vector<int>& signals, std::int64_t first, std::int64_t end,
                             std::vector<std::vector<int>>& out);
 
+    // What readFrames gives for this one signal, into out (what it held is
+    // replaced, its room kept): only its file is read, only from the frame
+    // its skew starts at, and once out has room nothing is allocated. For a
+    // reader that reads many short windows of one signal.
+    Result<bool> readSignalFrames(int signal, std::int64_t first, std::int64_t end, std::vector<int>& out);
+
 private:
     // The signals stored together in one file, frame by frame.
     struct SignalFile {
