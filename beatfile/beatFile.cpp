@@ -32,9 +32,9 @@ struct Signal0 {
     Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
         if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
         excerpt.firstSample = first;
-        excerpt.millivolts.clear();
+        excerpt.millivolts.resize(samples.size());
         // An invalid sample converts to NaN, which the excerpt reads as one.
-        for (int sample : samples) excerpt.millivolts.emplace_back(toMillivolts(sample));
+        for (std::size_t i = 0; i < samples.size(); ++i) excerpt.millivolts[i] = toMillivolts(samples[i]);
         return success(true);
     }
 };
@@ -63,13 +63,16 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
-    const Result<std::vector<BeatRecord>> beats = makeBeatList(
+    // Each beat's line goes straight into the text: no list of beats.
+    std::string text;
+    const Result<bool> done = forEachBeat(
         [&recordAnnotations] { return recordAnnotations.advance(); }, request,
         [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
             return signal.read(first, end, excerpt);
-        });
-    if (!beats) return failure(beats.error);
-    return success(formatBeatRecords(*beats));
+        },
+        [&text](const BeatRecord& beat) { appendBeatRecord(text, beat); });
+    if (!done) return failure(done.error);
+    return success(std::move(text));
 }
 
 }  // namespace beatfile

@@ -10,6 +10,14 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
+    const record::Result<bool> done = forEachBeat(nextAnnotation, request, readSignal0,
+                                                  [&beats](const BeatRecord& beat) { beats.push_back(beat); });
+    if (!done) return record::failure(done.error);
+    return record::success(std::move(beats));
+}
+
+record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                                 const Signal0Reader& readSignal0, const BeatSink& onBeat) {
     SignalExcerpt signal;        // each beat's, in the same room
     std::vector<double> isoline;  // the valid samples of each beat's isoline window
     std::int64_t beatNumber = 0;
@@ -50,9 +58,9 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
         beat.rrSamples = rrSamples;
         beat.code = annotation.code;
         beat.rAmplitudeMillivolts = rAmplitudeMillivolts(signal, annotation.sample, *isolineMillivolts);
-        beats.push_back(beat);
+        onBeat(beat);
     }
-    return record::success(std::move(beats));
+    return record::success(true);
 }
 
 record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,

@@ -46,6 +46,13 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);
 
+// The same beats handed to onBeat one at a time as they are measured, so
+// that nothing grows with the record's length; fails where makeBeatList does
+// (the beats before the fault have been handed out).
+using BeatSink = std::function<void(const BeatRecord&)>;
+record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                                 const Signal0Reader& readSignal0, const BeatSink& onBeat);
+
 // The same for annotations held in memory, read as the file that
 // encodeAnnotations writes for them (byte offsets are those of that file).
 record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,

@@ -50,11 +50,6 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
     return out;
 }
 
-void appendBeatRecord(std::string& text, const BeatRecord& beat) {
-    char line[beatLineRoom];
-    text.append(line, static_cast<std::size_t>(writeBeatRecord(line, beat) - line));
-}
-
 // The median of values (the mean of the middle two for an even count),
 // reordering them; empty when there are none. Only the middle one or two
 // need their sorted places: equal values are the same number whichever of
@@ -69,6 +64,11 @@ std::optional<double> medianInPlace(std::vector<double>& values) {
 }
 
 }  // namespace
+
+void appendBeatRecord(std::string& text, const BeatRecord& beat) {
+    char line[beatLineRoom];
+    text.append(line, static_cast<std::size_t>(writeBeatRecord(line, beat) - line));
+}
 
 std::string formatBeatRecord(const BeatRecord& beat) {
     std::string text;

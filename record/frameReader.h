@@ -80,6 +80,10 @@ private:
                                 std::vector<int>& out);
     Result<bool> readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                             std::vector<int>& out);
+    Result<std::size_t> decodeStream(SignalFile& signalFile, std::int64_t streamFirst,
+                                     std::int64_t streamEnd);
+    Result<bool> readSignalGroups(const SignalPlace& place, std::int64_t first, std::int64_t end,
+                                  std::vector<int>& out);
     Result<bool> readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                           std::vector<int>& out);
     Result<bool> readDifferences(SignalFile& signalFile, std::int64_t first, std::int64_t end,
