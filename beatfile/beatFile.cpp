@@ -9,6 +9,8 @@
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
+#include <algorithm>
+
 
 namespace beatfile {
 
@@ -19,6 +21,13 @@ using record::Result;
 using record::success;
 
 constexpr int signal0 = 0;
+
+// The beat file has a line for each beat annotation at most, each at least
+// two bytes of the annotation file, and most lines are shorter than this:
+// the text is reserved once instead of doubling (room reserved and never
+// written takes no memory), within a bound for an annotation file of any size.
+constexpr std::int64_t usualLineBytes = 48;
+constexpr std::int64_t largestReservedText = std::int64_t{256} << 20;
 
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
@@ -52,6 +61,7 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
         record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
+    const std::int64_t annotationBytes = annotations->byteSize();
     const double frequency = opened->header.samplingFrequency;
     // Times of a high-resolution annotator are rescaled to the record's samples.
     record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
@@ -65,6 +75,7 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     // Each beat's line goes straight into the text: no list of beats.
     std::string text;
+    text.reserve(static_cast<std::size_t>(std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
     const Result<bool> done = forEachBeat(
         [&recordAnnotations] { return recordAnnotations.advance(); }, request,
         [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {

@@ -28,8 +28,9 @@ const char* modifierName(int code) {
 
 }  // namespace
 
-AnnotationReader::AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName)
-    : file_(std::move(file)), sourceName_(std::move(sourceName)), buffer_(std::move(bytes)) {
+AnnotationReader::AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName,
+                                   std::int64_t byteSize)
+    : file_(std::move(file)), sourceName_(std::move(sourceName)), byteSize_(byteSize), buffer_(std::move(bytes)) {
     fileEnded_ = file_.handle() == osFile::invalidHandle;
 }
 
@@ -37,11 +38,12 @@ Result<AnnotationReader> AnnotationReader::open(const std::string& path) {
     if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(path);
     if (handle == osFile::invalidHandle) return failure("cannot open " + path);
-    return success(AnnotationReader(OwnedFile(handle), std::string(), path));
+    const std::int64_t size = osFile::sizeOf(handle);
+    return success(AnnotationReader(OwnedFile(handle), std::string(), path, size > 0 ? size : 0));
 }
 
 AnnotationReader AnnotationReader::fromBytes(std::string_view bytes, const std::string& sourceName) {
-    return AnnotationReader(OwnedFile(), std::string(bytes), sourceName);
+    return AnnotationReader(OwnedFile(), std::string(bytes), sourceName, static_cast<std::int64_t>(bytes.size()));
 }
 
 bool AnnotationReader::have(std::size_t count) {

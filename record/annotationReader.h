@@ -28,6 +28,9 @@ public:
     static AnnotationReader fromBytes(std::string_view bytes, const std::string& sourceName);
 
     const std::string& sourceName() const { return sourceName_; }
+    // The file's size when it was opened (the bytes' for bytes in memory):
+    // a bound on how many annotations it can hold, two bytes each at least.
+    std::int64_t byteSize() const { return byteSize_; }
 
     // The next annotation, complete with its modifier words; none after the
     // end word. Errors name the source and the byte offset of the word at
@@ -61,7 +64,7 @@ private:
         osFile::Handle handle_ = osFile::invalidHandle;
     };
 
-    AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName);
+    AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName, std::int64_t byteSize);
 
     // At least count unread bytes in the buffer, reading on as needed; false
     // when the file ends first (or cannot be read: readFailed_).
@@ -75,6 +78,7 @@ private:
 
     OwnedFile file_;  // none for bytes held in memory
     std::string sourceName_;
+    std::int64_t byteSize_ = 0;
     std::string buffer_;
     std::size_t position_ = 0;       // first unread byte of buffer_
     std::int64_t bufferStart_ = 0;   // the file offset of buffer_[0]
