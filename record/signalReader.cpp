@@ -349,10 +349,12 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
 Result<bool> SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
                                       std::vector<int>& samples) {
     if (const Result<bool> fits = checkSignals(&signal, 1, firstSample, endSample); !fits) return fits;
-    // The frames of one segment, a sample a frame: the frame reader's
-    // samples are the window's, or the frame means for an oversampled signal.
-    const bool oneSegmentOfFrames = segments_.size() == 1 && segments_.front().frames;
-    if (!oneSegmentOfFrames || ticksPerFrame_ != 1) {
+    // A single-segment record, a sample a frame: the frame reader's samples
+    // are the window's, or the frame means for an oversampled signal. (A
+    // multi-segment record of one segment still maps and rescales its
+    // signals: readDigital.)
+    const bool singleSegment = header_.segments.empty() && segments_.size() == 1 && segments_.front().frames;
+    if (!singleSegment || ticksPerFrame_ != 1) {
         Result<DigitalWindow> window = readDigital({signal}, firstSample, endSample);
         if (!window) return failure(window.error);
         samples.swap(window->samples.front());

@@ -94,9 +94,9 @@ public:
     // The samples that readDigital({signal}, firstSample, endSample) gives,
     // into samples (what it held is replaced, its room kept). A reader that
     // walks a record in many short windows of one signal reads each through
-    // the same buffers: a single-segment record at one sample a frame, or
-    // at low resolution, is read with no allocation once samples has room;
-    // other layouts go through readDigital.
+    // the same buffers: a single-segment record at low resolution (or with
+    // no oversampled signal) is read with no allocation once samples has
+    // room; multi-segment records and high resolution go through readDigital.
     Result<bool> readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
                             std::vector<int>& samples);
 
