@@ -36,14 +36,20 @@ constexpr std::int64_t largestReservedText = std::int64_t{256} << 20;
 struct Signal0 {
     record::SignalReader& reader;
     record::PhysicalTable toMillivolts;
-    std::vector<int> samples;  // the window's, in ADC units
+    std::vector<int> samples;       // the window's, in ADC units
+    std::vector<double> millivolts;  // and converted
 
     Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
         if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
         excerpt.firstSample = first;
-        excerpt.millivolts.resize(samples.size());
+        const std::size_t count = samples.size();
+        millivolts.resize(count);
+        toMillivolts.convert(samples.data(), count, millivolts.data());
         // An invalid sample converts to NaN, which the excerpt reads as one.
-        for (std::size_t i = 0; i < samples.size(); ++i) excerpt.millivolts[i] = toMillivolts(samples[i]);
+        excerpt.millivolts.resize(count);
+        std::optional<double>* out = excerpt.millivolts.data();
+        const double* in = millivolts.data();
+        for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
         return success(true);
     }
 };
@@ -72,7 +78,7 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
-    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
+    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}, {}};
     // Each beat's line goes straight into the text: no list of beats.
     std::string text;
     text.reserve(static_cast<std::size_t>(std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));

@@ -23,4 +23,15 @@ PhysicalTable::PhysicalTable(const SignalSpec& signal) : signal_(signal) {
 
 double PhysicalTable::convert(int sample) const { return toPhysical(signal_, sample); }
 
+void PhysicalTable::convert(const int* samples, std::size_t count, double* out) const {
+    // The table's place and size in locals: the stores to out cannot move them.
+    const double* table = table_.data();
+    const std::size_t size = table_.size();
+    const auto lowest = static_cast<std::uint32_t>(lowest_);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t index = static_cast<std::uint32_t>(samples[i]) - lowest;
+        out[i] = index < size ? table[index] : convert(samples[i]);
+    }
+}
+
 }  // namespace record

@@ -5,6 +5,7 @@
 
 #include "record/header.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
         const auto index = static_cast<std::uint32_t>(sample) - static_cast<std::uint32_t>(lowest_);
         return index < table_.size() ? table_[index] : convert(sample);
     }
+
+    // The same for count samples into out.
+    void convert(const int* samples, std::size_t count, double* out) const;
 
 private:
     double convert(int sample) const;
