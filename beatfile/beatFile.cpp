@@ -27,7 +27,7 @@ constexpr int signal0 = 0;
 // the text is reserved once instead of doubling (room reserved and never
 // written takes no memory), within a bound for an annotation file of any size.
 constexpr std::int64_t usualLineBytes = 48;
-constexpr std::int64_t largestReservedText = std::int64_t{256} << 20;
+constexpr std::int64_t largestReservedText = std::int64_t{64} << 20;
 
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
