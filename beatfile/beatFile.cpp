@@ -4,6 +4,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
+#include "record/emptyStretch.h"
 #include "record/physicalTable.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
@@ -54,9 +55,25 @@ struct Signal0 {
     }
 };
 
+// Whether a beat annotation in [first, end) has an isoline window that
+// reaches into the record: a beat that only a fault of the signal or of the
+// annotation file leaves out.
+bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t first,
+                             std::int64_t end, double samplesPerSecond) {
+    return record::isBeat(annotation.code) && annotation.sample >= first && annotation.sample < end &&
+           isolineWindow(annotation.sample, samplesPerSecond).last >= 0;
+}
+
 }  // namespace
 
 Result<std::string> makeBeatFile(const Options& options, const std::vector<std::string>& searchFolders) {
+    Result<BeatFileOutput> output = makeBeatFileWithWarnings(options, searchFolders);
+    if (!output) return failure(output.error);
+    return success(std::move(output->text));
+}
+
+Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
+                                                const std::vector<std::string>& searchFolders) {
     const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
@@ -75,21 +92,43 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
                             reader->length());
     if (!stretch) return failure(stretch.error);
+    if (options.fromTime && options.toTime && stretch->end <= stretch->first)
+        return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
+    std::size_t asked = 0;  // the measurable beats of the stretch, counted as they stream past
+    const auto nextAnnotation = [&]() -> Result<const record::PlacedAnnotation*> {
+        Result<const record::PlacedAnnotation*> next = recordAnnotations.advance();
+        if (next && *next &&
+            measurableBeatInStretch((**next).annotation, stretch->first, stretch->end, frequency))
+            ++asked;
+        return next;
+    };
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}, {}};
     // Each beat's line goes straight into the text: no list of beats.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
+    BeatFileOutput output;
+    output.text.reserve(
+        static_cast<std::size_t>(std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
+    std::size_t listed = 0;
     const Result<bool> done = forEachBeat(
-        [&recordAnnotations] { return recordAnnotations.advance(); }, request,
+        nextAnnotation, request,
         [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
             return signal.read(first, end, excerpt);
         },
-        [&text](const BeatRecord& beat) { appendBeatRecord(text, beat); });
+        [&output, &listed](const BeatRecord& beat) {
+            appendBeatRecord(output.text, beat);
+            ++listed;
+        });
     if (!done) return failure(done.error);
-    return success(std::move(text));
+
+    const std::size_t leftOut = asked - listed;  // every listed beat is measurable
+    if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
+        output.warnings.push_back(
+            std::to_string(leftOut) + " of " + std::to_string(asked) +
+            " beats are left out: signal 0 has no valid sample before them; is " +
+            recordAnnotations.sourceName() + " the annotation file of another record, or is the signal missing there?");
+    return success(std::move(output));
 }
 
 }  // namespace beatfile

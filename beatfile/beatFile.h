@@ -14,8 +14,24 @@ inline constexpr int successStatus = 0;
 inline constexpr int usageErrorStatus = 1;  // bad options
 inline constexpr int dataErrorStatus = 2;   // record or annotations missing or unreadable
 
-// The text of the beat file. The record and the annotation file are looked
-// up in searchFolders (see record/recordSearch.h).
+// More than this share of the stretch's beats left out (no valid sample in
+// the isoline window) is worth a warning: such a beat file hardly screens the
+// record.
+inline constexpr double leftOutShareWorthAWarning = 0.1;
+
+struct BeatFileOutput {
+    std::string text;                   // the beat file
+    std::vector<std::string> warnings;  // one line each, for standard error
+};
+
+// The beat file and what is worth a warning about it. The record and the
+// annotation file are looked up in searchFolders (see
+// record/recordSearch.h). A beat past the record's end, or a stretch that is
+// empty once the record resolves its times, fails.
+record::Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
+                                                        const std::vector<std::string>& searchFolders);
+
+// makeBeatFile's text alone.
 record::Result<std::string> makeBeatFile(const Options& options,
                                          const std::vector<std::string>& searchFolders);
 

@@ -36,7 +36,8 @@ record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const B
         if (annotation.sample >= request.recordLength)
             return record::failure(request.annotationName + ": beat at sample " +
                                    std::to_string(annotation.sample) + " lies past the record's end (" +
-                                   std::to_string(request.recordLength) + " samples)");
+                                   std::to_string(request.recordLength) +
+                                   " samples); is it the annotation file of another record?");
         ++beatNumber;
         const std::int64_t rrSamples = previousBeatSample ? annotation.sample - *previousBeatSample : 0;
         previousBeatSample = annotation.sample;

@@ -3,6 +3,7 @@
 #include "beatfile/beatFile.h"
 #include "beatfile/options.h"
 #include "record/byteFile.h"
+#include "record/emptyStretch.h"
 #include "record/recordSearch.h"
 
 #include <cstdio>
@@ -17,24 +18,28 @@ int main(int argc, char** argv) {
         return beatfile::usageErrorStatus;
     }
     if (options->helpWanted) {
-        std::printf("%s\n", beatfile::usageText);
+        std::printf("%s\n", beatfile::helpText);
         return beatfile::successStatus;
     }
-    const record::Result<std::string> text =
-        beatfile::makeBeatFile(*options, record::searchFoldersFromEnvironment());
-    if (!text) {
-        std::fprintf(stderr, "beatfile: %s\n", text.error.c_str());
-        return beatfile::dataErrorStatus;
+    const record::Result<beatfile::BeatFileOutput> output =
+        beatfile::makeBeatFileWithWarnings(*options, record::searchFoldersFromEnvironment());
+    if (!output) {
+        std::fprintf(stderr, "beatfile: %s\n", output.error.c_str());
+        return record::isEmptyStretchMessage(output.error) ? beatfile::usageErrorStatus
+                                                           : beatfile::dataErrorStatus;
     }
+    for (const std::string& warning : output->warnings)
+        std::fprintf(stderr, "beatfile: %s\n", warning.c_str());
+    const std::string& text = output->text;
     if (options->outputPath) {
-        const record::Result<bool> written = record::writeWholeFile(*options->outputPath, *text);
+        const record::Result<bool> written = record::writeWholeFile(*options->outputPath, text);
         if (!written) {
             std::fprintf(stderr, "beatfile: %s\n", written.error.c_str());
             return beatfile::dataErrorStatus;
         }
         return beatfile::successStatus;
     }
-    if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::fputs("beatfile: cannot write the output\n", stderr);
         return beatfile::dataErrorStatus;
     }

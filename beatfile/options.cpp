@@ -1,6 +1,7 @@
 // Reads beatfile's command line.
 #include "beatfile/options.h"
 
+#include "record/emptyStretch.h"
 #include "record/numberText.h"
 #include "record/timeString.h"
 
@@ -34,7 +35,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     GivenValues given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
-        if (flag == "-h") {
+        if (flag == "-h" || flag == "--help") {
             options.helpWanted = true;
             continue;
         }
@@ -54,6 +55,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         if (!time) continue;
         if (const auto syntax = record::parseTimeSpec(*time); !syntax) return failure(syntax.error);
     }
+    if (const auto empty = record::emptyStretchError(given.fromTime, given.toTime)) return failure(*empty);
     options.recordName = std::move(*given.recordName);
     options.annotator = std::move(*given.annotator);
     options.fromTime = std::move(given.fromTime);

@@ -236,7 +236,11 @@ std::string helpText() {
            "                   (noise " + record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
            record::formatShortest(ambulatory::defaultWanderMv) + " mV, 30 minutes unless told;\n"
            "                   --episodes takes only none); see docs/ecgsynth.md\n"
-           "  --help           show this text\n";
+           "  -h, --help       show this text\n"
+           "Options may also be written --name=VALUE. On success it prints the record\n"
+           "and the planted episodes in two lines.\n"
+           "Exit status: 0 the record written, 1 a mistake on the command line, 2 a\n"
+           "folder or file that cannot be written (nothing of the run is left behind).\n";
 }
 
 }  // namespace ecgsynth

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return rdsamp::usageErrorStatus;
     }
     if (options->helpWanted) {
-        std::fputs(rdsamp::usageText().c_str(), stderr);
+        std::fputs(rdsamp::usageText().c_str(), stdout);
         return rdsamp::successStatus;
     }
     const auto writeToStdout = [](std::string_view text) {

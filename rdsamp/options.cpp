@@ -48,7 +48,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& args) {
             options.units = OutputUnits::physicalMoreDigits;
         } else if (arg == "-H") {
             options.highResolution = true;
-        } else if (arg == "-h") {
+        } else if (arg == "-h" || arg == "--help") {
             options.helpWanted = true;
             return record::success(std::move(options));
         } else if (isOption(arg)) {
@@ -73,9 +73,15 @@ std::string usageText() {
            "  -P             physical units with more digits\n"
            "  -H             high resolution: a line for each sample of the fastest signal\n"
            "                 (default: a line per frame, each signal's mean in the frame)\n"
-           "  -h             this text\n"
+           "  -h, --help     this text\n"
            "TIME and INTERVAL: [[h:]m:]s (seconds may have a fraction), sN (sample N),\n"
-           "e (the end of the record). Sample numbers count frames, under -H samples.\n";
+           "e (the end of the record). Sample numbers count frames, under -H samples.\n"
+           "One line a sample, fields separated by tabs: the sample number and raw values,\n"
+           "or with -p / -P the time in seconds and values in physical units (mV).\n"
+           "$WFDB: folders separated by blanks or ':' (';' on Windows); unset, the current\n"
+           "folder. The signal formats and record layouts: docs/rdsamp.md.\n"
+           "Exit status: 0 done (also for an empty window), 1 a mistake on the command\n"
+           "line, 2 the record cannot be read as asked.\n";
 }
 
 }  // namespace rdsamp

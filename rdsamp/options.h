@@ -28,13 +28,13 @@ struct Options {
     std::vector<std::string> signals;           // -s: numbers or descriptions; empty = all
     OutputUnits units = OutputUnits::digital;
     bool highResolution = false;  // -H: every sample of oversampled signals, not frame means
-    bool helpWanted = false;  // -h
+    bool helpWanted = false;      // -h or --help
 };
 
 // args are the program's arguments after its name.
 record::Result<Options> parseOptions(const std::vector<std::string>& args);
 
-// What -h prints.
+// What -h prints: the options, the output and the exit statuses.
 std::string usageText();
 
 }  // namespace rdsamp

@@ -6,6 +6,7 @@
 
 #include "stlog/plainDecimal.h"
 
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -25,14 +26,52 @@ std::string optionalMillivolts(const std::optional<double>& millivolts) {
     return millivolts ? singlePrecision(*millivolts) : std::string();
 }
 
+// The nearest whole number of units, halves away from zero, as digits.
+std::string rounded(double value, double unitsPerValue) {
+    return std::to_string(std::llround(value * unitsPerValue));
+}
+
+constexpr double millisecondsPerSecond = 1000.0;
+constexpr double microvoltsPerMillivolt = 1000.0;
+constexpr double microvoltsPerMillimetre = 100.0;  // 10 mm per mV
+
+std::string roundedLine(const BeatLogRow& row) {
+    const bool measured = row.verdict != Verdict::unmeasured;
+    const auto microvolts = [](const std::optional<double>& millivolts) {
+        return millivolts ? rounded(*millivolts, microvoltsPerMillivolt) : std::string();
+    };
+    const std::string fields[] = {
+        std::to_string(row.beatNumber),
+        rounded(row.beatSample, 1.0),
+        rounded(row.beatSeconds, millisecondsPerSecond),
+        rounded(row.isolineMillivolts, microvoltsPerMillivolt),
+        rounded(row.j.seconds, millisecondsPerSecond),
+        optionalSample(row.j.sample),
+        microvolts(row.j.millivolts),
+        rounded(row.st.seconds, millisecondsPerSecond),
+        optionalSample(row.st.sample),
+        microvolts(row.st.millivolts),
+        measured ? rounded(row.meanMillivolts, microvoltsPerMillivolt) : std::string(),
+        measured ? rounded(row.deviationMillimetres, microvoltsPerMillimetre) : std::string(),
+        verdictName(row.verdict),
+    };
+    std::string line = fields[0];
+    for (std::size_t index = 1; index < std::size(fields); ++index) line += ',' + fields[index];
+    return line + '\n';
+}
+
 }  // namespace
 
-std::string csvHeaderLine() {
+std::string csvHeaderLine(CsvNumbers numbers) {
+    if (numbers == CsvNumbers::rounded)
+        return "beat,beat_sample,beat_ms,isoline_uV,j_ms,j_sample,j_uV,st_ms,st_sample,st_uV,"
+               "mean_uV,deviation_uV,verdict\n";
     return "beat,beat_sample,beat_s,isoline_mV,j_s,j_sample,j_mV,st_s,st_sample,st_mV,mean_mV,"
            "deviation_mm,verdict\n";
 }
 
-std::string csvLine(const BeatLogRow& row) {
+std::string csvLine(const BeatLogRow& row, CsvNumbers numbers) {
+    if (numbers == CsvNumbers::rounded) return roundedLine(row);
     const bool measured = row.verdict != Verdict::unmeasured;
     const std::string fields[] = {
         std::to_string(row.beatNumber),

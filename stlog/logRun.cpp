@@ -5,11 +5,13 @@
 #include "beatfile/beatFile.h"
 #include "program/beatDecision.h"
 #include "record/byteFile.h"
+#include "record/emptyStretch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
 #include "stlog/beatInput.h"
 #include "stlog/beatMeter.h"
+#include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
 #include "stlog/svgPicture.h"
 
@@ -46,6 +48,8 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
     const Result<record::SampleSpan> window =
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency, length);
     if (!window) return failure(window.error);
+    if (options.fromTime && options.toTime && window->end <= window->first)
+        return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
     return success(Stretch{window->first, window->end, true});
 }
 
@@ -111,20 +115,17 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
 
     BeatMeter meter(*reader, options.settings);
     LogTexts texts;
-    texts.csv = csvHeaderLine();
+    texts.csv = csvHeaderLine(options.csvNumbers);
     std::vector<BeatLogRow> rows;
-    std::size_t strips = 0;
+    BeatTally tally;
     std::size_t beforeTheStart = 0;
     for (const LoggedBeat& beat : *beats) {
         if (!stretch->holds(static_cast<double>(beat.sample))) continue;
         // Its windows lie before the record: rdsamp refuses them, and so the meter finds no value.
         if (beat.sample < 0) ++beforeTheStart;
         BeatLogRow row = meter.measure(beat);
-        if (options.svgPath && isReported(row.verdict) && strips < options.maxStrips) {
-            row.strip = meter.strip(row);
-            ++strips;
-        }
-        texts.csv += csvLine(row);
+        countBeat(tally, row, reader->length());
+        texts.csv += csvLine(row, options.csvNumbers);
         if (options.svgPath) rows.push_back(std::move(row));
     }
     if (beforeTheStart > 0)
@@ -132,9 +133,17 @@ Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& 
             std::to_string(beforeTheStart) + (beforeTheStart == 1 ? " beat lies" : " beats lie") +
             " before the record's start (a negative sample number in the beat list): logged as "
             "unmeasured");
-    if (options.svgPath)
-        texts.svg = renderPicture(
-            rows, pictureSettings(options, opened->header, *stretch, reader->length()));
+    for (std::string& warning : beatWarnings(
+             tally, options.beatFile ? *options.beatFile : options.recordName + "." + *options.annotator,
+             options.recordName, reader->length()))
+        texts.warnings.push_back(std::move(warning));
+    if (options.svgPath) {
+        const PictureSettings picture =
+            pictureSettings(options, opened->header, *stretch, reader->length());
+        for (std::size_t index : chooseStripBeats(rows, picture))
+            rows[index].strip = meter.strip(rows[index]);
+        texts.svg = renderPicture(rows, picture);
+    }
     return success(std::move(texts));
 }
 

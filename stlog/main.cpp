@@ -1,6 +1,7 @@
 // stlog: logs every beat of a record as stana measures and judges it, as CSV,
 // and draws the ST deviation over the record as an SVG picture.
 #include "record/byteFile.h"
+#include "record/emptyStretch.h"
 #include "record/recordSearch.h"
 #include "stlog/logRun.h"
 #include "stlog/options.h"
@@ -40,15 +41,17 @@ int main(int argc, char** argv) {
         stlog::runLog(*options, record::searchFoldersFromEnvironment());
     if (!texts) {
         std::fprintf(stderr, "stlog: %s\n", texts.error.c_str());
-        return stlog::dataErrorStatus;
+        return record::isEmptyStretchMessage(texts.error) ? stlog::usageErrorStatus
+                                                          : stlog::dataErrorStatus;
     }
-    for (const std::string& warning : texts->warnings)
-        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
     std::string failed = writeOutput(options->csvPath, texts->csv);
     if (failed.empty() && texts->svg) failed = writeOutput(options->svgPath, *texts->svg);
     if (!failed.empty()) {
         std::fprintf(stderr, "stlog: %s\n", failed.c_str());
         return stlog::dataErrorStatus;
     }
+    // After the outputs, so that a failure stays the one line on stderr.
+    for (const std::string& warning : texts->warnings)
+        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
     return stlog::successStatus;
 }

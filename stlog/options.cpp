@@ -3,6 +3,7 @@
 // usage error before any file is opened.
 #include "stlog/options.h"
 
+#include "record/emptyStretch.h"
 #include "record/numberText.h"
 #include "record/timeString.h"
 
@@ -79,6 +80,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
                 text ? record::readInteger64(*text) : std::nullopt;
             if (!count || *count < 0) return failure("--strips needs a count of 0 or more");
             options.maxStrips = static_cast<std::size_t>(*count);
+        } else if (argument == "--round") {
+            options.csvNumbers = CsvNumbers::rounded;
         } else if (argument == "-h" || argument == "--help") {
             options.helpWanted = true;
             return success(std::move(options));
@@ -89,6 +92,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         }
     }
     if (!recordGiven) return failure("no record given (-r RECORD)");
+    if (const auto empty = record::emptyStretchError(options.fromTime, options.toTime))
+        return failure(*empty);
     if (options.beatFile.has_value() == options.annotator.has_value())
         return failure("give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR)");
     for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
@@ -114,10 +119,20 @@ std::string usageText() {
            "  -t TIME         only beats before this time\n"
            "  --csv FILE      write the log to FILE (default: standard output)\n"
            "  --svg FILE      write the picture to FILE\n"
-           "  --strips N      draw at most N strips of reported beats (default 24)\n"
-           "  -h              this text\n"
+           "  --strips N      draw at most N strips (default 24): the most extreme beat of\n"
+           "                  each kind, spread over the record\n"
+           "  --round         log times in whole ms and levels in whole uV, for reading by\n"
+           "                  eye (default: the exact values, seconds and mV)\n"
+           "  -h, --help      this text\n"
            "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end of the "
-           "record).\n";
+           "record).\n"
+           "The log: a header line, then one line a beat with its J and ST points, their\n"
+           "amplitudes, the deviation and the verdict (elevation, depression, above-4mm,\n"
+           "none, unmeasured). Warnings go to standard error when beats lie past the\n"
+           "record's end or more than a tenth of them are unmeasured.\n"
+           "Exit status: 0 a complete log (unmeasured beats included), 1 a mistake on the\n"
+           "command line (also an empty stretch), 2 the record or the beats cannot be read,\n"
+           "or an output cannot be written.\n";
 }
 
 }  // namespace stlog

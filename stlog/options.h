@@ -5,6 +5,7 @@
 
 #include "program/stAnaConfig.h"
 #include "record/result.h"
+#include "stlog/csvLog.h"
 
 #include <cstddef>
 #include <optional>
@@ -32,11 +33,14 @@ struct Options {
     std::optional<std::string> csvPath;        // --csv FILE: standard output when absent
     std::optional<std::string> svgPath;        // --svg FILE: no picture when absent
     std::size_t maxStrips = defaultMaxStrips;  // --strips N
-    bool helpWanted = false;                   // -h
+    CsvNumbers csvNumbers = CsvNumbers::exact;  // --round: CsvNumbers::rounded
+    bool helpWanted = false;                   // -h or --help
 };
 
 // arguments without the program name. -r, one of -q and -a, -u, -o and --hr
 // are needed; --slope is carried, as the screener carries it, and defaults to 0.
+// -f and -t that ask for an empty stretch, as far as the times alone show, are
+// refused.
 record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();

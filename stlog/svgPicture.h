@@ -25,6 +25,17 @@ struct PictureSettings {
     std::size_t maxStrips = 0;
 };
 
+// The beats whose strips the picture draws, as indexes into rows in their
+// order: the beats that matter most to a reader. Of each kind of beat that
+// stands out (reported elevations and depressions, elevations above the
+// bound) the most extreme first, taken in turn from each kind, each at least
+// a (2 x maxStrips)th of the time axis away from the beats of its kind
+// already taken, so that the strips spread over the record's episodes; at
+// most maxStrips in all.
+std::vector<std::size_t> chooseStripBeats(const std::vector<BeatLogRow>& rows,
+                                          const PictureSettings& settings);
+
+// The rows that carry a strip get one drawn, in their order.
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings);
 
 }  // namespace stlog

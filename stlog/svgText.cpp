@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace stlog {
 
@@ -111,6 +112,43 @@ std::string tickLabel(double value, double step) {
     int decimals = 0;
     while (decimals < maxLabelDecimals && !exactWith(decimals)) ++decimals;
     return fixedDecimal(value, decimals);
+}
+
+std::string clockTime(double seconds, int decimals) {
+    if (!std::isfinite(seconds)) return "-";
+    const double scale = std::pow(10.0, decimals);
+    const long long units = std::llround(std::fabs(seconds) * scale);
+    const long long unitsPerSecond = std::llround(scale);
+    const long long whole = units / unitsPerSecond;
+    const auto twoDigits = [](long long value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    std::string text = (seconds < 0 && units > 0 ? "-" : "") + std::to_string(whole / 3600) + ":" +
+                       twoDigits(whole / 60 % 60) + ":" + twoDigits(whole % 60);
+    if (decimals > 0) {
+        std::string fraction = std::to_string(units % unitsPerSecond);
+        text += "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+    }
+    return text;
+}
+
+Ticks clockTicks(double lowSeconds, double highSeconds, int wanted) {
+    constexpr double steps[] = {0.1,  0.2,  0.5,  1,    2,     5,     10,    15,    30,
+                                60,   120,  300,  600,  900,   1800,  3600,  7200,  10800,
+                                21600, 43200, 86400};
+    Ticks ticks;
+    if (!(highSeconds > lowSeconds) || wanted < 1) return ticks;
+    ticks.step = steps[std::size(steps) - 1];
+    for (double step : steps) {
+        if ((highSeconds - lowSeconds) / step <= wanted) {
+            ticks.step = step;
+            break;
+        }
+    }
+    const double first = std::ceil(lowSeconds / ticks.step - tickSlack);
+    for (double index = first; index * ticks.step <= highSeconds + tickSlack * ticks.step; ++index)
+        ticks.values.push_back(index * ticks.step);
+    return ticks;
 }
 
 }  // namespace stlog

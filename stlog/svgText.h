@@ -55,4 +55,13 @@ Ticks roundTicks(double low, double high, int wanted);
 // A tick value with as many decimals as its step needs.
 std::string tickLabel(double value, double step);
 
+// A time as people read it off a recorder: h:mm:ss, with a fraction of
+// decimals digits when asked ("0:25:13.4"); a negative time gets a '-'.
+std::string clockTime(double seconds, int decimals);
+
+// Round times for a time axis, about 'wanted' of them from low to high
+// seconds: steps of 1, 2, 5, 10, 15 or 30 seconds or minutes, or of 1, 2, 3,
+// 6 or 12 hours (a tenth, a fifth or half a second for short stretches).
+Ticks clockTicks(double lowSeconds, double highSeconds, int wanted);
+
 }  // namespace stlog

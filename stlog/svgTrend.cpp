@@ -1,7 +1,9 @@
 // The trend panel: ST deviation in mm of every beat against time, with the
 // elevation and depression thresholds and the bound of the reported
 // elevations as lines. Measured beats are dots on a line that breaks at
-// every unmeasured beat; an unmeasured beat is a tick on the time axis.
+// every unmeasured beat; an unmeasured beat is a tick in a lane of its own
+// under the plot. Times read h:mm:ss; the lines' labels sit in the right
+// margin, off the beats.
 #include "stlog/plainDecimal.h"
 #include "stlog/svgParts.h"
 #include "stlog/svgText.h"
@@ -9,25 +11,25 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace stlog {
 
 namespace {
 
 constexpr double marginLeft = 70;
-constexpr double marginRight = 20;
+constexpr double marginRight = 125;  // room for the lines' labels
 constexpr double headerHeight = 62;  // title, summary and key
 constexpr double plotHeight = 280;
-constexpr double axisHeight = 44;  // tick labels and the axis title below the plot
+constexpr double laneGap = 3;        // between the plot and the unmeasured beats' lane
+constexpr double laneHeight = 12;
+constexpr double axisHeight = 44;  // tick labels and the axis title below the lane
 constexpr double millimetresPerMillivolt = 10;
-constexpr double secondsPerMinute = 60;
-// Beyond ten minutes, seconds make long tick labels: the axis counts minutes.
-constexpr double minutesAxisFromSeconds = 600;
 constexpr double rangePadding = 0.05;  // part of the value range left free above and below
 constexpr int wantedTimeTicks = 10;
+constexpr double limitLabelGap = 12;  // least distance between two lines' labels
 constexpr int wantedDeviationTicks = 6;
 constexpr double tickLength = 4;
-constexpr double unmeasuredTickLength = 10;
 constexpr double reportedDotRadius = 2.6;
 constexpr double plainDotRadius = 1.4;
 constexpr int labelDecimals = 3;
@@ -58,6 +60,10 @@ ValueRange deviationRange(const std::vector<BeatLogRow>& rows, const PictureSett
     for (const BeatLogRow& row : rows)
         if (hasDeviation(row)) range.include(row.deviationMillimetres);
     return range.padded(rangePadding);
+}
+
+std::string signedMillimetres(double millimetres) {
+    return (millimetres > 0 ? "+" : "") + trimmedDecimal(millimetres, labelDecimals) + " mm";
 }
 
 std::string counted(std::size_t count, const char* one, const char* many) {
@@ -110,6 +116,8 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     const double right = pictureWidth - marginRight;
     const double plotTop = top + headerHeight;
     const double plotBottom = plotTop + plotHeight;
+    const double laneTop = plotBottom + laneGap;
+    const double laneBottom = laneTop + laneHeight;
 
     const ValueRange times = timeRange(rows, settings);
     const ValueRange deviations = deviationRange(rows, settings);
@@ -119,8 +127,10 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     const auto beatX = [&](const BeatLogRow& row) {
         return std::isfinite(row.beatSeconds) ? std::clamp(x(row.beatSeconds), left, right) : left;
     };
-    const bool minutes = times.high - times.low > minutesAxisFromSeconds;
-    const double axisUnit = minutes ? secondsPerMinute : 1;
+    const auto outsideAxis = [&](const BeatLogRow& row) {
+        return !std::isfinite(row.beatSeconds) || row.beatSeconds < times.low ||
+               row.beatSeconds > times.high;
+    };
 
     std::string title = "ST deviation of every beat, record " + settings.recordName + ", signal 0";
     if (!settings.signalDescription.empty()) title += " (" + settings.signalDescription + ")";
@@ -130,13 +140,12 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     svg += key(left, top + 52);
 
     // Grid and tick labels.
-    const Ticks timeTicks =
-        roundTicks(times.low / axisUnit, times.high / axisUnit, wantedTimeTicks);
+    const Ticks timeTicks = clockTicks(times.low, times.high, wantedTimeTicks);
+    const int tickDecimals = timeTicks.step < 1 ? 1 : 0;
     for (double value : timeTicks.values) {
-        const double px = x(value * axisUnit);
-        svg += lineElement("grid", px, plotTop, px, plotBottom + tickLength);
-        svg +=
-            textElement("label", px, plotBottom + 16, "middle", tickLabel(value, timeTicks.step));
+        const double px = x(value);
+        svg += lineElement("grid", px, plotTop, px, laneBottom + tickLength);
+        svg += textElement("label", px, laneBottom + 16, "middle", clockTime(value, tickDecimals));
     }
     const Ticks deviationTicks = roundTicks(deviations.low, deviations.high, wantedDeviationTicks);
     for (double value : deviationTicks.values) {
@@ -145,8 +154,9 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
         svg += textElement("label", left - 7, y(value) + 4, "end",
                            tickLabel(value, deviationTicks.step));
     }
-    svg += textElement("axis-title", (left + right) / 2, plotBottom + 36, "middle",
-                       minutes ? "time [min]" : "time [s]");
+    svg += textElement("axis-title", (left + right) / 2, laneBottom + 36, "middle",
+                       "time from the record's start [h:mm:ss]");
+    svg += textElement("tick", left - 7, laneBottom - 3, "end", "unmeasured");
     svg += "<text class=\"axis-title\" text-anchor=\"middle\" transform=\"translate(" +
            coordinate(left - 48) + " " + coordinate((plotTop + plotBottom) / 2) +
            ") rotate(-90)\">ST deviation [mm]</text>\n";
@@ -156,24 +166,38 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     const double depressionMm = -settings.depressionThresholdMillivolts * millimetresPerMillivolt;
     const struct {
         double millimetres;
-        const char* cssClass;
+        const char* kind;  // the class of the line and of its label
         std::string name;
     } limits[] = {
-        {elevationMm, "limit elevation",
-         "elevation threshold " + trimmedDecimal(elevationMm, labelDecimals) + " mm"},
-        {depressionMm, "limit depression",
-         "depression threshold " + trimmedDecimal(depressionMm, labelDecimals) + " mm"},
-        {settings.boundMillimetres, "limit above-4mm",
-         "bound of reported elevations " +
-             trimmedDecimal(settings.boundMillimetres, labelDecimals) + " mm"},
+        {elevationMm, "elevation",
+         "elevation " + signedMillimetres(elevationMm)},
+        {depressionMm, "depression",
+         "depression " + signedMillimetres(depressionMm)},
+        {settings.boundMillimetres, "above-4mm",
+         "bound " + signedMillimetres(settings.boundMillimetres)},
     };
-    std::string limitLabels;  // drawn last, over the marks
+    // Labels in the right margin, at their lines' heights but pushed apart
+    // so that none covers another.
+    struct Label {
+        double y;
+        std::string cssClass;
+        std::string text;
+        bool operator<(const Label& other) const { return y < other.y; }
+    };
+    std::vector<Label> labels;
     for (const auto& limit : limits) {
         if (!std::isfinite(limit.millimetres)) continue;
-        svg += lineElement(limit.cssClass, left, y(limit.millimetres), right, y(limit.millimetres));
-        limitLabels +=
-            textElement("limit-label", right - 4, y(limit.millimetres) - 4, "end", limit.name);
+        svg += lineElement(std::string("limit ") + limit.kind, left, y(limit.millimetres), right,
+                           y(limit.millimetres));
+        labels.push_back(
+            Label{y(limit.millimetres), std::string("limit-label ") + limit.kind, limit.name});
     }
+    std::stable_sort(labels.begin(), labels.end());
+    for (std::size_t index = 1; index < labels.size(); ++index)
+        labels[index].y = std::max(labels[index].y, labels[index - 1].y + limitLabelGap);
+    std::string limitLabels;
+    for (const Label& label : labels)
+        limitLabels += textElement(label.cssClass, right + 5, label.y + 3.5, "start", label.text);
 
     // The trend line, broken at every beat without a deviation.
     std::string points;
@@ -192,8 +216,8 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     const auto mark = [&](const BeatLogRow& row) {
         const std::string cssClass = std::string("beat ") + verdictName(row.verdict);
         if (!hasDeviation(row)) {
-            svg += lineElement("beat unmeasured", beatX(row), plotBottom - unmeasuredTickLength,
-                               beatX(row), plotBottom);
+            if (!outsideAxis(row))
+                svg += lineElement("beat unmeasured", beatX(row), laneTop, beatX(row), laneBottom);
             return;
         }
         const double radius = row.verdict == Verdict::none ? plainDotRadius : reportedDotRadius;
@@ -207,10 +231,25 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     for (const BeatLogRow& row : rows)
         if (!drawnFirst(row)) mark(row);
 
+    // Unmeasured beats beyond the axis (past the record's end, or before its
+    // start): counted at the lane's end rather than piled up unseen on the frame.
+    std::size_t beyond = 0;
+    bool anyBefore = false;
+    for (const BeatLogRow& row : rows) {
+        if (hasDeviation(row) || !outsideAxis(row)) continue;
+        ++beyond;
+        anyBefore = anyBefore || row.beatSeconds < times.low;
+    }
+    if (beyond > 0)
+        svg += textElement("tick beyond", right + 5, laneBottom - 3, "start",
+                           std::to_string(beyond) +
+                               (anyBefore ? " outside the record" : " past the end"));
+
     svg += limitLabels;
     svg += rectElement("frame", left, plotTop, right - left, plotHeight);
+    svg += rectElement("lane", left, laneTop, right - left, laneHeight);
     svg += "</g>\n";
-    return Panel{svg, headerHeight + plotHeight + axisHeight};
+    return Panel{svg, headerHeight + plotHeight + laneGap + laneHeight + axisHeight};
 }
 
 }  // namespace stlog

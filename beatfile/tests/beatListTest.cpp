@@ -128,7 +128,8 @@ TEST(BeatList, Failures) {
     MemorySignal signal = spikes(1000, {});
     const auto pastEnd = beatfile::makeBeatList({at(500), at(1000)}, wholeRecord(1000), signal.reader());
     ASSERT_FALSE(pastEnd);
-    EXPECT_EQ(pastEnd.error, "x.atr: beat at sample 1000 lies past the record's end (1000 samples)");
+    EXPECT_EQ(pastEnd.error, "x.atr: beat at sample 1000 lies past the record's end (1000 samples); "
+                             "is it the annotation file of another record?");
 
     const beatfile::Signal0Reader failing = [](std::int64_t, std::int64_t, SignalExcerpt&) -> record::Result<bool> {
         return record::failure("100.dat: cut short");

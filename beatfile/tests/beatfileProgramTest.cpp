@@ -63,6 +63,28 @@ const std::vector<PlantedBeat> plantedBeats = {
 };
 constexpr double rAboveMillivolts = 1.2;
 
+// A two-signal record NAME in format 212 at 360 Hz, 200 units per mV.
+void writeTwoSignalRecord(const std::filesystem::path& folder, const std::string& name,
+                          const std::vector<std::vector<int>>& samples) {
+    record::RecordHeader header;
+    header.recordName = name;
+    header.samplingFrequency = 360.0;
+    for (const char* description : {"MLII", "V5"}) {
+        record::SignalSpec signal;
+        signal.fileName = name + ".dat";
+        signal.format = 212;
+        signal.adcGain = gain;
+        signal.adcZero = adcZero;
+        signal.baseline = adcZero;
+        signal.adcResolution = 11;
+        signal.description = description;
+        header.signals.push_back(signal);
+    }
+    record::setSampleSummaries(header, samples);
+    const auto written = record::writeRecord(folder.string(), header, samples);
+    ASSERT_TRUE(written) << written.error;
+}
+
 // Signal 0: -0.5 mV, and before each beat 2 mV from 40 to 35 and from 23 to
 // 1 samples before it, around its PR level from 34 to 24 samples before it
 // (its isoline window at 360 Hz); the beat 1.2 mV above the PR level. Before
@@ -84,24 +106,15 @@ void writeDemoRecord(const std::filesystem::path& folder) {
     set(1300 - 34, adc(3.0));
     set(1300 - 30, adc(3.0));
     set(1300 - 28, invalid212);
+    writeTwoSignalRecord(folder, "demo", samples);
+}
 
-    record::RecordHeader header;
-    header.recordName = "demo";
-    header.samplingFrequency = 360.0;
-    for (const char* description : {"MLII", "V5"}) {
-        record::SignalSpec signal;
-        signal.fileName = "demo.dat";
-        signal.format = 212;
-        signal.adcGain = gain;
-        signal.adcZero = adcZero;
-        signal.baseline = adcZero;
-        signal.adcResolution = 11;
-        signal.description = description;
-        header.signals.push_back(signal);
-    }
-    record::setSampleSummaries(header, samples);
-    const auto written = record::writeRecord(folder.string(), header, samples);
-    ASSERT_TRUE(written) << written.error;
+// Signal 0 at -0.5 mV up to sample 1500 and invalid from there on: beats
+// after about sample 1534 have no valid isoline sample.
+void writeGappedRecord(const std::filesystem::path& folder) {
+    std::vector<std::vector<int>> samples(2, std::vector<int>(recordLength, adc(-0.5)));
+    std::fill(samples[0].begin() + 1500, samples[0].end(), invalid212);
+    writeTwoSignalRecord(folder, "gap", samples);
 }
 
 Annotation annotation(std::int64_t sample, int annotationCode, std::string aux = "") {
@@ -203,13 +216,49 @@ TEST_F(BeatfileProgram, AStretchKeepsTheBeatsNumbersAndIntervals) {
               "3 0.100000 400 370 1 1.200000\n"
               "4 -0.200000 700 300 5 1.200000\n"
               "5 0.350000 1000 300 8 1.200000\n");
-    // An end past the record stops at its end; an end before the start is an
-    // empty stretch.
+    // An end past the record stops at its end.
     EXPECT_EQ(beatfile(dir.path(), "-r demo -a atr -f s2000 -t 10:00").out,
               "7 0.000000 2900 1600 1 1.200000\n");
-    const ShellResult empty = beatfile(dir.path(), "-r demo -a atr -f s2000 -t s1000");
-    EXPECT_EQ(empty.status, beatfile::successStatus);
-    EXPECT_EQ(empty.out, "");
+}
+
+TEST_F(BeatfileProgram, AnEmptyStretchIsAUsageError) {
+    // Seen from the times alone, or only once the record turns 0:8 into
+    // sample 2880.
+    for (const std::string times : {"-f s2000 -t s1000", "-f 10:00 -t 5:00", "-f 0:8 -t s1000"}) {
+        SCOPED_TRACE(times);
+        const ShellResult empty = beatfile(dir.path(), "-r demo -a atr " + times + " -o out.qrs");
+        EXPECT_EQ(empty.status, beatfile::usageErrorStatus);
+        EXPECT_EQ(empty.out, "");
+        EXPECT_EQ(empty.err, "beatfile: the stretch " + times + " is empty: -t must come after -f\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.qrs"));
+    }
+}
+
+TEST_F(BeatfileProgram, WarnsWhenMoreThanATenthOfTheBeatsAreLeftOut) {
+    writeGappedRecord(dir.path());
+    std::vector<Annotation> measurable;
+    for (std::int64_t sample = 100; sample <= 1400; sample += 100)
+        measurable.push_back(annotation(sample, code::normal));
+    std::vector<Annotation> oneInTheGap = measurable;  // 1 of 15 left out
+    oneInTheGap.push_back(annotation(2000, code::normal));
+    std::vector<Annotation> twoInTheGap = oneInTheGap;  // 2 of 16
+    twoInTheGap.push_back(annotation(2500, code::normal));
+    writeAnnotations(dir / "gap.one", oneInTheGap);
+    writeAnnotations(dir / "gap.two", twoInTheGap);
+
+    const ShellResult few = beatfile(dir.path(), "-r gap -a one");
+    EXPECT_EQ(few.status, beatfile::successStatus);
+    EXPECT_EQ(few.err, "");
+
+    const ShellResult many = beatfile(dir.path(), "-r gap -a two -o gap.qrs");
+    EXPECT_EQ(many.status, beatfile::successStatus);
+    EXPECT_EQ(many.err,
+              "beatfile: 2 of 16 beats are left out: signal 0 has no valid sample before "
+              "them; is gap.two the annotation file of another record, or is the signal missing "
+              "there?\n");
+    EXPECT_EQ(testsupport::readFile(dir / "gap.qrs").substr(0, 24), "1 -0.500000 100 0 1 0.00");
+    // A stretch that keeps to the valid part warns of nothing.
+    EXPECT_EQ(beatfile(dir.path(), "-r gap -a two -t s1500").err, "");
 }
 
 TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
@@ -228,7 +277,8 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
         {"truncated annotation file", "-r demo -a cut", beatfile::dataErrorStatus,
          "beatfile: demo.cut: byte 2: cut short: the file ends before its end word\n"},
         {"beat past the record's end", "-r demo -a far", beatfile::dataErrorStatus,
-         "beatfile: demo.far: beat at sample 3000 lies past the record's end (3000 samples)\n"},
+         "beatfile: demo.far: beat at sample 3000 lies past the record's end (3000 samples); "
+         "is it the annotation file of another record?\n"},
         {"no record", "-r other -a atr", beatfile::dataErrorStatus,
          "beatfile: cannot find other.hea in the WFDB path (.)\n"},
         {"start past the end", "-r demo -a atr -f s3001", beatfile::dataErrorStatus,
@@ -249,10 +299,14 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
     }
 }
 
-TEST_F(BeatfileProgram, HelpPrintsTheUsage) {
-    const ShellResult result = beatfile(dir.path(), "-h");
-    EXPECT_EQ(result.status, beatfile::successStatus);
-    EXPECT_EQ(result.out, std::string(beatfile::usageText) + "\n");
+TEST_F(BeatfileProgram, HelpPrintsTheFullHelp) {
+    for (const char* asked : {"-h", "--help", "-r demo --help"}) {
+        SCOPED_TRACE(asked);
+        const ShellResult result = beatfile(dir.path(), asked);
+        EXPECT_EQ(result.status, beatfile::successStatus);
+        EXPECT_EQ(result.out, std::string(beatfile::helpText) + "\n");
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(Options, RefusesMistakesWithAMessage) {
         {{"-r", "100", "-s"}, "-s needs at least one signal"},
         {{"-r", "100", "-s", "-p"}, "-s needs at least one signal"},
         {{"-r", "100", "-x"}, "unknown option -x"},
-        {{"-r", "100", "--help"}, "unknown option --help"},
+        {{"-r", "100", "--hel"}, "unknown option --hel"},
         {{"-r", "100", "extra"}, "unexpected argument \"extra\""},
         {{"-r", "100", "-f", "1:x"}, "bad time \"1:x\""},
         {{"-r", "100", "-t", "-1"}, "bad time \"-1\""},

@@ -358,8 +358,8 @@ TEST(RdsampProgram, PrintsUsageOnRequest) {
     testsupport::TempDir dir;
     const ShellResult result = rdsamp(dir, "-h");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, rdsamp::usageText());
+    EXPECT_EQ(result.out, rdsamp::usageText());
+    EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

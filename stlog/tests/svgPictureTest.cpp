@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -75,6 +76,15 @@ std::vector<BeatLogRow> nineBeats() {
         beat(8, Verdict::depression, -1.5, true),
         beat(9, Verdict::none, 0),
     };
+}
+
+// Elements of a strip: those with the class, but not the panel's key.
+std::vector<stlogtest::XmlElement> inStrips(const XmlDocument& document, const std::string& name,
+                                            const std::string& cssClass) {
+    std::vector<stlogtest::XmlElement> found;
+    for (const auto& element : withClasses(document, name, {cssClass}))
+        if (withClasses(XmlDocument{"", {element}}, name, {"key"}).empty()) found.push_back(element);
+    return found;
 }
 
 double attribute(const stlogtest::XmlElement& element, const char* name) {
@@ -164,16 +174,16 @@ TEST(SvgPicture, MarksSitBetweenTheLinesThatDecideThem) {
     EXPECT_LT(attribute(none[0], "cx"), attribute(none[1], "cx"));
 }
 
-TEST(SvgPicture, OneStripPerReportedBeatUpToTheBound) {
+TEST(SvgPicture, OneStripPerBeatThatCarriesOneUpToTheBound) {
     struct Case {
         std::size_t maxStrips;
         std::size_t strips;
         const char* heading;
     };
     const Case cases[] = {
-        {10, 3, "The reported beats: all 3"},
-        {2, 2, "The reported beats: the first 2 of 3"},
-        {0, 0, "The reported beats: the first 0 of 3"},
+        {10, 3, "The most extreme beats of each kind, spread over the record: 3 of 4"},
+        {2, 2, "The most extreme beats of each kind, spread over the record: 2 of 4"},
+        {0, 0, "The most extreme beats of each kind, spread over the record: 0 of 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxStrips);
@@ -185,16 +195,17 @@ TEST(SvgPicture, OneStripPerReportedBeatUpToTheBound) {
         EXPECT_NE(svg.find(c.heading), std::string::npos);
         // Each strip: its isoline, J and ST points, and the signal in two
         // pieces around the invalid sample.
-        EXPECT_EQ(withClasses(document, "line", {"isoline"}).size(), c.strips);
-        EXPECT_EQ(withClasses(document, "circle", {"point-j"}).size(), c.strips);
-        EXPECT_EQ(withClasses(document, "circle", {"point-st"}).size(), c.strips);
+        EXPECT_EQ(inStrips(document, "line", "isoline").size(), c.strips);
+        EXPECT_EQ(inStrips(document, "circle", "point-j").size(), c.strips);
+        EXPECT_EQ(inStrips(document, "circle", "point-st").size(), c.strips);
         EXPECT_EQ(withClasses(document, "polyline", {"signal"}).size(), 2 * c.strips);
     }
     const XmlDocument none = readXml(renderPicture({beat(1, Verdict::none, 0)}, settings(10)));
     ASSERT_EQ(none.error, "");
     EXPECT_TRUE(withClasses(none, "g", {"strip"}).empty());
     bool said = false;
-    for (const auto& element : none.elements) said = said || element.text == "No beat reported.";
+    for (const auto& element : none.elements)
+        said = said || element.text == "No beat reported or above the bound.";
     EXPECT_TRUE(said);
 }
 
@@ -209,18 +220,142 @@ TEST(SvgPicture, AxesAreLabelledWithTheirUnits) {
         return std::find(all.begin(), all.end(), wanted) != all.end();
     };
     const auto shortRecord = texts(nineBeats(), settings(10));
-    EXPECT_TRUE(has(shortRecord, "time [s]"));
+    EXPECT_TRUE(has(shortRecord, "time from the record's start [h:mm:ss]"));
     EXPECT_TRUE(has(shortRecord, "ST deviation [mm]"));
-    EXPECT_TRUE(has(shortRecord, "400 ms"));
-    EXPECT_TRUE(has(shortRecord, "elevation threshold 1 mm"));
-    EXPECT_TRUE(has(shortRecord, "depression threshold -1 mm"));
-    EXPECT_TRUE(has(shortRecord, "bound of reported elevations 4 mm"));
-    EXPECT_TRUE(has(shortRecord, "beat 2 at 2 s: elevation 2.5 mm"));
+    EXPECT_TRUE(has(shortRecord, "0:00:02"));
+    EXPECT_TRUE(has(shortRecord, "elevation +1 mm"));
+    EXPECT_TRUE(has(shortRecord, "depression -1 mm"));
+    EXPECT_TRUE(has(shortRecord, "bound +4 mm"));
+    EXPECT_TRUE(has(shortRecord, "0:00:02.0, beat 2"));
+    EXPECT_TRUE(has(shortRecord, "elevation +2.5 mm"));
+    EXPECT_TRUE(has(shortRecord, "depression -3 mm"));
 
-    // A half-hour record counts minutes.
+    // A half-hour record: h:mm:ss at round minutes.
     PictureSettings halfHour = settings(10);
     halfHour.endSeconds = 1805.6;
-    EXPECT_TRUE(has(texts(nineBeats(), halfHour), "time [min]"));
+    const auto halfHourTexts = texts(nineBeats(), halfHour);
+    EXPECT_TRUE(has(halfHourTexts, "0:05:00"));
+    EXPECT_TRUE(has(halfHourTexts, "0:30:00"));
+}
+
+// The numbers of a polyline's points attribute, x and y in turn.
+std::vector<double> pointNumbers(const std::string& points) {
+    std::vector<double> numbers;
+    std::string number;
+    for (char c : points + " ") {
+        if (c == ',' || c == ' ') {
+            if (!number.empty()) numbers.push_back(std::stod(number));
+            number.clear();
+        } else {
+            number += c;
+        }
+    }
+    return numbers;
+}
+
+TEST(SvgPicture, StripsLieOnEcgPaperWithACalibrationPulse) {
+    const XmlDocument document = readXml(renderPicture({beat(2, Verdict::elevation, 2.5, true)}, settings(10)));
+    ASSERT_EQ(document.error, "");
+    // One millimetre of paper: the distance of neighbouring thin lines.
+    std::vector<double> across;
+    for (const auto& line : withClasses(document, "line", {"paper-minor"}))
+        if (attribute(line, "x1") == attribute(line, "x2")) across.push_back(attribute(line, "x1"));
+    ASSERT_GE(across.size(), 2u);
+    std::sort(across.begin(), across.end());
+    const double millimetre = across[1] - across[0];
+    ASSERT_GT(millimetre, 0);
+    // Every fifth line is a thick one.
+    const auto thick = withClasses(document, "line", {"paper-major"});
+    ASSERT_GE(thick.size(), 2u);
+
+    // The pulse: 1 mV (10 mm) high and 200 ms (5 mm) wide, rising from the isoline.
+    const auto pulse = withClasses(document, "polyline", {"calibration"});
+    ASSERT_EQ(pulse.size(), 1u);
+    const std::vector<double> p = pointNumbers(pulse.front().attributes.at("points"));
+    ASSERT_EQ(p.size(), 12u);  // six points
+    EXPECT_NEAR(p[3] - p[5], 10 * millimetre, 0.11);  // up
+    EXPECT_NEAR(p[6] - p[4], 5 * millimetre, 0.11);   // across
+    const auto isoline = inStrips(document, "line", "isoline");
+    ASSERT_EQ(isoline.size(), 1u);
+    EXPECT_NEAR(attribute(isoline.front(), "y1"), p[1], 0.11);
+
+    // 40 ms a millimetre: the beat's line lies 200 ms (5 mm) after the
+    // signal's start, where the pulse's zone ends.
+    const auto beatTime = withClasses(document, "line", {"beat-time"});
+    ASSERT_EQ(beatTime.size(), 1u);
+    EXPECT_NEAR(attribute(beatTime.front(), "x1") - p[10], 5 * millimetre, 0.11);
+    // 0.1 mV a millimetre: the ST point, 0.25 mV above the isoline, lies 2.5 mm above it.
+    const auto st = inStrips(document, "circle", "point-st");
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_NEAR(p[1] - attribute(st.front(), "cy"), 2.5 * millimetre, 0.11);
+}
+
+TEST(SvgPicture, LabelsStayOffTheDataAndInsideThePicture) {
+    // Thresholds close to each other and to the bound: their labels must not
+    // pile up, and stay right of the plot, inside the picture.
+    PictureSettings crowded = settings(10);
+    crowded.elevationThresholdMillivolts = 0.39;
+    crowded.depressionThresholdMillivolts = -0.38;  // a depression line above zero
+    const XmlDocument document = readXml(renderPicture(nineBeats(), crowded));
+    ASSERT_EQ(document.error, "");
+    const auto frames = withClasses(document, "rect", {"frame"});
+    ASSERT_FALSE(frames.empty());
+    const double plotRight = attribute(frames.front(), "x") + attribute(frames.front(), "width");
+    const auto labels = withClasses(document, "text", {"limit-label"});
+    ASSERT_EQ(labels.size(), 3u);
+    std::vector<double> heights;
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.text);
+        EXPECT_GT(attribute(label, "x"), plotRight);
+        // About 6 px a character at 10 px: the text ends inside the picture.
+        EXPECT_LT(attribute(label, "x") + 6.0 * static_cast<double>(label.text.size()), 1000);
+        heights.push_back(attribute(label, "y"));
+    }
+    std::sort(heights.begin(), heights.end());
+    for (std::size_t i = 1; i < heights.size(); ++i) EXPECT_GE(heights[i] - heights[i - 1], 11.9);
+
+    // Each strip's captions lie above its paper.
+    const XmlDocument strips = readXml(renderPicture(nineBeats(), settings(10)));
+    const auto captions = withClasses(strips, "text", {"caption"});
+    const auto stripFrames = withClasses(strips, "rect", {"frame"});
+    ASSERT_EQ(captions.size(), 6u);         // two a strip
+    ASSERT_EQ(stripFrames.size(), 1u + 3u);  // the trend and three strips
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        EXPECT_LT(attribute(captions[i], "y"), attribute(stripFrames[1 + i / 2], "y"));
+}
+
+TEST(SvgPicture, UnmeasuredBeatsShowInTheirLaneAndPastTheEndAreCounted) {
+    PictureSettings tenSeconds = settings(10);
+    tenSeconds.endSeconds = 9.5;  // beat 9 onwards would lie past the end
+    std::vector<BeatLogRow> rows = nineBeats();
+    rows.push_back(beat(12, Verdict::unmeasured, 0));
+    rows.push_back(beat(13, Verdict::unmeasured, 0));
+    const XmlDocument document = readXml(renderPicture(rows, tenSeconds));
+    ASSERT_EQ(document.error, "");
+    const auto lanes = withClasses(document, "rect", {"lane"});
+    ASSERT_EQ(lanes.size(), 1u);
+    const double laneTop = attribute(lanes.front(), "y");
+    const double laneBottom = laneTop + attribute(lanes.front(), "height");
+    const double laneRight = attribute(lanes.front(), "x") + attribute(lanes.front(), "width");
+    const auto ticks = withClasses(document, "line", {"beat", "unmeasured"});
+    ASSERT_EQ(ticks.size(), 2u);  // beats 3 and 6; 12 and 13 lie past the end
+    for (const auto& tick : ticks) {
+        EXPECT_GE(attribute(tick, "y1"), laneTop);
+        EXPECT_LE(attribute(tick, "y2"), laneBottom);
+        EXPECT_LT(attribute(tick, "x1"), laneRight - 1);  // not hidden in the frame
+    }
+    const auto beyond = withClasses(document, "text", {"beyond"});
+    ASSERT_EQ(beyond.size(), 1u);
+    EXPECT_EQ(beyond.front().text, "2 past the end");
+
+    // A beat before the start (a negative sample in a beat file) is outside too.
+    rows.push_back(beat(-1, Verdict::unmeasured, 0));
+    const XmlDocument withEarly = readXml(renderPicture(rows, tenSeconds));
+    ASSERT_EQ(withEarly.error, "");
+    EXPECT_EQ(withClasses(withEarly, "line", {"beat", "unmeasured"}).size(), 2u);
+    const auto outside = withClasses(withEarly, "text", {"beyond"});
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(outside.front().text, "3 outside the record");
 }
 
 }  // namespace

@@ -63,7 +63,13 @@ TEST(StlogOutput, CsvHasALineForEveryVerdict) {
     writeTinyRecord(dir);
     const auto run = runShell(tinyRun, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Beat 6 lies past the end, and 2 of 6 are unmeasured: more than a tenth.
+    EXPECT_EQ(run.err,
+              "stlog: 1 of 6 beats lie past the end of record tiny (2160 samples) and are "
+              "unmeasured; is tiny.qrs a beat file of another record than tiny?\n"
+              "stlog: 2 of 6 beats are unmeasured (a J or ST point without a valid "
+              "sample); is tiny.qrs a beat file of another record than tiny? Or is signal 0 "
+              "invalid there?\n");
     // The same bytes under a locale with a decimal comma, where the machine has one.
     EXPECT_EQ(runShell("LC_ALL=de_DE.UTF-8 " + tinyRun, dir.path()).out, run.out);
     // Worked out with Python's floats: a window start of "0:1.044" is sample
@@ -83,6 +89,33 @@ TEST(StlogOutput, CsvHasALineForEveryVerdict) {
               "5,1800,5,0,5.045,1816,,5.06,1821,,,,unmeasured\n"
               "6,3000,8.333333333333334,0,8.378333333333334,3016,,8.393333333333334,3021,,,,"
               "unmeasured\n");
+}
+
+TEST(StlogOutput, RoundedCsvHasWholeMillisecondsAndMicrovolts) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    const auto run = runShell(tinyRun + " --round", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The exact log above, times x 1000 and levels x 1000 (deviations in mm
+    // x 100), each rounded to the nearest whole number.
+    EXPECT_EQ(run.out,
+              "beat,beat_sample,beat_ms,isoline_uV,j_ms,j_sample,j_uV,st_ms,st_sample,st_uV,"
+              "mean_uV,deviation_uV,verdict\n"
+              "1,360,1000,0,1045,376,250,1060,381,250,250,250,elevation\n"
+              "2,720,2000,0,2045,736,-300,2060,741,-300,-300,-300,depression\n"
+              "3,1080,3000,100,3045,1096,50,3060,1101,50,50,-50,none\n"
+              "4,1440,4000,0,4045,1456,500,4060,1461,500,500,500,above-4mm\n"
+              "5,1800,5000,0,5045,1816,,5060,1821,,,,unmeasured\n"
+              "6,3000,8333,0,8378,3016,,8393,3021,,,,unmeasured\n");
+}
+
+TEST(StlogOutput, WarnsOfNothingWhenTheBeatsFitTheRecord) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    // Beats 1 to 4 only: all measured, none past the end.
+    const auto run = runShell(tinyRun + " -t 0:4.5", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(StlogOutput, ANegativeHeartRatePlacesNoPoint) {
@@ -131,18 +164,21 @@ std::size_t count(const std::string& text, const std::string& part) {
     return found;
 }
 
-TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerReportedBeatUpToTheBound) {
+TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerBeatThatStandsOutUpToTheBound) {
     TempDir dir;
     writeTinyRecord(dir);
+    // The elevation, the depression and the beat above the bound stand out.
     for (const auto& [strips, drawn] :
-         {std::pair<const char*, std::size_t>{"", 2}, {"--strips 1", 1}}) {
+         {std::pair<const char*, std::size_t>{"", 3}, {"--strips 1", 1}}) {
         SCOPED_TRACE(strips);
         const auto run = runShell(tinyRun + " --csv log.csv --svg st.svg " + strips, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string svg = testsupport::readFile(dir / "st.svg");
         EXPECT_EQ(svg.compare(0, 5, "<?xml"), 0);
-        EXPECT_EQ(count(svg, "class=\"beat "), 6u);
-        EXPECT_EQ(count(svg, "class=\"beat unmeasured\""), 2u);
+        // Beat 6, past the record's end, is counted at the lane's end.
+        EXPECT_EQ(count(svg, "class=\"beat "), 5u);
+        EXPECT_EQ(count(svg, "class=\"beat unmeasured\""), 1u);
+        EXPECT_EQ(count(svg, ">1 past the end</text>"), 1u);
         EXPECT_EQ(count(svg, "<g class=\"strip\">"), drawn);
         EXPECT_EQ(svg.find("<script"), std::string::npos);
         EXPECT_EQ(svg.find("href"), std::string::npos);
@@ -151,6 +187,23 @@ TEST(StlogOutput, PictureHasAMarkPerBeatAndAStripPerReportedBeatUpToTheBound) {
             EXPECT_EQ(lint.status, 0) << lint.err;
         }
     }
+}
+
+TEST(StlogOutput, PictureRendersToAPng) {
+    TempDir dir;
+    if (runShell("command -v rsvg-convert", dir.path()).status != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian: librsvg2-bin)";
+    writeTinyRecord(dir);
+    ASSERT_EQ(runShell(tinyRun + " --csv log.csv --svg st.svg", dir.path()).status, 0);
+    const auto render = runShell("rsvg-convert st.svg -o st.png", dir.path());
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    // The PNG signature, then the header chunk with the width, 1000 pixels.
+    const std::string png = testsupport::readFile(dir / "st.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(16, 4), std::string("\0\0\x03\xe8", 4));
 }
 
 TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
@@ -186,6 +239,10 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
          "stlog: bad.qrs: entry 8 is not a number\n"},
         {"unwritable picture", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 --svg no/such/st.svg", 2,
          "stlog: cannot create no/such/st.svg\n"},
+        {"empty stretch, seen from the times", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
+         1, "stlog: the stretch -f 10:00 -t 5:00 is empty: -t must come after -f (stlog -h shows the options)\n"},
+        {"empty stretch, seen in the record", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 0:4 -t s1000",
+         1, "stlog: the stretch -f 0:4 -t s1000 is empty: -t must come after -f\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,109 @@
+// What a new user meets first: every tool but the screener (whose dialogue
+// has its own tests) prints its full help on standard output for -h and for
+// --help and ends with status 0; a mistake on the command line is one line on
+// standard error that names it, status 1, and nothing on standard output.
+#if defined(RDSAMP_PATH) && defined(BEATFILE_PATH) && defined(ECGSYNTH_PATH) && defined(STLOG_PATH)
+
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::runShell;
+using testsupport::shellQuote;
+
+struct Tool {
+    const char* name;
+    std::string path;
+};
+
+const std::vector<Tool> tools = {
+    {"rdsamp", RDSAMP_PATH},
+    {"beatfile", BEATFILE_PATH},
+    {"ecgsynth", ECGSYNTH_PATH},
+    {"stlog", STLOG_PATH},
+#ifdef STSCORE_PATH
+    {"stscore", STSCORE_PATH},
+#endif
+};
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(HelpAndArguments, EveryToolPrintsItsFullHelpOnStandardOutput) {
+    testsupport::TempDir dir;
+    for (const Tool& tool : tools) {
+        std::string first;
+        for (const char* asked : {"-h", "--help"}) {
+            SCOPED_TRACE(std::string(tool.name) + " " + asked);
+            const auto run = runShell(shellQuote(tool.path) + " " + asked, dir.path());
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            // The full help: how to call it, the options with -h itself, the
+            // exit statuses; not only a usage line.
+            std::string lower = run.out;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            EXPECT_EQ(lower.compare(0, 7 + std::string(tool.name).size(),
+                                    "usage: " + std::string(tool.name)),
+                      0)
+                << run.out;
+            EXPECT_NE(run.out.find("-h, --help"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos) << run.out;
+            EXPECT_GE(lineCount(run.out), 8u);
+            if (first.empty())
+                first = run.out;
+            else
+                EXPECT_EQ(run.out, first);  // -h and --help say the same
+        }
+    }
+}
+
+TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* tool;
+        std::string path;
+        std::string arguments;
+        std::string named;  // the part of the message that names the mistake
+    };
+    const Case cases[] = {
+        {"rdsamp", RDSAMP_PATH, "-r 100 --bogus", "--bogus"},
+        {"rdsamp", RDSAMP_PATH, "", "no record given"},
+        {"rdsamp", RDSAMP_PATH, "-r 100 -f 1:x", "\"1:x\""},
+        {"beatfile", BEATFILE_PATH, "-r 100 -a atr --bogus", "\"--bogus\""},
+        {"beatfile", BEATFILE_PATH, "-r 100", "no annotator given"},
+        {"beatfile", BEATFILE_PATH, "-r 100 -a atr -f 10:00 -t 5:00",
+         "the stretch -f 10:00 -t 5:00 is empty"},
+        {"ecgsynth", ECGSYNTH_PATH, "--bogus out", "\"--bogus\""},
+        {"ecgsynth", ECGSYNTH_PATH, "--hr fast out", "\"fast\""},
+        {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0 --bogus", "--bogus"},
+        {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1", "no --hr given"},
+        {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
+         "the stretch -f 10:00 -t 5:00 is empty"},
+#ifdef STSCORE_PATH
+        {"stscore", STSCORE_PATH, "-r 100 -a atr -t tst --bogus", "--bogus"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+        const auto run = runShell(shellQuote(c.path) + " " + c.arguments, dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+        EXPECT_EQ(run.err.compare(0, std::string(c.tool).size() + 2, std::string(c.tool) + ": "), 0)
+            << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+
+#endif
