@@ -6,6 +6,14 @@
 
 namespace stlog {
 
+namespace {
+
+// Where beatfile writes a beat's annotation code; stana reads no code.
+constexpr std::int64_t codeSlot = 4;
+constexpr float maxCode = 1023;
+
+}  // namespace
+
 record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName) {
     std::vector<LoggedBeat> beats;
@@ -20,6 +28,8 @@ record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                    " is not a number");
         const std::int64_t slot = position % stana::numbersPerRecord;
         if (slot == stana::isolineSlot) isoline = entry.value;
+        if (slot == codeSlot && !beats.empty() && entry.value >= 0 && entry.value <= maxCode)
+            beats.back().code = static_cast<int>(entry.value);
         if (slot == stana::beatSampleSlot)
             beats.push_back(
                 LoggedBeat{static_cast<std::int64_t>(beats.size()) + 1, entry.value, isoline});

@@ -14,6 +14,7 @@ struct LoggedBeat {
     std::int64_t number = 0;  // position in the beat list, from 1
     float sample = 0;         // slot 2, in single precision as the screener reads it
     float isoline = 0;        // slot 1 of the same record, mV; 0 before the first slot 1
+    int code = 0;             // slot 4: the annotation code that beatfile writes there
 };
 
 // Every beat of the text: numbers in records of six by position, slot 1 the

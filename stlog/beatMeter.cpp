@@ -22,17 +22,14 @@ namespace stlog {
 
 namespace {
 
-// The screener always asks for signal 0 of the record.
-constexpr int probedSignal = 0;
-
 std::optional<double> present(double millivolts) {
     return std::isnan(millivolts) ? std::nullopt : std::optional<double>(millivolts);
 }
 
 }  // namespace
 
-BeatMeter::BeatMeter(record::SignalReader& reader, const stana::STAnaConfig& settings)
-    : reader_(reader), settings_(settings) {}
+BeatMeter::BeatMeter(record::SignalReader& reader, const stana::STAnaConfig& settings, int signal)
+    : reader_(reader), settings_(settings), signal_(signal) {}
 
 PointReading BeatMeter::probe(stana::PointKind kind, double beatSample) {
     PointReading reading;
@@ -48,9 +45,9 @@ PointReading BeatMeter::probe(stana::PointKind kind, double beatSample) {
         record::resolveSpan({asked.fromTime, asked.toTime, std::nullopt}, frequency, length);
     // rdsamp writes nothing for a window that it cannot or need not read.
     if (!window || window->end <= window->first) return reading;
-    if (!reader_.checkWindow({probedSignal}, window->first, window->end)) return reading;
+    if (!reader_.checkWindow({signal_}, window->first, window->end)) return reading;
     const record::Result<record::DigitalWindow> first =
-        reader_.readDigital({probedSignal}, window->first, window->first + 1);
+        reader_.readDigital({signal_}, window->first, window->first + 1);
     if (!first) return reading;
 
     std::string lines;
@@ -104,9 +101,9 @@ SignalStrip BeatMeter::strip(const BeatLogRow& row) {
     strip.firstSample = first;
     if (end <= first) return strip;
     const record::Result<record::DigitalWindow> window =
-        reader_.readDigital({probedSignal}, first, end);
+        reader_.readDigital({signal_}, first, end);
     if (!window) return strip;
-    const record::SignalSpec& signal = reader_.header().signals[probedSignal];
+    const record::SignalSpec& signal = reader_.header().signals[static_cast<std::size_t>(signal_)];
     for (int sample : window->samples.front()) {
         const double millivolts = record::toPhysical(signal, sample);
         strip.millivolts.push_back(present(millivolts));

@@ -14,13 +14,13 @@ namespace stlog {
 
 class BeatMeter {
 public:
-    // reader: the record, with a signal 0.
-    BeatMeter(record::SignalReader& reader, const stana::STAnaConfig& settings);
+    // reader: the record, with the signal; stana itself always reads signal 0.
+    BeatMeter(record::SignalReader& reader, const stana::STAnaConfig& settings, int signal = 0);
 
     // Everything of the row but its strip.
     BeatLogRow measure(const LoggedBeat& beat);
 
-    // Signal 0 from stripBeforeSeconds before the beat to stripAfterSeconds
+    // The signal from stripBeforeSeconds before the beat to stripAfterSeconds
     // after it, cut to the record.
     SignalStrip strip(const BeatLogRow& row);
 
@@ -29,6 +29,7 @@ private:
 
     record::SignalReader& reader_;
     stana::STAnaConfig settings_;
+    int signal_ = 0;
 };
 
 }  // namespace stlog

@@ -1,5 +1,5 @@
-// From options to the log's texts. The record is opened once; every beat is
-// measured against it in memory.
+// From options to the log and the picture. The record is opened once; every
+// beat is measured against it in memory, and its line written at once.
 #include "stlog/logRun.h"
 
 #include "beatfile/beatFile.h"
@@ -14,8 +14,16 @@
 #include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
 #include "stlog/svgPicture.h"
+#include "stlog/adaptiveRun.h"
+#include "record/annotationFile.h"
+#include "record/recordAnnotations.h"
+#include "record/numberText.h"
+#include "record/stEpisodes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -77,15 +85,36 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(
     return readBeatList(beats, options.recordName + "." + *options.annotator);
 }
 
-PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header,
+// A signal by number from 0, else by its description.
+Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
+    const std::vector<record::SignalSpec>& signals = opened.header.signals;
+    const bool isNumber =
+        !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), record::isDecimalDigit);
+    if (isNumber) {
+        const std::optional<int> number = record::readInteger(wanted);
+        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
+    }
+    for (std::size_t s = 0; s < signals.size(); ++s)
+        if (signals[s].description == wanted) return success(static_cast<int>(s));
+    return failure(opened.headerPath + ": record " + opened.header.recordName + " has no signal " +
+                   (isNumber ? wanted : "\"" + record::quotable(wanted) + "\""));
+}
+
+PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header, int signal,
                                 const Stretch& stretch, std::int64_t length) {
     PictureSettings picture;
     picture.recordName = options.recordName;
-    picture.signalDescription = header.signals.front().description;
+    picture.signalNumber = signal;
+    picture.signalDescription = header.signals[static_cast<std::size_t>(signal)].description;
     picture.samplesPerSecond = header.samplingFrequency;
     picture.elevationThresholdMillivolts = options.settings.uniesienie;
     picture.depressionThresholdMillivolts = options.settings.obnizenie;
     picture.boundMillimetres = stana::reportBoundMillimetres;
+    if (options.method == Method::adaptive) {
+        // The adaptive method reports no bound; its trend is relative to the reference level.
+        picture.boundMillimetres = std::numeric_limits<double>::infinity();
+        picture.trendName = "Relative ST deviation";
+    }
     picture.startSeconds = static_cast<double>(stretch.first) / header.samplingFrequency;
     picture.endSeconds =
         static_cast<double>(stretch.end.value_or(length)) / header.samplingFrequency;
@@ -93,58 +122,140 @@ PictureSettings pictureSettings(const Options& options, const record::RecordHead
     return picture;
 }
 
-}  // namespace
-
-Result<LogTexts> runLog(const Options& options, const std::vector<std::string>& searchFolders) {
-    const Result<record::OpenedRecord> opened =
-        record::openRecord(options.recordName, searchFolders);
-    if (!opened) return failure(opened.error);
-    if (opened->header.signals.empty())
-        return failure(opened->headerPath + ": record " + opened->header.recordName +
-                       " has no signal 0");
-    Result<record::SignalReader> reader = record::SignalReader::open(*opened);
-    if (!reader) return failure(reader.error);
-    const double frequency = opened->header.samplingFrequency;
-    const Result<Stretch> stretch = stretchOf(options, frequency, reader->length());
-    if (!stretch) return failure(stretch.error);
-
-    const Result<std::vector<LoggedBeat>> beats =
-        options.beatFile ? readBeatFile(*options.beatFile)
-                         : beatsFromAnnotations(options, searchFolders);
-    if (!beats) return failure(beats.error);
-
-    BeatMeter meter(*reader, options.settings);
-    LogTexts texts;
-    texts.csv = csvHeaderLine(options.csvNumbers);
-    std::vector<BeatLogRow> rows;
+Result<PictureData> logStana(const Options& options, record::SignalReader& reader, int signal,
+                             const std::vector<LoggedBeat>& beats, const Stretch& stretch,
+                             const PictureSettings& pictureSettings, StreamedOutput& csv,
+                             std::vector<std::string>& warnings) {
+    BeatMeter meter(reader, options.settings, signal);
+    if (std::string failed = csv.write(csvHeaderLine(options.csvNumbers)); !failed.empty())
+        return failure(failed);
+    PictureData picture;
     BeatTally tally;
     std::size_t beforeTheStart = 0;
-    for (const LoggedBeat& beat : *beats) {
-        if (!stretch->holds(static_cast<double>(beat.sample))) continue;
+    for (const LoggedBeat& beat : beats) {
+        if (!stretch.holds(static_cast<double>(beat.sample))) continue;
         // Its windows lie before the record: rdsamp refuses them, and so the meter finds no value.
         if (beat.sample < 0) ++beforeTheStart;
-        BeatLogRow row = meter.measure(beat);
-        countBeat(tally, row, reader->length());
-        texts.csv += csvLine(row, options.csvNumbers);
-        if (options.svgPath) rows.push_back(std::move(row));
+        const BeatLogRow row = meter.measure(beat);
+        countBeat(tally, row, reader.length());
+        if (std::string failed = csv.write(csvLine(row, options.csvNumbers)); !failed.empty())
+            return failure(failed);
+        if (!options.svgPath) continue;
+        picture.trend.push_back(trendPointOf(row));
+        if (standsOut(row.verdict)) ++picture.standingOutBeats;
     }
     if (beforeTheStart > 0)
-        texts.warnings.push_back(
+        warnings.push_back(
             std::to_string(beforeTheStart) + (beforeTheStart == 1 ? " beat lies" : " beats lie") +
             " before the record's start (a negative sample number in the beat list): logged as "
             "unmeasured");
     for (std::string& warning : beatWarnings(
              tally, options.beatFile ? *options.beatFile : options.recordName + "." + *options.annotator,
-             options.recordName, reader->length()))
-        texts.warnings.push_back(std::move(warning));
-    if (options.svgPath) {
-        const PictureSettings picture =
-            pictureSettings(options, opened->header, *stretch, reader->length());
-        for (std::size_t index : chooseStripBeats(rows, picture))
-            rows[index].strip = meter.strip(rows[index]);
-        texts.svg = renderPicture(rows, picture);
+             options.recordName, reader.length()))
+        warnings.push_back(std::move(warning));
+    if (!options.svgPath) return success(std::move(picture));
+
+    // The strips' beats are chosen from the whole trend, then measured once more
+    // (the meter gives the same row again) with their strips.
+    const std::vector<std::size_t> chosen = chooseStripBeats(picture.trend, pictureSettings);
+    std::size_t logged = 0;
+    std::size_t next = 0;
+    for (const LoggedBeat& beat : beats) {
+        if (next == chosen.size()) break;
+        if (!stretch.holds(static_cast<double>(beat.sample))) continue;
+        if (logged++ != chosen[next]) continue;
+        ++next;
+        BeatLogRow row = meter.measure(beat);
+        row.strip = meter.strip(row);
+        picture.strips.push_back(std::move(row));
     }
-    return success(std::move(texts));
+    return success(std::move(picture));
+}
+
+// The beats in the stretch, with their types and their numbers in the whole
+// list, for the adaptive method.
+Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const Stretch& stretch,
+                                                 double samplesPerSecond,
+                                                 const std::vector<std::string>& searchFolders) {
+    std::vector<NumberedBeat> beats;
+    std::int64_t number = 0;
+    const auto take = [&](std::int64_t sample, int code) {
+        ++number;
+        if (stretch.holds(static_cast<double>(sample)))
+            beats.push_back(NumberedBeat{number, stmeasure::AnnotatedBeat{sample, code}});
+    };
+    if (options.beatFile) {
+        const Result<std::vector<LoggedBeat>> listed = readBeatFile(*options.beatFile);
+        if (!listed) return failure(listed.error);
+        for (const LoggedBeat& beat : *listed) take(std::llround(beat.sample), beat.code);
+        return success(std::move(beats));
+    }
+    // One annotation at a time, times rescaled to the record's samples as needed.
+    Result<record::AnnotationReader> file =
+        record::openAnnotationFile(options.recordName, *options.annotator, searchFolders);
+    if (!file) return failure(file.error);
+    record::RecordAnnotationReader annotations(std::move(*file), samplesPerSecond);
+    for (;;) {
+        const Result<std::optional<record::PlacedAnnotation>> next = annotations.next();
+        if (!next) return failure(next.error);
+        if (!*next) break;
+        const record::Annotation& annotation = (*next)->annotation;
+        if (record::isBeat(annotation.code)) take(annotation.sample, annotation.code);
+    }
+    return success(std::move(beats));
+}
+
+}  // namespace
+
+Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
+                          StreamedOutput& csv) {
+    const Result<record::OpenedRecord> opened =
+        record::openRecord(options.recordName, searchFolders);
+    if (!opened) return failure(opened.error);
+    const Result<int> signal = findSignal(*opened, options.signal);
+    if (!signal) return failure(signal.error);
+    Result<record::SignalReader> reader = record::SignalReader::open(*opened);
+    if (!reader) return failure(reader.error);
+    const double frequency = opened->header.samplingFrequency;
+    const Result<Stretch> stretch = stretchOf(options, frequency, reader->length());
+    if (!stretch) return failure(stretch.error);
+    const PictureSettings picture =
+        pictureSettings(options, opened->header, *signal, *stretch, reader->length());
+
+    LogOutcome outcome;
+    if (options.method == Method::stana) {
+        Result<PictureData> data = failure("");
+        {
+            const Result<std::vector<LoggedBeat>> beats =
+                options.beatFile ? readBeatFile(*options.beatFile)
+                                 : beatsFromAnnotations(options, searchFolders);
+            if (!beats) return failure(beats.error);
+            data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv, outcome.warnings);
+        }
+        if (!data) return failure(data.error);
+        if (options.svgPath) outcome.svg = renderPictureParts(*data, picture);
+        return success(std::move(outcome));
+    }
+
+    Result<AdaptiveOutcome> adaptive = failure("");
+    {
+        const Result<std::vector<NumberedBeat>> beats = annotatedBeats(options, *stretch, frequency, searchFolders);
+        if (!beats) return failure(beats.error);
+        adaptive = runAdaptive(options, *reader, *signal, *beats, picture, csv);
+    }
+    if (!adaptive) return failure(adaptive.error);
+    if (adaptive->picture) {
+        outcome.svg = renderPictureParts(*adaptive->picture, picture);
+        adaptive->picture.reset();
+    }
+    if (options.episodesAnnotator) {
+        const std::string name = opened->header.recordName + "." + *options.episodesAnnotator;
+        const Result<std::string> bytes =
+            record::encodeAnnotations(record::stEpisodeAnnotations(adaptive->episodes), name);
+        if (!bytes) return failure(bytes.error);
+        outcome.episodes = OutputFile{name, *bytes};
+    }
+    return success(std::move(outcome));
 }
 
 }  // namespace stlog

@@ -1,10 +1,11 @@
-// One run of stlog from its options to the texts it writes: opens the record,
-// gathers the beats, measures every beat in the stretch, and renders the log
-// and the picture.
+// One run of stlog from its options to what it writes: opens the record,
+// gathers the beats, measures every beat in the stretch by the method asked
+// for, writes the log as it goes and renders the picture and the episodes.
 #pragma once
 
 #include "record/result.h"
 #include "stlog/options.h"
+#include "stlog/streamedOutput.h"
 
 #include <optional>
 #include <string>
@@ -12,17 +13,23 @@
 
 namespace stlog {
 
-struct LogTexts {
-    std::string csv;
-    std::optional<std::string> svg;  // when --svg was given
+struct OutputFile {
+    std::string path;
+    std::string bytes;
+};
+
+struct LogOutcome {
+    std::optional<std::vector<std::string>> svg;  // when --svg was given: the picture's parts in order
+    std::optional<OutputFile> episodes;  // when --episodes was given
     // For the standard error, one line each: what the log holds that the user
     // may not expect, such as beats that could not be placed.
     std::vector<std::string> warnings;
 };
 
 // searchFolders: where the record is looked for (see record/recordSearch.h).
-// A beat file is opened as given, relative to the current folder.
-record::Result<LogTexts> runLog(const Options& options,
-                                const std::vector<std::string>& searchFolders);
+// A beat file is opened as given, relative to the current folder. The CSV
+// goes to csv, line by line.
+record::Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
+                                  StreamedOutput& csv);
 
 }  // namespace stlog

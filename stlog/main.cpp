@@ -1,30 +1,18 @@
 // stlog: logs every beat of a record as stana measures and judges it, as CSV,
-// and draws the ST deviation over the record as an SVG picture.
+// or as the adaptive method measures it, and draws the ST deviation over the
+// record as an SVG picture.
 #include "record/byteFile.h"
 #include "record/emptyStretch.h"
 #include "record/recordSearch.h"
 #include "stlog/logRun.h"
 #include "stlog/options.h"
+#include "stlog/streamedOutput.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace {
-
-// text to path, or to the standard output when there is no path; a message when it failed.
-std::string writeOutput(const std::optional<std::string>& path, const std::string& text) {
-    if (path) {
-        const record::Result<bool> written = record::writeWholeFile(*path, text);
-        return written ? std::string() : written.error;
-    }
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        return "cannot write the output";
-    return std::string();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -37,21 +25,37 @@ int main(int argc, char** argv) {
         std::fputs(stlog::usageText().c_str(), stdout);
         return stlog::successStatus;
     }
-    const record::Result<stlog::LogTexts> texts =
-        stlog::runLog(*options, record::searchFoldersFromEnvironment());
-    if (!texts) {
-        std::fprintf(stderr, "stlog: %s\n", texts.error.c_str());
-        return record::isEmptyStretchMessage(texts.error) ? stlog::usageErrorStatus
-                                                          : stlog::dataErrorStatus;
-    }
-    std::string failed = writeOutput(options->csvPath, texts->csv);
-    if (failed.empty() && texts->svg) failed = writeOutput(options->svgPath, *texts->svg);
-    if (!failed.empty()) {
-        std::fprintf(stderr, "stlog: %s\n", failed.c_str());
+    const auto fail = [](const std::string& message) {
+        std::fprintf(stderr, "stlog: %s\n", message.c_str());
         return stlog::dataErrorStatus;
+    };
+    record::Result<std::unique_ptr<stlog::StreamedOutput>> csv =
+        stlog::StreamedOutput::open(options->csvPath);
+    if (!csv) return fail(csv.error);
+    const record::Result<stlog::LogOutcome> outcome =
+        stlog::runLog(*options, record::searchFoldersFromEnvironment(), **csv);
+    if (!outcome) {
+        std::fprintf(stderr, "stlog: %s\n", outcome.error.c_str());
+        return record::isEmptyStretchMessage(outcome.error) ? stlog::usageErrorStatus
+                                                            : stlog::dataErrorStatus;
+    }
+    if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
+    if (outcome->svg) {
+        // Written in its parts, never joined: a day's picture is megabytes.
+        record::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
+            stlog::StreamedOutput::open(options->svgPath);
+        if (!svg) return fail(svg.error);
+        for (const std::string& part : *outcome->svg)
+            if (const std::string failed = (*svg)->write(part); !failed.empty()) return fail(failed);
+        if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
+    }
+    if (outcome->episodes) {
+        const record::Result<bool> written =
+            record::writeWholeFile(outcome->episodes->path, outcome->episodes->bytes);
+        if (!written) return fail(written.error);
     }
     // After the outputs, so that a failure stays the one line on stderr.
-    for (const std::string& warning : texts->warnings)
+    for (const std::string& warning : outcome->warnings)
         std::fprintf(stderr, "stlog: %s\n", warning.c_str());
     return stlog::successStatus;
 }

@@ -7,6 +7,7 @@
 #include "record/numberText.h"
 #include "record/timeString.h"
 
+#include <cmath>
 #include <limits>
 
 namespace stlog {
@@ -28,6 +29,9 @@ constexpr SettingOption settingOptions[] = {
     {"--hr", &stana::STAnaConfig::HR},
 };
 
+// More beats than this would only slow the average down.
+constexpr std::int64_t maxAverageBeats = 1000;
+
 bool isOption(const std::string& argument) { return argument.size() >= 2 && argument[0] == '-'; }
 
 }  // namespace
@@ -36,6 +40,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     Options options;
     bool recordGiven = false;
     bool given[std::size(settingOptions)] = {};
+    bool averageGiven = false;
+    bool referenceGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const auto value = [&]() -> std::optional<std::string> {
@@ -56,7 +62,52 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         }
         if (isSetting) continue;
 
-        if (argument == "-r" || argument == "-q" || argument == "-a" || argument == "--csv" ||
+        if (argument == "--method") {
+            const auto text = value();
+            if (text && *text == "stana")
+                options.method = Method::stana;
+            else if (text && *text == "adaptive")
+                options.method = Method::adaptive;
+            else
+                return failure("--method needs stana or adaptive");
+        } else if (argument == "-s" || argument == "--episodes") {
+            const auto text = value();
+            if (!text || text->empty()) return failure(argument + " needs a value");
+            if (argument == "-s")
+                options.signal = *text;
+            else
+                options.episodesAnnotator = *text;
+        } else if (argument == "--reference") {
+            const auto text = value();
+            const std::optional<double> number = text ? record::readDecimal(*text) : std::nullopt;
+            if (text && *text == "start") {
+                options.reference = ReferenceLevel::start;
+            } else if (text && *text == "record") {
+                options.reference = ReferenceLevel::wholeRecord;
+            } else if (number && std::isfinite(*number)) {
+                options.reference = ReferenceLevel::given;
+                options.referenceMillivolts = *number;
+            } else {
+                return failure("--reference needs start, record or a level in mV");
+            }
+            referenceGiven = true;
+        } else if (argument == "--st-offset") {
+            const auto text = value();
+            if (!text) return failure(argument + " needs a number");
+            const std::optional<double> number = record::readDecimal(*text);
+            if (!number || !std::isfinite(*number) || *number < 0)
+                return failure(argument + ": \"" + record::quotable(*text) + "\" is not a duration in ms");
+            options.stOffsetMilliseconds = *number;
+        } else if (argument == "--average") {
+            const auto text = value();
+            const std::optional<std::int64_t> count =
+                text ? record::readInteger64(*text) : std::nullopt;
+            if (!count || *count < 1 || *count > maxAverageBeats)
+                return failure("--average needs a count of beats from 1 to " +
+                               std::to_string(maxAverageBeats));
+            options.averageBeats = static_cast<std::size_t>(*count);
+            averageGiven = true;
+        } else if (argument == "-r" || argument == "-q" || argument == "-a" || argument == "--csv" ||
             argument == "--svg") {
             const auto text = value();
             if (!text || text->empty()) return failure(argument + " needs a value");
@@ -96,25 +147,40 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         return failure(*empty);
     if (options.beatFile.has_value() == options.annotator.has_value())
         return failure("give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR)");
+    const bool adaptive = options.method == Method::adaptive;
     for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
-        const bool optional = settingOptions[s].field == &stana::STAnaConfig::nachylenie;
+        const bool optional = settingOptions[s].field == &stana::STAnaConfig::nachylenie || adaptive;
         if (!given[s] && !optional)
             return failure(std::string("no ") + settingOptions[s].name + " given");
+    }
+    if (!adaptive && (options.episodesAnnotator || options.stOffsetMilliseconds ||
+                      referenceGiven || averageGiven))
+        return failure("--episodes, --st-offset, --average and --reference need --method adaptive");
+    if (adaptive) {
+        if (!given[0]) options.settings.uniesienie = adaptiveDefaultThresholdMillivolts;
+        if (!given[1]) options.settings.obnizenie = adaptiveDefaultThresholdMillivolts;
+        options.heartRateGiven = given[3];
+        if (options.heartRateGiven && !(options.settings.HR > 0))
+            return failure("--hr needs a heart rate above 0 with --method adaptive");
     }
     return success(std::move(options));
 }
 
 std::string usageText() {
     return "usage: stlog -r RECORD (-q BEATFILE | -a ANNOTATOR) -u MV -o MV --hr BPM [options]\n"
-           "Logs every beat as stana measures and judges it: a CSV line a beat, and a picture\n"
-           "of the ST deviation over the record.\n"
+           "       stlog --method adaptive -r RECORD (-q BEATFILE | -a ANNOTATOR) [options]\n"
+           "Logs every beat as stana measures and judges it, or as the adaptive method\n"
+           "measures it: a CSV line a beat, and a picture of the ST deviation over the record.\n"
            "  -r RECORD       record to read; RECORD.hea is searched in the folders of $WFDB\n"
            "  -q BEATFILE     beats from a beat file as stana reads it (six numbers a beat)\n"
            "  -a ANNOTATOR    beats that beatfile makes from the annotations RECORD.ANNOTATOR\n"
-           "  -u MV           elevation threshold (stana's uniesienie), mV\n"
-           "  -o MV           depression threshold (stana's obnizenie), mV\n"
+           "  -s SIGNAL       the signal measured, by number from 0 or description (default 0)\n"
+           "  --method M      stana (default): stana's fixed points; adaptive: an average beat\n"
+           "  -u MV           elevation threshold (stana's uniesienie), mV; adaptive: 0.1\n"
+           "  -o MV           depression threshold (stana's obnizenie), mV; adaptive: 0.1\n"
            "  --slope TG      slope threshold (stana's nachylenie); carried, read by no rule\n"
-           "  --hr BPM        heart rate; 0 selects the fixed timing of the J and ST points\n"
+           "  --hr BPM        heart rate; 0 selects the fixed timing of the J and ST points;\n"
+           "                  adaptive: fixes the heart rate (default: from the RR intervals)\n"
            "  -f TIME         only beats from this time on\n"
            "  -t TIME         only beats before this time\n"
            "  --csv FILE      write the log to FILE (default: standard output)\n"
@@ -123,6 +189,13 @@ std::string usageText() {
            "                  each kind, spread over the record\n"
            "  --round         log times in whole ms and levels in whole uV, for reading by\n"
            "                  eye (default: the exact values, seconds and mV)\n"
+           "adaptive method only (see docs/adaptive-st.md):\n"
+           "  --average N     beats in the average beat (default 16)\n"
+           "  --st-offset MS  ST point this long after J (default 80, 60 from 120 beats/min)\n"
+           "  --reference R   reference level of the relative deviation: start (default), the\n"
+           "                  median deviation of the first 30 s measured; record, the median\n"
+           "                  of the whole record; or a level in mV (0: the deviation itself)\n"
+           "  --episodes ANN  write the ST episodes to RECORD.ANN in the current folder\n"
            "  -h, --help      this text\n"
            "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end of the "
            "record).\n"

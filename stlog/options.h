@@ -23,7 +23,22 @@ inline constexpr int dataErrorStatus = 2;
 // were reported, few enough for a picture that opens at once.
 inline constexpr std::size_t defaultMaxStrips = 24;
 
+// How beats are measured: as the screener measures them, or on an average
+// beat that adapts to the record (see docs/stlog.md).
+enum class Method { stana, adaptive };
+
+// The adaptive method's thresholds when -u and -o are not given, mV.
+inline constexpr double adaptiveDefaultThresholdMillivolts = 0.1;
+
+// Where the reference level of the relative deviation comes from: the first
+// 30 s measured (the European ST-T Database's convention), the median over the
+// whole record (for a record that may begin inside an episode), or a given level.
+enum class ReferenceLevel { start, wholeRecord, given };
+
 struct Options {
+    Method method = Method::stana;             // --method stana|adaptive
+    std::string signal = "0";                  // -s: number from 0 or description
+
     std::string recordName;                    // -r
     std::optional<std::string> beatFile;       // -q FILE: a beat file as stana reads it
     std::optional<std::string> annotator;      // -a ANNOTATOR: beats made from RECORD.ANNOTATOR
@@ -35,12 +50,21 @@ struct Options {
     std::size_t maxStrips = defaultMaxStrips;  // --strips N
     CsvNumbers csvNumbers = CsvNumbers::exact;  // --round: CsvNumbers::rounded
     bool helpWanted = false;                   // -h or --help
+    // The adaptive method only:
+    std::optional<std::string> episodesAnnotator;    // --episodes ANNOTATOR: RECORD.ANNOTATOR
+    std::optional<double> stOffsetMilliseconds;      // --st-offset MS: ST point after J
+    std::size_t averageBeats = 16;                   // --average N
+    // --reference: the reference level of the relative deviation.
+    ReferenceLevel reference = ReferenceLevel::start;
+    std::optional<double> referenceMillivolts;       // --reference MV: this level
+    bool heartRateGiven = false;                     // --hr was given
 };
 
-// arguments without the program name. -r, one of -q and -a, -u, -o and --hr
-// are needed; --slope is carried, as the screener carries it, and defaults to 0.
-// -f and -t that ask for an empty stretch, as far as the times alone show, are
-// refused.
+// arguments without the program name. -r and one of -q and -a are needed;
+// with the screener's method also -u, -o and --hr; --slope is carried, as the
+// screener carries it, and defaults to 0. The adaptive method's -u and -o
+// default to 0.1 mV, its heart rate to the RR intervals'. -f and -t that ask
+// for an empty stretch, as far as the times alone show, are refused.
 record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();

@@ -3,9 +3,11 @@
 #include "stlog/plainDecimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace stlog {
 
@@ -91,14 +93,41 @@ std::string trimmedDecimal(double value, int maxDecimals) {
     return text;
 }
 
-std::string exactDecimal(double value) {
+// std::to_chars without a precision gives the fewest digits that read back
+// as the same value, locale-free, and of several such the nearest to it: the
+// digits the search below finds. In fixed notation it is the same text as
+// long as the value's integer part is exact (its units digit is a digit of
+// the value); beyond that fixed notation would choose among equally short
+// texts the nearest integer rather than the one with trailing zeros, so the
+// scientific text is written out plain instead. A zero of either sign is "0".
+template <typename Value>
+std::string shortestFixed(Value value) {
+    if (!std::isfinite(value)) return std::string();
+    if (value == 0) return "0";
+    constexpr Value exactIntegers = static_cast<Value>(1ULL << std::numeric_limits<Value>::digits);
+    char buffer[textCapacity + 320];  // a double's integer part may run to 309 digits
+    if (std::fabs(value) < exactIntegers) {
+        const std::to_chars_result written =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        return std::string(buffer, written.ptr);
+    }
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return plainFromScientific(std::string(buffer, written.ptr));
+}
+
+std::string exactDecimal(double value) { return shortestFixed(value); }
+
+std::string exactDecimal(float value) { return shortestFixed(value); }
+
+std::string exactDecimalBySearch(double value) {
     if (!std::isfinite(value)) return std::string();
     return shortestPlain(value, doubleRoundTripDigits, [value](const std::string& text) {
         return std::strtod(text.c_str(), nullptr) == value;
     });
 }
 
-std::string exactDecimal(float value) {
+std::string exactDecimalBySearch(float value) {
     if (!std::isfinite(value)) return std::string();
     return shortestPlain(value, floatRoundTripDigits, [value](const std::string& text) {
         return std::strtof(text.c_str(), nullptr) == value;

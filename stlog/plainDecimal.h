@@ -22,4 +22,10 @@ std::string trimmedDecimal(double value, int maxDecimals);
 std::string exactDecimal(double value);
 std::string exactDecimal(float value);
 
+// The same text found the slow way, by trying counts of significant digits
+// with snprintf and reading each back with strtod (strtof): the reference
+// that exactDecimal is checked against.
+std::string exactDecimalBySearch(double value);
+std::string exactDecimalBySearch(float value);
+
 }  // namespace stlog

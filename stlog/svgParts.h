@@ -17,7 +17,9 @@ struct Panel {
     double height = 0;
 };
 
-Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings, double top);
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings, double top);
+Panel trendPanel(const std::vector<TrendPoint>& points, const PictureSettings& settings, double top);
+// rows: the beats whose strips may be drawn; reported: how many beats were reported in all.
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t reported,
+                  const PictureSettings& settings, double top);
 
 }  // namespace stlog

@@ -52,9 +52,26 @@ const char* const styleSheet =
 
 }  // namespace
 
+TrendPoint trendPointOf(const BeatLogRow& row) {
+    return TrendPoint{row.beatSeconds, row.deviationMillimetres, row.verdict};
+}
+
+bool standsOut(Verdict verdict) { return isReported(verdict) || verdict == Verdict::notBelowBound; }
+
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
-    const Panel trend = trendPanel(rows, settings, pictureMargin);
-    const Panel strips = stripsPanel(rows, settings, pictureMargin + trend.height);
+    PictureData data;
+    for (const BeatLogRow& row : rows) {
+        data.trend.push_back(trendPointOf(row));
+        if (standsOut(row.verdict)) ++data.standingOutBeats;
+        if (row.strip) data.strips.push_back(row);
+    }
+    return renderPicture(data, settings);
+}
+
+std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings) {
+    Panel trend = trendPanel(data.trend, settings, pictureMargin);
+    Panel strips =
+        stripsPanel(data.strips, data.standingOutBeats, settings, pictureMargin + trend.height);
     const std::string width = coordinate(pictureWidth);
     const std::string height = coordinate(pictureMargin * 2 + trend.height + strips.height);
 
@@ -65,9 +82,17 @@ std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSett
     svg += "<style>\n" + std::string(styleSheet) + "</style>\n";
     svg +=
         "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
-    svg += trend.svg;
-    svg += strips.svg;
-    svg += "</svg>\n";
+    std::vector<std::string> parts;
+    parts.push_back(std::move(svg));
+    parts.push_back(std::move(trend.svg));
+    parts.push_back(std::move(strips.svg));
+    parts.push_back("</svg>\n");
+    return parts;
+}
+
+std::string renderPicture(const PictureData& data, const PictureSettings& settings) {
+    std::string svg;
+    for (const std::string& part : renderPictureParts(data, settings)) svg += part;
     return svg;
 }
 

@@ -13,7 +13,9 @@ namespace stlog {
 
 struct PictureSettings {
     std::string recordName;
-    std::string signalDescription;  // of signal 0, e.g. "MLII"; may be empty
+    int signalNumber = 0;           // the signal measured and drawn
+    std::string signalDescription;  // of that signal, e.g. "MLII"; may be empty
+    std::string trendName = "ST deviation";  // what the trend shows
     double samplesPerSecond = 360;  // of the record, to place the strips' samples in time
     double elevationThresholdMillivolts = 0;
     double depressionThresholdMillivolts = 0;
@@ -25,17 +27,44 @@ struct PictureSettings {
     std::size_t maxStrips = 0;
 };
 
-// The beats whose strips the picture draws, as indexes into rows in their
+// The trend of every beat: the few numbers of a beat that the trend panel draws.
+struct TrendPoint {
+    double seconds = 0;
+    double deviationMillimetres = 0;
+    Verdict verdict = Verdict::unmeasured;
+};
+TrendPoint trendPointOf(const BeatLogRow& row);
+
+// What a picture is drawn from, kept while a record is logged: a point a
+// beat, and the rows of the beats whose strips are drawn.
+struct PictureData {
+    std::vector<TrendPoint> trend;
+    std::vector<BeatLogRow> strips;  // rows with a strip
+    // Beats that stand out: reported elevations and depressions, elevations above the bound.
+    std::size_t standingOutBeats = 0;
+};
+
+// Whether the picture counts a beat of this verdict among those that stand out.
+bool standsOut(Verdict verdict);
+
+// The beats whose strips the picture draws, as indexes into points in their
 // order: the beats that matter most to a reader. Of each kind of beat that
 // stands out (reported elevations and depressions, elevations above the
 // bound) the most extreme first, taken in turn from each kind, each at least
 // a (2 x maxStrips)th of the time axis away from the beats of its kind
 // already taken, so that the strips spread over the record's episodes; at
 // most maxStrips in all.
+std::vector<std::size_t> chooseStripBeats(const std::vector<TrendPoint>& points,
+                                          const PictureSettings& settings);
 std::vector<std::size_t> chooseStripBeats(const std::vector<BeatLogRow>& rows,
                                           const PictureSettings& settings);
 
-// The rows that carry a strip get one drawn, in their order.
+std::string renderPicture(const PictureData& data, const PictureSettings& settings);
+// The same text in its parts, in order, so that it can be written out without
+// being joined in memory.
+std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings);
+// The same from every row of the log: the rows that carry a strip get one
+// drawn, in their order.
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings);
 
 }  // namespace stlog

@@ -13,15 +13,15 @@ constexpr Verdict kindsThatStandOut[] = {Verdict::elevation, Verdict::depression
                                          Verdict::notBelowBound};
 
 // The time axis's length in seconds: the stretch, or the beats' own span.
-double axisSeconds(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
+double axisSeconds(const std::vector<TrendPoint>& rows, const PictureSettings& settings) {
     if (settings.endSeconds > settings.startSeconds)
         return settings.endSeconds - settings.startSeconds;
     double low = 0, high = 0;
     bool any = false;
-    for (const BeatLogRow& row : rows) {
-        if (!std::isfinite(row.beatSeconds)) continue;
-        low = any ? std::min(low, row.beatSeconds) : row.beatSeconds;
-        high = any ? std::max(high, row.beatSeconds) : row.beatSeconds;
+    for (const TrendPoint& row : rows) {
+        if (!std::isfinite(row.seconds)) continue;
+        low = any ? std::min(low, row.seconds) : row.seconds;
+        high = any ? std::max(high, row.seconds) : row.seconds;
         any = true;
     }
     return high - low;
@@ -30,6 +30,14 @@ double axisSeconds(const std::vector<BeatLogRow>& rows, const PictureSettings& s
 }  // namespace
 
 std::vector<std::size_t> chooseStripBeats(const std::vector<BeatLogRow>& rows,
+                                          const PictureSettings& settings) {
+    std::vector<TrendPoint> points;
+    points.reserve(rows.size());
+    for (const BeatLogRow& row : rows) points.push_back(trendPointOf(row));
+    return chooseStripBeats(points, settings);
+}
+
+std::vector<std::size_t> chooseStripBeats(const std::vector<TrendPoint>& rows,
                                           const PictureSettings& settings) {
     if (settings.maxStrips == 0) return {};
     const double spacingSeconds =
@@ -41,7 +49,7 @@ std::vector<std::size_t> chooseStripBeats(const std::vector<BeatLogRow>& rows,
         std::vector<std::size_t> ofKind;
         for (std::size_t index = 0; index < rows.size(); ++index)
             if (rows[index].verdict == kind && std::isfinite(rows[index].deviationMillimetres) &&
-                std::isfinite(rows[index].beatSeconds))
+                std::isfinite(rows[index].seconds))
                 ofKind.push_back(index);
         std::stable_sort(ofKind.begin(), ofKind.end(), [&rows](std::size_t a, std::size_t b) {
             return std::fabs(rows[a].deviationMillimetres) > std::fabs(rows[b].deviationMillimetres);
@@ -62,14 +70,14 @@ std::vector<std::size_t> chooseStripBeats(const std::vector<BeatLogRow>& rows,
             const auto farFromTaken = [&](std::size_t index) {
                 return std::all_of(chosenTimes[kind].begin(), chosenTimes[kind].end(),
                                    [&](double taken) {
-                                       return std::fabs(rows[index].beatSeconds - taken) >=
+                                       return std::fabs(rows[index].seconds - taken) >=
                                               spacingSeconds;
                                    });
             };
             while (position < ofKind.size() && !farFromTaken(ofKind[position])) ++position;
             if (position == ofKind.size()) continue;
             chosen.push_back(ofKind[position]);
-            chosenTimes[kind].push_back(rows[ofKind[position]].beatSeconds);
+            chosenTimes[kind].push_back(rows[ofKind[position]].seconds);
             ++position;
             anyLeft = true;
         }

@@ -198,21 +198,18 @@ std::string heading(std::size_t drawn, std::size_t standingOut) {
 
 }  // namespace
 
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings,
-                  double top) {
-    std::size_t standingOut = 0;
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
+                  const PictureSettings& settings, double top) {
     std::vector<const BeatLogRow*> drawn;
-    for (const BeatLogRow& row : rows) {
-        if (isReported(row.verdict) || row.verdict == Verdict::notBelowBound) ++standingOut;
+    for (const BeatLogRow& row : rows)
         if (row.strip && drawn.size() < settings.maxStrips) drawn.push_back(&row);
-    }
 
     std::string svg = "<g class=\"strips-panel\">\n";
     svg += textElement("subtitle", marginLeft, top + 18, "start", heading(drawn.size(), standingOut));
     if (!drawn.empty()) {
         svg += textElement(
             "label", marginLeft, top + 34, "start",
-            "Signal 0 from " + trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
+            "Signal " + std::to_string(settings.signalNumber) + " from " + trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
                 " ms before to " + trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
                 " ms after the beat (dotted), on paper of 1 mm = 40 ms and 0.1 mV (25 mm/s, "
                 "10 mm/mV), after a 1 mV calibration pulse.");

@@ -36,28 +36,32 @@ constexpr int labelDecimals = 3;
 // Wide enough for the text of a key entry in the 11 px sans-serif.
 constexpr double characterWidth = 6.2;
 constexpr double keyEntryGap = 30;
+// Room for the panel's fixed parts, and for each beat's dot and point of the line.
+constexpr std::size_t panelBytes = 16384;
+constexpr std::size_t bytesPerLinePoint = 24;
+constexpr std::size_t bytesPerBeat = 96;  // above what a dot and a point take
 
-bool hasDeviation(const BeatLogRow& row) {
+bool hasDeviation(const TrendPoint& row) {
     return row.verdict != Verdict::unmeasured && std::isfinite(row.deviationMillimetres);
 }
 
-ValueRange timeRange(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
+ValueRange timeRange(const std::vector<TrendPoint>& rows, const PictureSettings& settings) {
     if (settings.endSeconds > settings.startSeconds)
         return ValueRange{settings.startSeconds, settings.endSeconds, false};
     ValueRange range;
-    for (const BeatLogRow& row : rows) range.include(row.beatSeconds);
+    for (const TrendPoint& row : rows) range.include(row.seconds);
     if (!(range.high > range.low)) range = ValueRange{range.low - 1, range.low + 1, false};
     return range;
 }
 
 // Every deviation, zero, both thresholds and the bound, with some room around them.
-ValueRange deviationRange(const std::vector<BeatLogRow>& rows, const PictureSettings& settings) {
+ValueRange deviationRange(const std::vector<TrendPoint>& rows, const PictureSettings& settings) {
     ValueRange range;
     range.include(0);
     range.include(settings.elevationThresholdMillivolts * millimetresPerMillivolt);
     range.include(-settings.depressionThresholdMillivolts * millimetresPerMillivolt);
-    range.include(settings.boundMillimetres);
-    for (const BeatLogRow& row : rows)
+    if (std::isfinite(settings.boundMillimetres)) range.include(settings.boundMillimetres);
+    for (const TrendPoint& row : rows)
         if (hasDeviation(row)) range.include(row.deviationMillimetres);
     return range.padded(rangePadding);
 }
@@ -70,11 +74,11 @@ std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string summary(const std::vector<BeatLogRow>& rows) {
+std::string summary(const std::vector<TrendPoint>& rows) {
     const auto of = [&rows](Verdict verdict) {
         return static_cast<std::size_t>(
             std::count_if(rows.begin(), rows.end(),
-                          [verdict](const BeatLogRow& row) { return row.verdict == verdict; }));
+                          [verdict](const TrendPoint& row) { return row.verdict == verdict; }));
     };
     return counted(rows.size(), "beat", "beats") + ": " +
            counted(of(Verdict::elevation), "elevation", "elevations") + " and " +
@@ -111,7 +115,7 @@ std::string key(double left, double y) {
 
 }  // namespace
 
-Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& settings, double top) {
+Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& settings, double top) {
     const double left = marginLeft;
     const double right = pictureWidth - marginRight;
     const double plotTop = top + headerHeight;
@@ -124,17 +128,19 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     const LinearScale x{times.low, times.high, left, right};
     const LinearScale y{deviations.low, deviations.high, plotBottom, plotTop};
     // A beat outside the time axis (past the record's end) sits at its edge.
-    const auto beatX = [&](const BeatLogRow& row) {
-        return std::isfinite(row.beatSeconds) ? std::clamp(x(row.beatSeconds), left, right) : left;
+    const auto beatX = [&](const TrendPoint& row) {
+        return std::isfinite(row.seconds) ? std::clamp(x(row.seconds), left, right) : left;
     };
-    const auto outsideAxis = [&](const BeatLogRow& row) {
-        return !std::isfinite(row.beatSeconds) || row.beatSeconds < times.low ||
-               row.beatSeconds > times.high;
+    const auto outsideAxis = [&](const TrendPoint& row) {
+        return !std::isfinite(row.seconds) || row.seconds < times.low || row.seconds > times.high;
     };
 
-    std::string title = "ST deviation of every beat, record " + settings.recordName + ", signal 0";
+    std::string title = settings.trendName + " of every beat, record " + settings.recordName +
+                        ", signal " + std::to_string(settings.signalNumber);
     if (!settings.signalDescription.empty()) title += " (" + settings.signalDescription + ")";
     std::string svg = "<g class=\"trend-panel\">\n";
+    // One allocation for a record of any length: a dot and a point of the line a beat.
+    svg.reserve(panelBytes + rows.size() * bytesPerBeat);
     svg += textElement("title", left, top + 18, "start", title);
     svg += textElement("label", left, top + 36, "start", summary(rows));
     svg += key(left, top + 52);
@@ -201,7 +207,8 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
 
     // The trend line, broken at every beat without a deviation.
     std::string points;
-    for (const BeatLogRow& row : rows) {
+    points.reserve(rows.size() * bytesPerLinePoint);
+    for (const TrendPoint& row : rows) {
         if (!hasDeviation(row)) {
             svg += polylineElement("trend", points);
             points.clear();
@@ -213,7 +220,7 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     svg += polylineElement("trend", points);
 
     // One mark a beat; the reported ones last, so that no plain dot hides them.
-    const auto mark = [&](const BeatLogRow& row) {
+    const auto mark = [&](const TrendPoint& row) {
         const std::string cssClass = std::string("beat ") + verdictName(row.verdict);
         if (!hasDeviation(row)) {
             if (!outsideAxis(row))
@@ -223,22 +230,22 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
         const double radius = row.verdict == Verdict::none ? plainDotRadius : reportedDotRadius;
         svg += circleElement(cssClass, beatX(row), y(row.deviationMillimetres), radius);
     };
-    const auto drawnFirst = [&](const BeatLogRow& row) {
+    const auto drawnFirst = [&](const TrendPoint& row) {
         return row.verdict == Verdict::none || !hasDeviation(row);
     };
-    for (const BeatLogRow& row : rows)
+    for (const TrendPoint& row : rows)
         if (drawnFirst(row)) mark(row);
-    for (const BeatLogRow& row : rows)
+    for (const TrendPoint& row : rows)
         if (!drawnFirst(row)) mark(row);
 
     // Unmeasured beats beyond the axis (past the record's end, or before its
     // start): counted at the lane's end rather than piled up unseen on the frame.
     std::size_t beyond = 0;
     bool anyBefore = false;
-    for (const BeatLogRow& row : rows) {
+    for (const TrendPoint& row : rows) {
         if (hasDeviation(row) || !outsideAxis(row)) continue;
         ++beyond;
-        anyBefore = anyBefore || row.beatSeconds < times.low;
+        anyBefore = anyBefore || row.seconds < times.low;
     }
     if (beyond > 0)
         svg += textElement("tick beyond", right + 5, laneBottom - 3, "start",
@@ -249,7 +256,7 @@ Panel trendPanel(const std::vector<BeatLogRow>& rows, const PictureSettings& set
     svg += rectElement("frame", left, plotTop, right - left, plotHeight);
     svg += rectElement("lane", left, laneTop, right - left, laneHeight);
     svg += "</g>\n";
-    return Panel{svg, headerHeight + plotHeight + laneGap + laneHeight + axisHeight};
+    return Panel{std::move(svg), headerHeight + plotHeight + laneGap + laneHeight + axisHeight};
 }
 
 }  // namespace stlog

@@ -1,0 +1,46 @@
+// An output written as it is made, so that a log of any length needs no more
+// memory than a buffer: to the standard output, or to a file that appears
+// under its name only when it is complete (it is written beside it and
+// renamed over it at the end, as the record library writes whole files).
+// What is not a regular file and not missing (/dev/null, a pipe, a link) is
+// written directly.
+#pragma once
+
+#include "record/result.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace stlog {
+
+class StreamedOutput {
+public:
+    // No path: the standard output.
+    static record::Result<std::unique_ptr<StreamedOutput>> open(const std::optional<std::string>& path);
+    // Removes an unfinished file.
+    ~StreamedOutput();
+    StreamedOutput(const StreamedOutput&) = delete;
+    StreamedOutput& operator=(const StreamedOutput&) = delete;
+
+    // Appends text; a message when writing failed (and from then on).
+    std::string write(std::string_view text);
+    // Writes what is left and puts the file in place; a message when that failed.
+    std::string finish();
+
+private:
+    StreamedOutput() = default;
+    std::string flush();
+
+    std::optional<std::string> path_;  // none: the standard output
+    std::string writtenPath_;          // the file written: path_ or the one beside it
+    std::ofstream file_;
+    std::string buffer_;
+    std::string failed_;
+    bool finished_ = false;
+};
+
+}  // namespace stlog

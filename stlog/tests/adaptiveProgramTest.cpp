@@ -1,0 +1,277 @@
+// stlog --method adaptive end to end on a generated record whose truth is
+// known: two leads at 250 Hz with breathing wander and a little noise,
+// beats of known geometry, a depression of 0.2 mV on lead 0 from 60 s to
+// 130 s, an ectopic beat and a beat buried in noise. The CSV is checked
+// against the truth beat by beat, the episode files by reading them back.
+#include "record/annotation.h"
+#include "record/recordWriter.h"
+#include "record/stEpisodes.h"
+#include "stmeasure/tests/syntheticBeat.h"
+#include "tests/support/files.h"
+#include "tests/support/shell.h"
+#include "tests/support/tempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef STLOG_PROGRAM
+
+namespace {
+
+using stmeasure::testing::BeatGeometry;
+using testsupport::runShell;
+using testsupport::shellQuote;
+
+constexpr double samplesPerSecond = 250;
+constexpr double adcPerMillivolt = 1000;
+constexpr double rrSeconds = 0.8;
+constexpr double recordSeconds = 200;
+constexpr double episodeFrom = 60;
+constexpr double episodeTo = 130;
+constexpr double depressionMillivolts = -0.2;
+constexpr double lead1ElevationMillivolts = 0.05;
+constexpr std::size_t ectopicBeat = 100;  // 0-based beat numbers
+constexpr std::size_t noisyBeat = 180;
+
+struct TrueBeat {
+    std::int64_t annotation = 0;
+    std::int64_t j = 0;
+    // Lead 0 at J + 80 ms relative to the PR segment, without the wander.
+    double deviation80 = 0;
+    bool normal = true;
+};
+
+double wanderMillivolts(double seconds) { return 0.1 * std::sin(2 * 3.14159265358979 * 0.25 * seconds); }
+
+// The record and its truth, written into folder as fix.hea, fix.dat and fix.atr.
+std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folder) {
+    const auto length = static_cast<std::int64_t>(recordSeconds * samplesPerSecond);
+    std::vector<std::vector<double>> millivolts(2, std::vector<double>(static_cast<std::size_t>(length), 0.0));
+    std::vector<record::Annotation> annotations;
+    std::map<std::int64_t, TrueBeat> truth;
+    std::mt19937 random(11);
+    std::normal_distribution<double> noise(0, 0.005);
+
+    std::size_t number = 0;
+    for (double onset = 0.5; onset + 0.6 < recordSeconds; onset += rrSeconds, ++number) {
+        BeatGeometry lead0;
+        const bool inEpisode = onset >= episodeFrom && onset < episodeTo;
+        lead0.stMillivolts = inEpisode ? depressionMillivolts : 0.0;
+        lead0.stSlopeMillivoltsPerSecond = 1.0;
+        BeatGeometry lead1;
+        lead1.rMillivolts = 0.8;
+        lead1.stMillivolts = lead1ElevationMillivolts;
+        const bool ectopic = number == ectopicBeat;
+        if (ectopic) {
+            lead0.qrsSeconds = lead1.qrsSeconds = 0.15;
+            lead0.rMillivolts = lead1.rMillivolts = -0.9;
+            lead0.sMillivolts = lead1.sMillivolts = 0.7;
+        }
+        const auto onsetSample = static_cast<std::int64_t>(std::lround(onset * samplesPerSecond));
+        for (std::int64_t k = -100; k < 150; ++k) {
+            const std::int64_t at = onsetSample + k;
+            if (at < 0 || at >= length) continue;
+            const double t = static_cast<double>(k) / samplesPerSecond;
+            millivolts[0][static_cast<std::size_t>(at)] += stmeasure::testing::beatMillivolts(lead0, t);
+            millivolts[1][static_cast<std::size_t>(at)] += stmeasure::testing::beatMillivolts(lead1, t);
+        }
+        const std::int64_t annotation = onsetSample + 2;  // near the onset, as in the European ST-T Database
+        record::Annotation beat;
+        beat.sample = annotation;
+        beat.code = ectopic ? record::annotationCode::ventricularPremature : record::annotationCode::normal;
+        annotations.push_back(beat);
+        const std::int64_t j = onsetSample + std::lround(lead0.qrsSeconds * samplesPerSecond);
+        truth[annotation] = TrueBeat{annotation, j, stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
+    }
+    // Breathing wander, noise, and a burst of noise over one beat's QRS.
+    for (std::size_t signal = 0; signal < 2; ++signal)
+        for (std::size_t i = 0; i < millivolts[signal].size(); ++i) {
+            const double t = static_cast<double>(i) / samplesPerSecond;
+            millivolts[signal][i] += wanderMillivolts(t) + noise(random);
+        }
+    const std::int64_t burst = annotations[noisyBeat].sample;
+    std::uniform_real_distribution<double> spikes(-1.5, 1.5);
+    for (std::int64_t at = burst - 10; at < burst + 25; ++at) millivolts[0][static_cast<std::size_t>(at)] += spikes(random);
+
+    record::RecordHeader header;
+    header.recordName = "fix";
+    header.samplingFrequency = samplesPerSecond;
+    for (const char* description : {"MLII", "V5"}) {
+        record::SignalSpec signal;
+        signal.fileName = "fix.dat";
+        signal.format = 16;
+        signal.adcGain = adcPerMillivolt;
+        signal.adcResolution = 16;
+        signal.description = description;
+        header.signals.push_back(signal);
+    }
+    std::vector<std::vector<int>> samples(2);
+    for (std::size_t signal = 0; signal < 2; ++signal)
+        for (double value : millivolts[signal]) samples[signal].push_back(static_cast<int>(std::lround(value * adcPerMillivolt)));
+    record::setSampleSummaries(header, samples);
+    EXPECT_TRUE(record::writeRecord(folder.string(), header, samples));
+    const auto bytes = record::encodeAnnotations(annotations, "fix.atr");
+    EXPECT_TRUE(bytes) << bytes.error;
+    testsupport::writeFile(folder / "fix.atr", *bytes);
+    return truth;
+}
+
+using CsvRow = std::map<std::string, std::string>;
+
+std::vector<CsvRow> readCsv(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::string> names;
+    std::istringstream header(line);
+    for (std::string name; std::getline(header, name, ',');) names.push_back(name);
+    std::vector<CsvRow> rows;
+    while (std::getline(lines, line)) {
+        CsvRow row;
+        std::istringstream fields(line);
+        std::size_t column = 0;
+        for (std::string field; std::getline(fields, field, ',');) row[names.at(column++)] = field;
+        for (; column < names.size(); ++column) row[names[column]] = "";  // empty fields at the end
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<record::StEpisode> episodesIn(const std::filesystem::path& file, int signal) {
+    const auto annotations = record::parseAnnotations(testsupport::readFile(file), file.string());
+    EXPECT_TRUE(annotations) << annotations.error;
+    return annotations ? record::stEpisodesOfSignal(*annotations, signal, 50000) : std::vector<record::StEpisode>{};
+}
+
+class AdaptiveProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { truth_ = writeFixture(dir_.path()); }
+
+    testsupport::ShellResult stlog(const std::string& arguments) {
+        return runShell("WFDB=. " + shellQuote(STLOG_PROGRAM) + " " + arguments, dir_.path());
+    }
+
+    testsupport::TempDir dir_;
+    std::map<std::int64_t, TrueBeat> truth_;
+};
+
+TEST_F(AdaptiveProgramTest, MeasuresEveryBeatAgainstTheTruth) {
+    const auto run = stlog("--method adaptive -r fix -a atr --csv log.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string csv = testsupport::readFile(dir_ / "log.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "beat,beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
+              "isoelectric_end,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
+              "relative_mV,heart_rate_bpm,episode");
+    const std::vector<CsvRow> rows = readCsv(csv);
+    ASSERT_EQ(rows.size(), truth_.size());
+
+    std::size_t checked = 0;
+    double squares = 0;
+    double firstReference = 0;
+    for (const CsvRow& row : rows) {
+        const TrueBeat& beat = truth_.at(std::stoll(row.at("beat_sample")));
+        SCOPED_TRACE("beat at sample " + row.at("beat_sample"));
+        const std::size_t index = static_cast<std::size_t>(std::stoll(row.at("beat")) - 1);
+        if (index == ectopicBeat) {
+            EXPECT_EQ(row.at("type"), "V");
+            EXPECT_EQ(row.at("average"), "not-normal");
+        } else if (index == noisyBeat) {
+            EXPECT_EQ(row.at("type"), "N");
+            EXPECT_EQ(row.at("average"), "outlier");
+        }
+        const double seconds = static_cast<double>(beat.annotation) / samplesPerSecond;
+        const bool nearAChange = std::fabs(seconds - episodeFrom) < 8 || std::fabs(seconds - episodeTo) < 8;
+        if (!beat.normal || index == noisyBeat || nearAChange || seconds < 5) continue;
+        EXPECT_EQ(row.at("average"), "entered");
+        EXPECT_NEAR(std::stoll(row.at("j_sample")), beat.j, 2);  // 8 ms
+        EXPECT_EQ(std::stoll(row.at("st_sample")) - std::stoll(row.at("j_sample")), 20);  // 80 ms at 75/min
+        const double error = std::stod(row.at("deviation_mV")) - beat.deviation80;
+        EXPECT_LT(std::fabs(error), 0.02);
+        squares += error * error;
+        // The reference level: the first 30 s, where the ST at J + 80 ms lies 0.08 mV up.
+        const double reference = std::stod(row.at("deviation_mV")) - std::stod(row.at("relative_mV"));
+        EXPECT_NEAR(reference, 0.08, 0.01);
+        if (checked > 0) {
+            EXPECT_NEAR(reference, firstReference, 1e-12);
+        }
+        firstReference = reference;
+        EXPECT_NEAR(std::stod(row.at("heart_rate_bpm")), 60 / rrSeconds, 0.5);
+        EXPECT_EQ(row.at("episode"), seconds >= episodeFrom && seconds < episodeTo ? "1" : "");
+        ++checked;
+    }
+    EXPECT_GT(checked, 180u);
+    // Breathing wander of 0.1 mV and noise of 5 uV: within 8 uV as a root mean square.
+    EXPECT_LT(std::sqrt(squares / static_cast<double>(checked)), 0.008);
+}
+
+TEST_F(AdaptiveProgramTest, WritesTheEpisodesAndAnEmptyFileForALeadWithout) {
+    const auto lead0 = stlog("--method adaptive -r fix -a atr --episodes ep0 --csv /dev/null");
+    ASSERT_EQ(lead0.status, 0) << lead0.err;
+    const std::vector<record::StEpisode> found = episodesIn(dir_ / "fix.ep0", 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].direction, record::StDirection::depression);
+    EXPECT_NEAR(static_cast<double>(found[0].onsetSample) / samplesPerSecond, episodeFrom, 3);
+    EXPECT_NEAR(static_cast<double>(found[0].endSample) / samplesPerSecond, episodeTo, 3);
+    ASSERT_TRUE(found[0].extremeSample);
+    double deepest = 0;
+    for (const auto& [sample, beat] : truth_) deepest = std::min(deepest, beat.deviation80 - 0.08);
+    EXPECT_NEAR(found[0].extremeMicrovolts, 1000 * deepest, 15);
+
+    // Lead 1 by its description: no episode, and so only the end word.
+    const auto lead1 = stlog("--method adaptive -r fix -a atr -s V5 --episodes ep1 --csv /dev/null");
+    ASSERT_EQ(lead1.status, 0) << lead1.err;
+    EXPECT_EQ(testsupport::readFile(dir_ / "fix.ep1"), std::string("\0\0", 2));
+}
+
+TEST_F(AdaptiveProgramTest, ChoosesTheLeadForBothMethods) {
+    for (const std::string method : {"--method adaptive", "-u 0.1 -o 0.1 --hr 75"}) {
+        SCOPED_TRACE(method);
+        const auto byNumber = stlog(method + " -r fix -a atr -s 1");
+        const auto byName = stlog(method + " -r fix -a atr -s V5");
+        const auto lead0 = stlog(method + " -r fix -a atr");
+        ASSERT_EQ(byNumber.status, 0) << byNumber.err;
+        EXPECT_EQ(byNumber.out, byName.out);
+        EXPECT_NE(byNumber.out, lead0.out);
+        EXPECT_EQ(lead0.out, stlog(method + " -r fix -a atr -s 0").out);
+    }
+    const auto missing = stlog("--method adaptive -r fix -a atr -s 2");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "stlog: fix.hea: record fix has no signal 2\n");
+}
+
+TEST_F(AdaptiveProgramTest, TakesTheBeatsAndTheirTypesFromABeatFileToo) {
+    // Six numbers a beat as beatfile writes them: number, isoline, sample,
+    // RR, annotation code, R amplitude; the code gives the type.
+    std::string beats;
+    std::int64_t number = 0;
+    for (const auto& [sample, beat] : truth_)
+        beats += std::to_string(++number) + " 0 " + std::to_string(sample) + " 0 " + (beat.normal ? "1" : "5") + " 1\n";
+    testsupport::writeFile(dir_ / "fix.qrs", beats);
+    const auto fromFile = stlog("--method adaptive -r fix -q fix.qrs");
+    const auto fromAnnotations = stlog("--method adaptive -r fix -a atr");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, fromAnnotations.out);
+}
+
+TEST_F(AdaptiveProgramTest, RefusesTheAdaptiveOptionsWithTheScreenersMethod) {
+    const auto run = stlog("-r fix -a atr -u 0.1 -o 0.1 --hr 75 --episodes ep");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "stlog: --episodes, --st-offset, --average and --reference need --method adaptive "
+              "(stlog -h shows the options)\n");
+    EXPECT_EQ(stlog("--method fancy -r fix -a atr").status, 1);
+    EXPECT_EQ(stlog("--method adaptive -r fix -a atr --average 0").status, 1);
+}
+
+}  // namespace
+
+#endif

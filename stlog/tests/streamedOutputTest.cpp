@@ -1,0 +1,71 @@
+// The log written as it goes: the file appears under its name only when it
+// is complete, an unfinished one leaves the older file as it was and nothing
+// beside it, and what is not a regular file is written directly.
+#include "stlog/streamedOutput.h"
+
+#include "tests/support/files.h"
+#include "tests/support/tempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace stlog {
+namespace {
+
+std::size_t filesIn(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    return count;
+}
+
+TEST(StreamedOutput, TheFileAppearsWhenItIsCompleteAndReplacesTheOlderOne) {
+    testsupport::TempDir dir;
+    const std::filesystem::path path = dir / "log.csv";
+    testsupport::writeFile(path, "older\n");
+    auto output = StreamedOutput::open(path.string());
+    ASSERT_TRUE(output) << output.error;
+    // More than one piece of the buffer, so that some of it is on disk already.
+    std::string expected;
+    for (int line = 0; line < 20000; ++line) {
+        const std::string text = "line " + std::to_string(line) + "\n";
+        expected += text;
+        ASSERT_EQ((*output)->write(text), "");
+    }
+    EXPECT_EQ(testsupport::readFile(path), "older\n");
+    ASSERT_EQ((*output)->finish(), "");
+    EXPECT_EQ(testsupport::readFile(path), expected);
+    output->reset();
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+TEST(StreamedOutput, AnUnfinishedFileLeavesTheOlderOneAndNothingBeside) {
+    testsupport::TempDir dir;
+    const std::filesystem::path path = dir / "log.csv";
+    testsupport::writeFile(path, "older\n");
+    {
+        auto output = StreamedOutput::open(path.string());
+        ASSERT_TRUE(output) << output.error;
+        for (int line = 0; line < 20000; ++line) ASSERT_EQ((*output)->write("some line of the log\n"), "");
+    }  // a run that failed half way
+    EXPECT_EQ(testsupport::readFile(path), "older\n");
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+TEST(StreamedOutput, ADeviceIsWrittenDirectlyAndAMissingFolderFails) {
+    auto null = StreamedOutput::open(std::string("/dev/null"));
+    ASSERT_TRUE(null) << null.error;
+    EXPECT_EQ((*null)->write("text"), "");
+    EXPECT_EQ((*null)->finish(), "");
+    EXPECT_TRUE(std::filesystem::exists("/dev/null"));
+
+    testsupport::TempDir dir;
+    const std::string missing = (dir / "no-such-folder" / "log.csv").string();
+    const auto failed = StreamedOutput::open(missing);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error, "cannot create " + missing);
+}
+
+}  // namespace
+}  // namespace stlog

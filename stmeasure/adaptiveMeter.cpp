@@ -1,0 +1,363 @@
+// Each beat's samples are read once, in one window that reaches to the next
+// beat's PR segment. The baseline under a beat is the straight line through
+// the isoelectric levels of this beat and the next one, taken where the
+// latest average beat had its isoelectric level: wander that changes slowly
+// against a heartbeat is removed, and with it the bias that a sloping
+// baseline would give the ST deviation.
+#include "stmeasure/adaptiveMeter.h"
+
+#include "stmeasure/beatGeometry.h"
+#include "stmeasure/beatTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace stmeasure {
+
+namespace {
+
+using record::failure;
+using record::Result;
+using record::success;
+
+// The beat's shape, from its fiducial point: room for the PR segment of the
+// widest QRS before it and for the ST point of the widest QRS after it.
+constexpr double shapeBeforeSeconds = 0.34;
+constexpr double shapeAfterSeconds = 0.32;
+// Where the fiducial point is looked for around the annotation: annotations
+// sit anywhere from the QRS onset to its peak.
+constexpr double searchBeforeSeconds = 0.1;
+constexpr double searchAfterSeconds = 0.15;
+// Once there is an average, the fiducial point moves to where the beat
+// matches it best, within this much, over the QRS.
+constexpr double alignSeconds = 0.04;
+constexpr double matchBeforeSeconds = 0.06;
+constexpr double matchAfterSeconds = 0.1;
+// The outlier test compares the beat with the average over the QRS complex
+// only: an ectopic beat or a burst of noise changes it, while a change of the
+// ST segment, however fast, is what the average must follow.
+constexpr double compareBeforeSeconds = 0.08;
+constexpr double compareAfterSeconds = 0.1;
+// The level of a knot of the baseline: the mean over 20 ms.
+constexpr double knotHalfSeconds = 0.01;
+// The ST level: the mean over the samples within 4 ms of the ST point.
+constexpr double stHalfSeconds = 0.004;
+// A next beat further away than this does not bound the baseline (a pause,
+// a gap in the annotations); longer RR intervals count for no heart rate.
+constexpr double longestRrSeconds = 3;
+// Heart rate for the ST point before any RR interval is known.
+constexpr double assumedHeartRatePerMinute = 75;
+constexpr double secondsPerMinute = 60;
+// The signal is read in pieces of this length.
+constexpr double readAheadSeconds = 30;
+
+std::int64_t samplesIn(double seconds, double samplesPerSecond) {
+    return static_cast<std::int64_t>(std::lround(seconds * samplesPerSecond));
+}
+
+struct SignalWindow {
+    std::int64_t first = 0;
+    std::vector<double> millivolts;  // NaN for invalid samples
+
+    std::int64_t end() const { return first + static_cast<std::int64_t>(millivolts.size()); }
+};
+
+// Samples [first, end) cut to the record, served from the meter's stretch of
+// the signal, which is read ahead a piece at a time: beats come in time
+// order, and one read of many seconds costs far less than one a beat.
+Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& reader, std::int64_t first,
+                                std::int64_t end) {
+    first = std::max<std::int64_t>(0, first);
+    end = std::min(end, reader.length());
+    SignalWindow window{first, {}};
+    if (end <= first) return success(window);
+    SignalStretch& read = meter.readAhead;
+    const std::int64_t readEnd = read.first + static_cast<std::int64_t>(read.millivolts.size());
+    if (first < read.first || end > readEnd) {
+        const std::int64_t pieceEnd =
+            std::min(reader.length(), std::max(end, first + samplesIn(readAheadSeconds, meter.samplesPerSecond)));
+        const int signal = meter.settings.signal;
+        const Result<record::DigitalWindow> digital = reader.readDigital({signal}, first, pieceEnd);
+        if (!digital) return failure(digital.error);
+        const record::SignalSpec& spec = reader.header().signals[static_cast<std::size_t>(signal)];
+        read.first = first;
+        read.millivolts.clear();
+        read.millivolts.reserve(digital->samples.front().size());
+        for (int sample : digital->samples.front()) read.millivolts.push_back(record::toPhysical(spec, sample));
+    }
+    const auto from = read.millivolts.begin() + (first - read.first);
+    window.millivolts.assign(from, from + (end - first));
+    return success(window);
+}
+
+double meanOver(const std::vector<double>& values, std::int64_t first, std::int64_t end) {
+    double sum = 0;
+    for (std::int64_t i = first; i < end; ++i) sum += values[static_cast<std::size_t>(i)];
+    return sum / static_cast<double>(end - first);
+}
+
+// The fiducial point near a beat annotation at index annotation of the
+// window, or none when its search range is not in the window.
+std::optional<std::int64_t> fiducialNear(const AdaptiveMeter& meter, const SignalWindow& window,
+                                         std::int64_t annotation) {
+    const double f = meter.samplesPerSecond;
+    const std::int64_t first = annotation - samplesIn(searchBeforeSeconds, f);
+    const std::int64_t end = annotation + samplesIn(searchAfterSeconds, f) + 1;
+    if (first < 0 || end > static_cast<std::int64_t>(window.millivolts.size())) return std::nullopt;
+    const std::optional<std::size_t> steepest = steepestSample(
+        window.millivolts, static_cast<std::size_t>(first), static_cast<std::size_t>(end), f);
+    if (!steepest) return std::nullopt;
+    const BeatShape& average = meter.average.median;
+    if (average.empty()) return static_cast<std::int64_t>(*steepest);
+
+    // The shift that matches the average best, both taken about their means.
+    const std::int64_t center = samplesIn(shapeBeforeSeconds, f);
+    const std::int64_t before = samplesIn(matchBeforeSeconds, f);
+    const std::int64_t after = samplesIn(matchAfterSeconds, f);
+    const double averageMean = meanOver(average, center - before, center + after + 1);
+    const std::int64_t reach = samplesIn(alignSeconds, f);
+    std::int64_t best = static_cast<std::int64_t>(*steepest);
+    double bestDistance = INFINITY;
+    for (std::int64_t candidate = best - reach; candidate <= static_cast<std::int64_t>(*steepest) + reach;
+         ++candidate) {
+        if (candidate - before < 0 || candidate + after + 1 > static_cast<std::int64_t>(window.millivolts.size()))
+            continue;
+        const double beatMean = meanOver(window.millivolts, candidate - before, candidate + after + 1);
+        double distance = 0;
+        for (std::int64_t k = -before; k <= after; ++k) {
+            const double d = (window.millivolts[static_cast<std::size_t>(candidate + k)] - beatMean) -
+                             (average[static_cast<std::size_t>(center + k)] - averageMean);
+            distance += d * d;
+        }
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+// The baseline's level at a beat whose fiducial point is at index fiducial;
+// none when its window is not in the window.
+std::optional<double> knotLevel(const AdaptiveMeter& meter, const SignalWindow& window, std::int64_t fiducial,
+                                std::int64_t& knotCenter) {
+    const double f = meter.samplesPerSecond;
+    knotCenter = fiducial + samplesIn(meter.isoelectricOffsetSeconds, f);
+    const std::int64_t half = samplesIn(knotHalfSeconds, f);
+    if (knotCenter - half < 0 || knotCenter + half + 1 > static_cast<std::int64_t>(window.millivolts.size()))
+        return std::nullopt;
+    return meanOver(window.millivolts, knotCenter - half, knotCenter + half + 1);
+}
+
+std::optional<double> heartRate(const AdaptiveMeter& meter) {
+    if (meter.settings.heartRatePerMinute) return meter.settings.heartRatePerMinute;
+    if (meter.rrSeconds.empty()) return std::nullopt;
+    const double mean = std::accumulate(meter.rrSeconds.begin(), meter.rrSeconds.end(), 0.0) /
+                        static_cast<double>(meter.rrSeconds.size());
+    return secondsPerMinute / mean;
+}
+
+void noteRr(AdaptiveMeter& meter, std::int64_t sample) {
+    if (meter.previousBeatSample) {
+        const double rr = static_cast<double>(sample - *meter.previousBeatSample) / meter.samplesPerSecond;
+        if (rr > 0 && rr <= longestRrSeconds) {
+            meter.rrSeconds.push_back(rr);
+            if (meter.rrSeconds.size() > meter.settings.averageBeats) meter.rrSeconds.pop_front();
+        }
+    }
+    meter.previousBeatSample = sample;
+}
+
+// The average beat measured, positions given around the record sample of
+// this beat's fiducial point.
+std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter, std::optional<double> heartRatePerMinute,
+                                            std::int64_t fiducialSample) {
+    const BeatShape& average = meter.average.median;
+    const double f = meter.samplesPerSecond;
+    const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
+    const std::optional<QrsBounds> qrs = findQrsBounds(average, center, f);
+    if (!qrs) return std::nullopt;
+    const std::optional<LevelWindow> isoelectric = findIsoelectric(average, qrs->onset, f);
+    if (!isoelectric) return std::nullopt;
+    const double offset = meter.settings.stOffsetSeconds.value_or(
+        stOffsetFor(heartRatePerMinute.value_or(assumedHeartRatePerMinute)));
+    // The ST point to a fraction of a sample, its level interpolated.
+    const double stPosition = qrs->jPosition + offset * f;
+    const auto stBelow = static_cast<std::size_t>(std::floor(stPosition));
+    if (stBelow + 1 >= average.size()) return std::nullopt;
+    const std::size_t st = static_cast<std::size_t>(std::lround(stPosition));
+
+    meter.isoelectricOffsetSeconds =
+        (static_cast<double>(isoelectric->first + isoelectric->end) / 2 - static_cast<double>(center)) / f;
+    const auto toRecord = [&](std::size_t index) {
+        return fiducialSample + static_cast<std::int64_t>(index) - static_cast<std::int64_t>(center);
+    };
+    StMeasurement measurement;
+    measurement.isoelectricFirst = toRecord(isoelectric->first);
+    measurement.isoelectricEnd = toRecord(isoelectric->end);
+    measurement.jSample = toRecord(qrs->j);
+    measurement.stSample = toRecord(st);
+    measurement.isoelectricMillivolts = isoelectric->millivolts;
+    measurement.jMillivolts = average[qrs->j];
+    const auto half = static_cast<std::size_t>(samplesIn(stHalfSeconds, f));
+    const double fraction = stPosition - static_cast<double>(stBelow);
+    measurement.stMillivolts = (1 - fraction) * levelAround(average, stBelow, half) +
+                               fraction * levelAround(average, stBelow + 1, half);
+    measurement.deviationMillivolts = measurement.stMillivolts - measurement.isoelectricMillivolts;
+    return measurement;
+}
+
+}  // namespace
+
+double stOffsetFor(double heartRatePerMinute) {
+    return heartRatePerMinute >= fastHeartRatePerMinute ? fastStOffsetSeconds : stOffsetSeconds;
+}
+
+const char* averageEntryName(AverageEntry entry) {
+    switch (entry) {
+    case AverageEntry::entered: return "entered";
+    case AverageEntry::restarted: return "restarted";
+    case AverageEntry::notNormal: return "not-normal";
+    case AverageEntry::outlier: return "outlier";
+    case AverageEntry::unreadable: return "unreadable";
+    }
+    return "";
+}
+
+AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond) {
+    AdaptiveMeter meter;
+    meter.settings = settings;
+    meter.settings.averageBeats = std::max<std::size_t>(1, settings.averageBeats);
+    meter.samplesPerSecond = samplesPerSecond;
+    meter.average.capacity = meter.settings.averageBeats;
+    return meter;
+}
+
+namespace {
+
+// Measures the beat on the average as it is now.
+void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat) {
+    beat.averagedBeats = meter.average.beats.size();
+    if (!beat.fiducialSample || beat.averagedBeats < minimumBeats(meter.average)) return;
+    beat.measurement = measureAverage(meter, beat.heartRatePerMinute, *beat.fiducialSample);
+    if (!beat.measurement) return;
+    StMeasurement& m = *beat.measurement;
+    const double isoelectricCenter = static_cast<double>(m.isoelectricFirst + m.isoelectricEnd) / 2;
+    m.baselineMillivolts = beat.baseline.at(static_cast<double>(m.stSample)) - beat.baseline.at(isoelectricCenter);
+    m.deviationMillivolts = m.stMillivolts - m.isoelectricMillivolts;
+}
+
+void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all) {
+    const std::size_t after = meter.average.capacity / 2;
+    while (!meter.waiting.empty() && (all || meter.waiting.front().second >= after)) {
+        AdaptiveBeat beat = std::move(meter.waiting.front().first);
+        meter.waiting.pop_front();
+        measureOn(meter, beat);
+        measured.push_back(std::move(beat));
+    }
+}
+
+// The beat placed and, when it builds it, added to the average.
+Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                               const std::optional<AnnotatedBeat>& next) {
+    const int signal = meter.settings.signal;
+    if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
+        return failure("the record has no signal " + std::to_string(signal));
+    const double f = meter.samplesPerSecond;
+    AdaptiveBeat result;
+    result.beat = beat;
+    noteRr(meter, beat.sample);
+    result.heartRatePerMinute = heartRate(meter);
+
+    const std::int64_t margin = samplesIn(alignSeconds + slopeHalfWidthSeconds + knotHalfSeconds, f);
+    const std::int64_t first = beat.sample - samplesIn(searchBeforeSeconds + shapeBeforeSeconds, f) - margin;
+    std::int64_t end = beat.sample + samplesIn(searchAfterSeconds + shapeAfterSeconds, f) + margin;
+    const bool nextBounds = next && next->sample > beat.sample &&
+                            static_cast<double>(next->sample - beat.sample) <= longestRrSeconds * f;
+    if (nextBounds) end = std::max(end, next->sample + samplesIn(searchAfterSeconds, f) + margin);
+    const Result<SignalWindow> window = readWindow(meter, reader, first, end);
+    if (!window) return failure(window.error);
+
+    // The fiducial point found as the previous beat's neighbour, when it was.
+    std::optional<std::int64_t> fiducial;
+    if (meter.nextFiducial && meter.nextFiducial->first == beat.sample)
+        fiducial = meter.nextFiducial->second - window->first;
+    else
+        fiducial = fiducialNear(meter, *window, beat.sample - window->first);
+    meter.nextFiducial.reset();
+    const std::int64_t before = samplesIn(shapeBeforeSeconds, f);
+    const std::int64_t after = samplesIn(shapeAfterSeconds, f);
+    std::int64_t knot = 0;
+    const std::optional<double> level = fiducial ? knotLevel(meter, *window, *fiducial, knot) : std::nullopt;
+    if (!fiducial || !level || *fiducial - before < 0 ||
+        *fiducial + after + 1 > static_cast<std::int64_t>(window->millivolts.size()))
+        return success(result);
+    result.fiducialSample = window->first + *fiducial;
+
+    // The baseline through this beat's knot and its neighbours' (an ectopic
+    // beat has no PR segment where a normal one has it).
+    Baseline& baseline = result.baseline;
+    const Knot own{static_cast<double>(window->first + knot), *level};
+    const std::optional<Knot> previous = meter.previousKnot;
+    meter.previousKnot.reset();
+    if (previous && previous->sample < own.sample &&
+        own.sample - previous->sample <= longestRrSeconds * f && std::isfinite(previous->millivolts))
+        baseline.knots.push_back(*previous);
+    baseline.knots.push_back(own);
+    if (buildsAverage(beat.code) && std::isfinite(own.millivolts)) meter.previousKnot = own;
+    if (nextBounds && buildsAverage(next->code)) {
+        const std::optional<std::int64_t> nextFiducial =
+            fiducialNear(meter, *window, next->sample - window->first);
+        if (nextFiducial) meter.nextFiducial = std::make_pair(next->sample, window->first + *nextFiducial);
+        std::int64_t nextKnot = 0;
+        const std::optional<double> nextLevel =
+            nextFiducial ? knotLevel(meter, *window, *nextFiducial, nextKnot) : std::nullopt;
+        if (nextLevel && nextKnot > knot && std::isfinite(*nextLevel))
+            baseline.knots.push_back(Knot{static_cast<double>(window->first + nextKnot), *nextLevel});
+    }
+    const BaselineCurve curve = curveOf(baseline);
+    BeatShape shape(static_cast<std::size_t>(before + after + 1));
+    bool valid = std::isfinite(*level);
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(shape.size()); ++i) {
+        const std::int64_t at = *fiducial - before + i;
+        const double value = window->millivolts[static_cast<std::size_t>(at)];
+        valid = valid && std::isfinite(value);
+        shape[static_cast<std::size_t>(i)] = value - curve.at(static_cast<double>(window->first + at));
+    }
+
+    if (!valid) {
+        result.entry = AverageEntry::unreadable;
+    } else if (!buildsAverage(beat.code)) {
+        result.entry = AverageEntry::notNormal;
+    } else if (isOutlier(meter.average, shape, static_cast<std::size_t>(before - samplesIn(compareBeforeSeconds, f)),
+                         static_cast<std::size_t>(before + samplesIn(compareAfterSeconds, f)))) {
+        result.entry = noteOutlier(meter.average, shape) ? AverageEntry::restarted : AverageEntry::outlier;
+    } else {
+        addBeat(meter.average, std::move(shape));
+        result.entry = AverageEntry::entered;
+    }
+    return success(result);
+}
+
+}  // namespace
+
+Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                     const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
+    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next);
+    if (!placed) return failure(placed.error);
+    const bool entered = placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
+    if (placed->entry == AverageEntry::restarted) {
+        // The beats waiting belong to the average that was given up: measure them on the new one.
+        for (auto& waiting : meter.waiting) waiting.second = 0;
+    }
+    if (entered)
+        for (auto& waiting : meter.waiting) ++waiting.second;
+    meter.waiting.emplace_back(std::move(*placed), 0);
+    release(meter, measured, false);
+    return success(true);
+}
+
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) { release(meter, measured, true); }
+
+}  // namespace stmeasure

@@ -1,0 +1,112 @@
+// The adaptive ST measurement of one signal, beat after beat: each beat is
+// placed on its QRS, freed of baseline wander, tested against the average
+// beat and, when it is a normal beat like the others, added to it. A beat is
+// measured on the average once N/2 more beats have entered it, so that the
+// average is centred on the beat and follows a changing ST without lagging:
+// isoelectric level, J point, ST point and the ST deviation.
+#pragma once
+
+#include "record/result.h"
+#include "record/signalReader.h"
+#include "stmeasure/averageBeat.h"
+#include "stmeasure/baseline.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace stmeasure {
+
+struct AdaptiveSettings {
+    int signal = 0;
+    std::size_t averageBeats = defaultAverageBeats;  // N
+    std::optional<double> heartRatePerMinute;        // none: from the RR intervals
+    std::optional<double> stOffsetSeconds;           // none: by the heart rate
+};
+
+// The ST point after J: 80 ms, or 60 ms from 120 beats a minute on.
+inline constexpr double stOffsetSeconds = 0.08;
+inline constexpr double fastStOffsetSeconds = 0.06;
+inline constexpr double fastHeartRatePerMinute = 120;
+double stOffsetFor(double heartRatePerMinute);
+
+struct AnnotatedBeat {
+    std::int64_t sample = 0;  // the annotation's sample
+    int code = 0;             // its annotation type
+};
+
+// Why a beat did or did not enter the average.
+enum class AverageEntry {
+    entered,
+    restarted,    // the latest of many outliers in a row: the average starts afresh from it
+    notNormal,    // its type does not build the average (ectopic, paced, ...)
+    outlier,      // it differs grossly from the average
+    unreadable,   // its samples lie outside the record or are invalid
+};
+const char* averageEntryName(AverageEntry entry);
+
+// Where the average beat was measured, as sample numbers of the record
+// around this beat's fiducial point, and what was measured there (mV, the
+// beat's baseline removed).
+struct StMeasurement {
+    std::int64_t isoelectricFirst = 0;
+    std::int64_t isoelectricEnd = 0;  // not included
+    std::int64_t jSample = 0;
+    std::int64_t stSample = 0;
+    double isoelectricMillivolts = 0;
+    double jMillivolts = 0;
+    double stMillivolts = 0;
+    // How far the baseline removed from this beat moved from its isoelectric
+    // level to its ST point: the bias that wander would have given.
+    double baselineMillivolts = 0;
+    double deviationMillivolts = 0;  // ST level minus isoelectric level
+};
+
+struct AdaptiveBeat {
+    AnnotatedBeat beat;
+    AverageEntry entry = AverageEntry::unreadable;
+    std::optional<std::int64_t> fiducialSample;
+    std::size_t averagedBeats = 0;         // beats in the average after this one
+    std::optional<double> heartRatePerMinute;
+    std::optional<StMeasurement> measurement;  // none while the average is too small or cannot be measured
+    Baseline baseline;                         // under the beat, in the record's samples
+};
+
+// A stretch of the signal in mV: sample first + i is millivolts[i] (NaN if invalid).
+struct SignalStretch {
+    std::int64_t first = 0;
+    std::vector<double> millivolts;
+};
+
+struct AdaptiveMeter {
+    AdaptiveSettings settings;
+    double samplesPerSecond = 250;
+    AverageBeat average;
+    std::deque<double> rrSeconds;  // the last N intervals between beats
+    std::optional<std::int64_t> previousBeatSample;
+    std::optional<Knot> previousKnot;  // of the beat before, when it was a normal one
+    // Where the isoelectric level of the latest average lay, from its fiducial point.
+    double isoelectricOffsetSeconds = -0.08;
+    // Beats placed but not measured yet, with the count of beats that
+    // entered the average after each.
+    std::deque<std::pair<AdaptiveBeat, std::size_t>> waiting;
+    SignalStretch readAhead;  // the piece of the signal read last
+    // The next beat's annotation and fiducial sample, found with this one's baseline.
+    std::optional<std::pair<std::int64_t, std::int64_t>> nextFiducial;
+};
+
+AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);
+
+// Places beat and adds it to the average when it builds it; next is the beat
+// after it, whose PR segment bounds the baseline under this one. Appends to
+// measured the beats now measured, in order. Fails only when the signal
+// does not exist or cannot be read.
+record::Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                             const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured);
+
+// The beats are over: measures those still waiting.
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);
+
+}  // namespace stmeasure

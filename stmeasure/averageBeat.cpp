@@ -1,0 +1,88 @@
+// The median keeps a single odd beat among N from moving the average at all,
+// which a mean would not; the outlier test keeps such beats out altogether.
+#include "stmeasure/averageBeat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stmeasure {
+
+namespace {
+
+// The beat's values enter the sorted columns, those of the beat it replaces
+// (if any) leave them, and each column's middle is the median.
+void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatShape& added) {
+    const std::size_t length = added.size();
+    const std::size_t capacity = average.capacity;
+    const std::size_t count = average.beats.size();
+    if (average.sorted.size() != length * capacity) average.sorted.assign(length * capacity, 0.0);
+    average.median.resize(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        double* column = average.sorted.data() + i * capacity;
+        const double value = added[i];
+        if (!replaced) {
+            // One more value: shift the larger ones up by one.
+            std::size_t at = count - 1;
+            for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
+            column[at] = value;
+        } else {
+            // The old value's place moves to where the new one belongs,
+            // shifting the values in between by one.
+            std::size_t at = static_cast<std::size_t>(std::lower_bound(column, column + count, (*replaced)[i]) - column);
+            for (; at + 1 < count && column[at + 1] < value; ++at) column[at] = column[at + 1];
+            for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
+            column[at] = value;
+        }
+        const std::size_t middle = count / 2;
+        average.median[i] = count % 2 == 1 ? column[middle] : (column[middle - 1] + column[middle]) / 2;
+    }
+}
+
+}  // namespace
+
+std::size_t minimumBeats(const AverageBeat& average) { return std::max<std::size_t>(1, average.capacity / 2); }
+
+bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first, std::size_t end) {
+    if (average.beats.size() < minimumBeats(average)) return false;
+    end = std::min({end, shape.size(), average.median.size()});
+    if (end <= first) return false;
+    const double count = static_cast<double>(end - first);
+    double mean = 0;
+    for (std::size_t i = first; i < end; ++i) mean += average.median[i];
+    mean /= count;
+    double spread = 0;
+    double difference = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        spread += (average.median[i] - mean) * (average.median[i] - mean);
+        difference += (shape[i] - average.median[i]) * (shape[i] - average.median[i]);
+    }
+    // Written so that a not-a-number sample makes the beat an outlier.
+    return !(std::sqrt(difference / count) <= outlierShare * std::sqrt(spread / count));
+}
+
+void addBeat(AverageBeat& average, BeatShape shape) {
+    average.rejectedInARow = 0;
+    if (!average.beats.empty() && average.beats.front().size() != shape.size()) {
+        average.beats.clear();
+        average.nextSlot = 0;
+    }
+    if (average.beats.size() < average.capacity) {
+        average.beats.push_back(std::move(shape));
+        updateMedian(average, nullptr, average.beats.back());
+    } else {
+        BeatShape replaced = std::move(average.beats[average.nextSlot]);
+        average.beats[average.nextSlot] = std::move(shape);
+        updateMedian(average, &replaced, average.beats[average.nextSlot]);
+        average.nextSlot = (average.nextSlot + 1) % average.capacity;
+    }
+}
+
+bool noteOutlier(AverageBeat& average, const BeatShape& shape) {
+    if (++average.rejectedInARow < restartAfterOutliers) return false;
+    average.beats.clear();
+    average.nextSlot = 0;
+    addBeat(average, shape);
+    return true;
+}
+
+}  // namespace stmeasure

@@ -1,0 +1,51 @@
+// The average beat: the sample-by-sample median of the last N beats that
+// entered it, all aligned on their fiducial points, and the test that keeps a
+// beat out of it when it differs grossly (noise, ectopy).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace stmeasure {
+
+inline constexpr std::size_t defaultAverageBeats = 16;
+
+// A beat cut out around its fiducial point, baseline removed: samples
+// [fiducial - before, fiducial + after] of the window's layout.
+using BeatShape = std::vector<double>;
+
+struct AverageBeat {
+    std::size_t capacity = defaultAverageBeats;  // N
+    std::vector<BeatShape> beats;                // at most capacity, oldest replaced first
+    std::size_t nextSlot = 0;
+    BeatShape median;                            // of beats; empty while there is none
+    std::size_t rejectedInARow = 0;
+    // The beats' values at each sample of the layout, kept in order so that a
+    // new beat moves each median by one insertion: sample i's values are
+    // sorted[i * capacity] onwards, beats.size() of them.
+    std::vector<double> sorted;
+};
+
+// A beat is an outlier when the root mean square of its difference from the
+// average exceeds this share of the average's own root mean square about its
+// mean: an ectopic beat or a burst of noise, not a slow change of the ST.
+inline constexpr double outlierShare = 0.5;
+// This many outliers in a row mean the beats have changed for good (a new
+// lead position, a change of axis): the average starts afresh from them.
+inline constexpr std::size_t restartAfterOutliers = 8;
+
+// Whether shape differs grossly from the average over [first, end) of the
+// layout; never while the average holds fewer than minimumBeats(average).
+bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first, std::size_t end);
+
+// The beats needed before the average is used: half of N, at least one.
+std::size_t minimumBeats(const AverageBeat& average);
+
+// Adds the beat (replacing the oldest when N are held) and works out the median again.
+void addBeat(AverageBeat& average, BeatShape shape);
+
+// Counts an outlier; after restartAfterOutliers in a row the average is
+// emptied and shape starts the new one. True when it restarted.
+bool noteOutlier(AverageBeat& average, const BeatShape& shape);
+
+}  // namespace stmeasure

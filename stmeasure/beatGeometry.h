@@ -1,0 +1,76 @@
+// Where the waves of one beat are: the fiducial point refined from a beat
+// annotation, the end of the QRS complex (J point), its onset and the
+// isoelectric level in the PR segment before it. All positions are indices
+// into a run of samples in mV held in memory.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace stmeasure {
+
+// The half width of the central difference that stands in for the slope: 8 ms
+// passes the QRS's slopes and smooths the noise of single samples.
+inline constexpr double slopeHalfWidthSeconds = 0.008;
+
+// The slope in mV/s at index by the central difference over
+// slopeHalfWidthSeconds on either side; 0 where that reaches past the ends.
+double slopeAt(const std::vector<double>& millivolts, std::size_t index, double samplesPerSecond);
+
+// The fiducial point: the steepest sample (largest absolute slope) within
+// [first, end). The slope is a band-pass filter of its own (a difference of
+// samples 16 ms apart), so wander and noise do not move it; the QRS's
+// slopes are the steepest of a beat. None for an empty range.
+std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts, std::size_t first,
+                                          std::size_t end, double samplesPerSecond);
+
+struct QrsBounds {
+    std::size_t onset = 0;  // first sample of the QRS
+    std::size_t j = 0;      // J point: first sample after the QRS (jPosition rounded)
+    double jPosition = 0;   // the same to a fraction of a sample
+};
+
+// Bounds of the search, in seconds from the fiducial point. A QRS of up to
+// 200 ms (wide complexes included) fits either way.
+inline constexpr double latestJSeconds = 0.2;
+inline constexpr double earliestOnsetSeconds = 0.2;
+// The QRS has ended where the slope stays low for this long: the trough of
+// an S wave, where the slope passes zero, is followed by a steep rise.
+inline constexpr double flatStretchSeconds = 0.02;
+// Low slope: below this share of the QRS's steepest slope, and below the floor
+// where that share is smaller (a sloped ST of up to some mV/s must still count
+// as low on a beat whose QRS is small).
+inline constexpr double lowSlopeShare = 0.08;
+inline constexpr double lowSlopeFloorMillivoltsPerSecond = 2.5;
+
+// The QRS around fiducial: J is the first sample after it from which the slope
+// stays low for flatStretchSeconds, the onset the last sample before it up to
+// which the slope was low for as long. None when either is not found within
+// the bounds.
+std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, std::size_t fiducial,
+                                       double samplesPerSecond);
+
+struct LevelWindow {
+    std::size_t first = 0;
+    std::size_t end = 0;  // not included
+    double millivolts = 0;  // the mean over the window
+};
+
+// The isoelectric window lasts this long and ends at most this far before the
+// QRS onset: the end of the PR segment next to the QRS (where the PR segment
+// is tilted, its level there is the one the ST is read against), short of
+// the P wave, whose rounded top can be as flat as the segment.
+inline constexpr double isoelectricWindowSeconds = 0.012;
+inline constexpr double isoelectricSearchSeconds = 0.04;
+
+// The flattest window (smallest range of values) that ends at most
+// isoelectricSearchSeconds before onset and at onset at the latest; of equal
+// ones the latest, nearest the QRS. None when there is no room before onset.
+std::optional<LevelWindow> findIsoelectric(const std::vector<double>& millivolts, std::size_t onset,
+                                           double samplesPerSecond);
+
+// The mean over the samples within halfWidth of index (cut to the ends).
+double levelAround(const std::vector<double>& millivolts, std::size_t index, std::size_t halfWidth);
+
+}  // namespace stmeasure

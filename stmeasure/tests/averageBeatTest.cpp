@@ -1,0 +1,94 @@
+// The average beat: a median that a single odd beat does not move, and the
+// outlier test that keeps ectopic beats out but lets a changing ST in.
+#include "stmeasure/averageBeat.h"
+#include "stmeasure/tests/syntheticBeat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace stmeasure {
+namespace {
+
+using testing::BeatGeometry;
+
+constexpr double samplesPerSecond = 250;
+constexpr std::size_t onsetIndex = 80;
+constexpr std::size_t beatLength = 200;
+// The QRS, as the meter compares it: 80 ms before to 100 ms after its steepest point.
+constexpr std::size_t qrsFirst = onsetIndex - 15;
+constexpr std::size_t qrsEnd = onsetIndex + 35;
+
+BeatShape noisyBeat(const BeatGeometry& geometry, std::mt19937& random) {
+    std::normal_distribution<double> noise(0, 0.01);
+    BeatShape shape = testing::beatSamples(geometry, samplesPerSecond, onsetIndex, beatLength);
+    for (double& value : shape) value += noise(random);
+    return shape;
+}
+
+AverageBeat averageOf(const BeatGeometry& geometry, std::size_t beats, std::mt19937& random) {
+    AverageBeat average;
+    for (std::size_t i = 0; i < beats; ++i) addBeat(average, noisyBeat(geometry, random));
+    return average;
+}
+
+TEST(AverageBeat, AnEctopicBeatIsAnOutlierAndAnStChangeIsNot) {
+    std::mt19937 random(1);
+    const BeatGeometry normal;
+    const AverageBeat average = averageOf(normal, 16, random);
+
+    BeatGeometry ectopic;  // wide, with its main deflection the other way
+    ectopic.qrsSeconds = 0.15;
+    ectopic.rMillivolts = -0.8;
+    ectopic.sMillivolts = 0.6;
+    EXPECT_TRUE(isOutlier(average, noisyBeat(ectopic, random), qrsFirst, qrsEnd));
+
+    BeatGeometry depressed = normal;  // the same QRS into an ST 0.3 mV lower
+    depressed.stMillivolts = -0.3;
+    EXPECT_FALSE(isOutlier(average, noisyBeat(depressed, random), qrsFirst, qrsEnd));
+    EXPECT_FALSE(isOutlier(average, noisyBeat(normal, random), qrsFirst, qrsEnd));
+
+    BeatShape unreadable = noisyBeat(normal, random);
+    unreadable[onsetIndex] = NAN;
+    EXPECT_TRUE(isOutlier(average, unreadable, qrsFirst, qrsEnd));
+}
+
+TEST(AverageBeat, NoBeatIsAnOutlierBeforeHalfOfTheBeatsAreIn) {
+    std::mt19937 random(2);
+    BeatGeometry ectopic;
+    ectopic.rMillivolts = -1;
+    const AverageBeat average = averageOf(BeatGeometry{}, 7, random);
+    EXPECT_EQ(minimumBeats(average), 8u);
+    EXPECT_FALSE(isOutlier(average, noisyBeat(ectopic, random), qrsFirst, qrsEnd));
+}
+
+TEST(AverageBeat, TheMedianIgnoresOneOddBeatAndForgetsTheOldest) {
+    std::mt19937 random(3);
+    AverageBeat average = averageOf(BeatGeometry{}, 15, random);
+    BeatShape spike(beatLength, 0.0);
+    spike[150] = 5;  // a burst of noise on the ST that got in
+    addBeat(average, spike);
+    const BeatShape clean = testing::beatSamples(BeatGeometry{}, samplesPerSecond, onsetIndex, beatLength);
+    EXPECT_NEAR(average.median[150], clean[150], 0.02);
+
+    // Sixteen beats of a new level replace every old one.
+    BeatShape level(beatLength, 0.7);
+    for (int i = 0; i < 16; ++i) addBeat(average, level);
+    for (double value : average.median) EXPECT_DOUBLE_EQ(value, 0.7);
+}
+
+TEST(AverageBeat, ManyOutliersInARowStartAFreshAverage) {
+    std::mt19937 random(4);
+    AverageBeat average = averageOf(BeatGeometry{}, 16, random);
+    BeatGeometry changed;
+    changed.rMillivolts = 0.3;
+    changed.sMillivolts = -1.2;
+    for (std::size_t i = 1; i < restartAfterOutliers; ++i) EXPECT_FALSE(noteOutlier(average, noisyBeat(changed, random)));
+    EXPECT_EQ(average.beats.size(), 16u);
+    EXPECT_TRUE(noteOutlier(average, noisyBeat(changed, random)));
+    EXPECT_EQ(average.beats.size(), 1u);
+}
+
+}  // namespace
+}  // namespace stmeasure

@@ -1,0 +1,102 @@
+// The fiducial point, the QRS's bounds and the isoelectric level on beats
+// whose J point, PR level and ST are known by construction.
+#include "stmeasure/beatGeometry.h"
+#include "stmeasure/tests/syntheticBeat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace stmeasure {
+namespace {
+
+using testing::BeatGeometry;
+
+constexpr double samplesPerSecond = 250;
+constexpr std::size_t onsetIndex = 100;  // 400 ms of PR segment and P wave before the QRS
+constexpr std::size_t beatLength = 250;
+
+struct GeometryCase {
+    std::string name;
+    BeatGeometry beat;
+};
+
+class BeatGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(BeatGeometryTest, FindsTheQrsBoundsAndThePrLevel) {
+    const BeatGeometry& beat = GetParam().beat;
+    const std::vector<double> samples = testing::beatSamples(beat, samplesPerSecond, onsetIndex, beatLength);
+    const std::size_t trueJ = onsetIndex + static_cast<std::size_t>(std::lround(beat.qrsSeconds * samplesPerSecond));
+
+    // The annotation near the onset, as in the European ST-T Database.
+    const auto fiducial = steepestSample(samples, onsetIndex - 25, onsetIndex + 38, samplesPerSecond);
+    ASSERT_TRUE(fiducial);
+    EXPECT_GT(*fiducial, onsetIndex);
+    EXPECT_LT(*fiducial, trueJ);
+
+    const auto qrs = findQrsBounds(samples, *fiducial, samplesPerSecond);
+    ASSERT_TRUE(qrs);
+    // J within 8 ms (2 samples) of the kink.
+    EXPECT_NEAR(qrs->jPosition, static_cast<double>(trueJ), 2.0);
+    EXPECT_EQ(qrs->j, static_cast<std::size_t>(std::lround(qrs->jPosition)));
+    EXPECT_LE(qrs->onset, onsetIndex + 2);  // within 8 ms, like J
+    EXPECT_GE(qrs->onset + 3, onsetIndex);
+
+    const auto isoelectric = findIsoelectric(samples, qrs->onset, samplesPerSecond);
+    ASSERT_TRUE(isoelectric);
+    EXPECT_NEAR(isoelectric->millivolts, 0.0, 0.002);
+    EXPECT_LE(isoelectric->end, qrs->onset);
+
+    // The ST level 80 ms after the J found: the truth there within 10 uV
+    // (the sloped ST moves 4 uV a sample).
+    const std::size_t st = qrs->j + 20;
+    const double found = levelAround(samples, st, 1) - isoelectric->millivolts;
+    const double afterTrueJ = static_cast<double>(st - trueJ) / samplesPerSecond;
+    EXPECT_NEAR(found, testing::trueDeviation(beat, afterTrueJ), 0.010);
+}
+
+BeatGeometry with(double qrsSeconds, double st, double slope, double s = -0.4) {
+    BeatGeometry beat;
+    beat.qrsSeconds = qrsSeconds;
+    beat.stMillivolts = st;
+    beat.stSlopeMillivoltsPerSecond = slope;
+    beat.sMillivolts = s;
+    return beat;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Beats, BeatGeometryTest,
+    ::testing::Values(GeometryCase{"narrowFlatSt", with(0.08, 0.0, 0.0)},
+                      GeometryCase{"wideQrs160ms", with(0.16, 0.0, 0.0)},
+                      GeometryCase{"depressedUpslopingSt", with(0.09, -0.2, 2.0)},
+                      GeometryCase{"elevatedDownslopingSt", with(0.10, 0.25, -1.5)},
+                      GeometryCase{"deepSWaveReturningToADepression", with(0.11, -0.15, 1.0, -1.2)},
+                      GeometryCase{"wideQrsWithSlopedSt", with(0.15, -0.1, 1.5)}),
+    [](const ::testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
+
+TEST(BeatGeometry, NoBoundsWhereTheSignalNeverSettles) {
+    // A steady 10 Hz sine: its slope never stays low for 20 ms.
+    std::vector<double> samples(250);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin(2 * 3.14159265358979 * 10 * static_cast<double>(i) / samplesPerSecond);
+    EXPECT_FALSE(findQrsBounds(samples, 125, samplesPerSecond));
+}
+
+TEST(BeatGeometry, TheIsoelectricWindowIsTheFlattestNextToTheOnset) {
+    // A ramp with a flat stretch of 20 ms ending 40 ms before the onset, and
+    // a flatter one (a P wave's top) further back: the 12 ms window lies in
+    // the near one, at its end.
+    std::vector<double> samples(100);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.01 * static_cast<double>(i);
+    for (std::size_t i = 40; i < 60; ++i) samples[i] = 0.5;
+    for (std::size_t i = 75; i < 80; ++i) samples[i] = 0.123 + 0.0001 * static_cast<double>(i % 2);
+    const auto window = findIsoelectric(samples, 90, samplesPerSecond);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->first, 77u);
+    EXPECT_EQ(window->end, 80u);
+    EXPECT_NEAR(window->millivolts, 0.123, 0.0001);
+}
+
+}  // namespace
+}  // namespace stmeasure

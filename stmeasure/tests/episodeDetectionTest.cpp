@@ -1,0 +1,117 @@
+// Episode decisions on short deviation series, one point a second, written as
+// runs of a level: where an episode begins and ends, a dip shorter than 30 s
+// that it bridges, one of 30 s that ends it, and runs too short to count.
+#include "stmeasure/episodeDetection.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stmeasure {
+namespace {
+
+struct Run {
+    int seconds;
+    std::optional<double> millivolts;  // none: beats that do not count
+};
+
+struct Expected {
+    record::StDirection direction;
+    std::int64_t onset;
+    std::int64_t end;
+    std::int64_t extremeSample;
+    int extremeMicrovolts;
+};
+
+struct EpisodeCase {
+    std::string name;
+    std::vector<Run> runs;
+    std::vector<Expected> episodes;
+};
+
+std::vector<DeviationPoint> seriesOf(const std::vector<Run>& runs) {
+    std::vector<DeviationPoint> series;
+    std::int64_t second = 0;
+    for (const Run& run : runs)
+        for (int i = 0; i < run.seconds; ++i) series.push_back(DeviationPoint{second++, run.millivolts});
+    return series;
+}
+
+EpisodeRules rulesAtOneSample() {
+    EpisodeRules rules;
+    rules.samplesPerSecond = 1;
+    rules.signal = 1;
+    return rules;
+}
+
+constexpr auto up = record::StDirection::elevation;
+constexpr auto down = record::StDirection::depression;
+
+class EpisodeDetectionTest : public ::testing::TestWithParam<EpisodeCase> {};
+
+TEST_P(EpisodeDetectionTest, FindsTheEpisodesOfTheSeries) {
+    const std::vector<record::StEpisode> found = detectEpisodes(seriesOf(GetParam().runs), rulesAtOneSample());
+    ASSERT_EQ(found.size(), GetParam().episodes.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE("episode " + std::to_string(i));
+        const Expected& want = GetParam().episodes[i];
+        EXPECT_EQ(found[i].signal, 1);
+        EXPECT_EQ(found[i].direction, want.direction);
+        EXPECT_EQ(found[i].onsetSample, want.onset);
+        EXPECT_EQ(found[i].endSample, want.end);
+        EXPECT_EQ(found[i].extremeSample, want.extremeSample);
+        EXPECT_EQ(found[i].extremeMicrovolts, want.extremeMicrovolts);
+    }
+}
+
+// Worked out by hand: the onset is the first point at or beyond the threshold,
+// the end the last one before 30 s inside it, and the span from one to the
+// other must reach 30 s.
+INSTANTIATE_TEST_SUITE_P(
+    Series, EpisodeDetectionTest,
+    ::testing::Values(
+        EpisodeCase{"onsetAndEnd", {{10, 0.0}, {20, 0.15}, {1, 0.2}, {19, 0.15}, {40, 0.0}}, {{up, 10, 49, 30, 200}}},
+        EpisodeCase{"depression", {{5, 0.0}, {35, -0.12}, {40, 0.0}}, {{down, 5, 39, 5, -120}}},
+        EpisodeCase{"thresholdItselfCounts", {{31, 0.1}}, {{up, 0, 30, 0, 100}}},
+        EpisodeCase{"shorterThan30s", {{10, 0.0}, {30, 0.3}, {40, 0.0}}, {}},
+        EpisodeCase{"shortDipBridged", {{20, 0.15}, {29, 0.05}, {20, 0.15}, {40, 0.0}}, {{up, 0, 68, 0, 150}}},
+        EpisodeCase{"dipOf30sEndsIt", {{31, 0.15}, {30, 0.05}, {31, 0.15}, {40, 0.0}}, {{up, 0, 30, 0, 150}, {up, 61, 91, 61, 150}}},
+        EpisodeCase{"twoShortRunsNeverLastTogether", {{15, 0.15}, {40, 0.0}, {15, 0.15}}, {}},
+        EpisodeCase{"beatsThatDoNotCountNeitherBreakNorMakeOne", {{15, -0.2}, {10, std::nullopt}, {10, -0.25}, {40, std::nullopt}}, {{down, 0, 34, 25, -250}}},
+        EpisodeCase{"elevationThenDepression", {{40, 0.2}, {40, -0.2}, {40, 0.0}}, {{up, 0, 39, 0, 200}, {down, 40, 79, 40, -200}}},
+        EpisodeCase{"stillUnderWayAtTheEnd", {{10, 0.0}, {35, -0.3}}, {{down, 10, 44, 10, -300}}}),
+    [](const ::testing::TestParamInfo<EpisodeCase>& info) { return info.param.name; });
+
+TEST(EpisodeTracker, DecidesEveryPointInOrderWithItsEpisode) {
+    const std::vector<DeviationPoint> series = seriesOf({{10, 0.0}, {40, 0.2}, {10, 0.0}, {20, 0.3}, {40, 0.0}});
+    EpisodeTracker tracker(rulesAtOneSample());
+    std::vector<DecidedPoint> decided;
+    for (const DeviationPoint& point : series) tracker.add(point, decided);
+    tracker.finish(decided);
+    ASSERT_EQ(decided.size(), series.size());
+    for (std::size_t i = 0; i < decided.size(); ++i) {
+        SCOPED_TRACE("point " + std::to_string(i));
+        EXPECT_EQ(decided[i].index, i);
+        // One episode from 10 to 79 (its 10 s dip bridged), none elsewhere.
+        EXPECT_EQ(decided[i].episode, i >= 10 && i <= 79 ? 1 : 0);
+    }
+}
+
+TEST(EpisodeTracker, HoldsNoPointLongerThanTheRulesNeed) {
+    // Points within the thresholds leave at once; a run waits until it has
+    // lasted 30 s, then its points leave too.
+    EpisodeTracker tracker(rulesAtOneSample());
+    std::vector<DecidedPoint> decided;
+    for (std::int64_t s = 0; s < 10; ++s) tracker.add(DeviationPoint{s, 0.0}, decided);
+    EXPECT_EQ(decided.size(), 10u);
+    for (std::int64_t s = 10; s < 40; ++s) tracker.add(DeviationPoint{s, 0.2}, decided);
+    EXPECT_EQ(decided.size(), 10u);  // 30 points beyond, 29 s from the first: undecided
+    tracker.add(DeviationPoint{40, 0.2}, decided);
+    EXPECT_EQ(decided.size(), 41u);
+    EXPECT_EQ(decided.back().episode, 1);
+}
+
+}  // namespace
+}  // namespace stmeasure
