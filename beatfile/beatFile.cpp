@@ -5,9 +5,13 @@
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
 #include "record/emptyStretch.h"
+#include "record/physicalTable.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
+
+#include <algorithm>
+#include <functional>
 
 
 namespace beatfile {
@@ -20,21 +24,37 @@ using record::success;
 
 constexpr int signal0 = 0;
 
+// The beat file has a line for each beat annotation at most, each at least
+// two bytes of the annotation file, and most lines are shorter than this:
+// the text is reserved once instead of doubling (room reserved and never
+// written takes no memory), within a bound for an annotation file of any size.
+constexpr std::int64_t usualLineBytes = 48;
+constexpr std::int64_t largestReservedText = std::int64_t{64} << 20;
+
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
 // the signal file from its start to its end: the file's buffer turns them
-// into one sequential pass.
-Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
-    const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
-    if (!window) return failure(window.error);
-    const record::SignalSpec& signalSpec = reader.header().signals[signal0];
-    SignalExcerpt excerpt;
-    excerpt.firstSample = window->firstSample;
-    excerpt.millivolts.reserve(window->samples.front().size());
-    // toPhysical gives NaN for an invalid sample, which the excerpt reads as one.
-    for (int sample : window->samples.front()) excerpt.millivolts.emplace_back(record::toPhysical(signalSpec, sample));
-    return success(std::move(excerpt));
-}
+// into one sequential pass, and the same buffers serve every window.
+struct Signal0 {
+    record::SignalReader& reader;
+    record::PhysicalTable toMillivolts;
+    std::vector<int> samples;       // the window's, in ADC units
+    std::vector<double> millivolts;  // and converted
+
+    Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+        if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
+        excerpt.firstSample = first;
+        const std::size_t count = samples.size();
+        millivolts.resize(count);
+        toMillivolts.convert(samples.data(), count, millivolts.data());
+        // An invalid sample converts to NaN, which the excerpt reads as one.
+        excerpt.millivolts.resize(count);
+        std::optional<double>* out = excerpt.millivolts.data();
+        const double* in = millivolts.data();
+        for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+        return success(true);
+    }
+};
 
 // Whether a beat annotation in [first, end) has an isoline window that
 // reaches into the record: a beat that only a fault of the signal or of the
@@ -44,6 +64,13 @@ bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t 
     return record::isBeat(annotation.code) && annotation.sample >= first && annotation.sample < end &&
            isolineWindow(annotation.sample, samplesPerSecond).last >= 0;
 }
+
+// The beats handed to take; sized hears the annotation file's size first
+// (for a text made of them to take its room at once). The warnings.
+Result<std::vector<std::string>> listBeatsWith(const Options& options,
+                                               const std::vector<std::string>& searchFolders,
+                                               const std::function<void(std::int64_t)>& sized,
+                                               const BeatSink& take);
 
 }  // namespace
 
@@ -55,9 +82,14 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
 
 Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
                                                 const std::vector<std::string>& searchFolders) {
+    // Each beat's line goes straight into the text: no list of beats.
     BeatFileOutput output;
-    Result<std::vector<std::string>> warnings = listBeatRecords(
+    Result<std::vector<std::string>> warnings = listBeatsWith(
         options, searchFolders,
+        [&output](std::int64_t annotationBytes) {
+            output.text.reserve(static_cast<std::size_t>(
+                std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
+        },
         [&output](const BeatRecord& beat) { appendBeatRecord(output.text, beat); });
     if (!warnings) return failure(warnings.error);
     output.warnings = std::move(*warnings);
@@ -66,7 +98,16 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
 
 Result<std::vector<std::string>> listBeatRecords(const Options& options,
                                                  const std::vector<std::string>& searchFolders,
-                                                 const BeatRecordSink& take) {
+                                                 const BeatSink& take) {
+    return listBeatsWith(options, searchFolders, [](std::int64_t) {}, take);
+}
+
+namespace {
+
+Result<std::vector<std::string>> listBeatsWith(const Options& options,
+                                               const std::vector<std::string>& searchFolders,
+                                               const std::function<void(std::int64_t)>& sized,
+                                               const BeatSink& take) {
     const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
@@ -77,6 +118,7 @@ Result<std::vector<std::string>> listBeatRecords(const Options& options,
         record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
+    sized(annotations->byteSize());
     const double frequency = opened->header.samplingFrequency;
     // Times of a high-resolution annotator are rescaled to the record's samples.
     record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
@@ -90,21 +132,28 @@ Result<std::vector<std::string>> listBeatRecords(const Options& options,
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
     std::size_t asked = 0;  // the measurable beats of the stretch, counted as they stream past
-    const auto nextAnnotation = [&] {
-        Result<std::optional<record::PlacedAnnotation>> next = recordAnnotations.next();
+    const auto nextAnnotation = [&]() -> Result<const record::PlacedAnnotation*> {
+        Result<const record::PlacedAnnotation*> next = recordAnnotations.advance();
         if (next && *next &&
-            measurableBeatInStretch((*next)->annotation, stretch->first, stretch->end, frequency))
+            measurableBeatInStretch((**next).annotation, stretch->first, stretch->end, frequency))
             ++asked;
         return next;
     };
-    const Result<std::size_t> listed = listBeats(
+    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}, {}};
+    std::size_t listed = 0;
+    const Result<bool> done = forEachBeat(
         nextAnnotation, request,
-        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); },
-        take);
-    if (!listed) return failure(listed.error);
+        [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+            return signal.read(first, end, excerpt);
+        },
+        [&take, &listed](const BeatRecord& beat) {
+            take(beat);
+            ++listed;
+        });
+    if (!done) return failure(done.error);
 
     std::vector<std::string> warnings;
-    const std::size_t leftOut = asked - *listed;  // every listed beat is measurable
+    const std::size_t leftOut = asked - listed;  // every listed beat is measurable
     if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
         warnings.push_back(
             std::to_string(leftOut) + " of " + std::to_string(asked) +
@@ -112,5 +161,7 @@ Result<std::vector<std::string>> listBeatRecords(const Options& options,
             recordAnnotations.sourceName() + " the annotation file of another record, or is the signal missing there?");
     return success(std::move(warnings));
 }
+
+}  // namespace
 
 }  // namespace beatfile

@@ -37,7 +37,7 @@ record::Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
 // (appendBeatRecord).
 record::Result<std::vector<std::string>> listBeatRecords(const Options& options,
                                                          const std::vector<std::string>& searchFolders,
-                                                         const BeatRecordSink& take);
+                                                         const BeatSink& take);
 
 // makeBeatFile's text alone.
 record::Result<std::string> makeBeatFile(const Options& options,

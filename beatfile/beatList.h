@@ -16,17 +16,15 @@
 namespace beatfile {
 
 // Signal 0 from firstSample up to (not including) endSample, with
-// 0 <= firstSample <= endSample <= the record's length.
-using Signal0Reader =
-    std::function<record::Result<SignalExcerpt>(std::int64_t firstSample, std::int64_t endSample)>;
+// 0 <= firstSample <= endSample <= the record's length, into excerpt (what it
+// held is replaced; one excerpt serves every beat, so its room is kept).
+using Signal0Reader = std::function<record::Result<bool>(std::int64_t firstSample, std::int64_t endSample,
+                                                         SignalExcerpt& excerpt)>;
 
 // The annotations of the record one at a time (such as
-// record::RecordAnnotationReader::next); none after the last.
-using AnnotationSource =
-    std::function<record::Result<std::optional<record::PlacedAnnotation>>()>;
-
-// Takes the beat records one at a time, in their order.
-using BeatRecordSink = std::function<void(const BeatRecord&)>;
+// record::RecordAnnotationReader::advance), each valid until the next call;
+// nullptr after the last.
+using AnnotationSource = std::function<record::Result<const record::PlacedAnnotation*>()>;
 
 struct BeatListRequest {
     double samplesPerSecond = 0.0;
@@ -48,12 +46,12 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);
 
-// The same records handed to take as they are made, none of them kept (a
-// day's list is megabytes): how many there were. On a failure take has had
-// the records before it.
-record::Result<std::size_t> listBeats(const AnnotationSource& nextAnnotation,
-                                      const BeatListRequest& request,
-                                      const Signal0Reader& readSignal0, const BeatRecordSink& take);
+// The same beats handed to onBeat one at a time as they are measured, so
+// that nothing grows with the record's length; fails where makeBeatList does
+// (the beats before the fault have been handed out).
+using BeatSink = std::function<void(const BeatRecord&)>;
+record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                                 const Signal0Reader& readSignal0, const BeatSink& onBeat);
 
 // The same for annotations held in memory, read as the file that
 // encodeAnnotations writes for them (byte offsets are those of that file).

@@ -57,6 +57,11 @@ std::optional<double> medianOfValid(std::vector<std::optional<double>> values);
 // empty when it holds none.
 std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
                                      double samplesPerSecond);
+// The same, gathering the window's valid samples in values (what it held
+// is dropped, its room kept): a caller that measures many beats allocates
+// once.
+std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
+                                     double samplesPerSecond, std::vector<double>& values);
 
 // The signal at the beat above the isoline; 0 when the beat's sample is
 // invalid or outside the excerpt.
