@@ -5,9 +5,12 @@
 #include "beatfile/beatRecords.h"
 #include "record/annotationFile.h"
 #include "record/emptyStretch.h"
+#include "record/physicalTable.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
+
+#include <algorithm>
 
 
 namespace beatfile {
@@ -20,21 +23,37 @@ using record::success;
 
 constexpr int signal0 = 0;
 
+// The beat file has a line for each beat annotation at most, each at least
+// two bytes of the annotation file, and most lines are shorter than this:
+// the text is reserved once instead of doubling (room reserved and never
+// written takes no memory), within a bound for an annotation file of any size.
+constexpr std::int64_t usualLineBytes = 48;
+constexpr std::int64_t largestReservedText = std::int64_t{64} << 20;
+
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
 // the signal file from its start to its end: the file's buffer turns them
-// into one sequential pass.
-Result<SignalExcerpt> readExcerpt(record::SignalReader& reader, std::int64_t first, std::int64_t end) {
-    const Result<record::DigitalWindow> window = reader.readDigital({signal0}, first, end);
-    if (!window) return failure(window.error);
-    const record::SignalSpec& signalSpec = reader.header().signals[signal0];
-    SignalExcerpt excerpt;
-    excerpt.firstSample = window->firstSample;
-    excerpt.millivolts.reserve(window->samples.front().size());
-    // toPhysical gives NaN for an invalid sample, which the excerpt reads as one.
-    for (int sample : window->samples.front()) excerpt.millivolts.emplace_back(record::toPhysical(signalSpec, sample));
-    return success(std::move(excerpt));
-}
+// into one sequential pass, and the same buffers serve every window.
+struct Signal0 {
+    record::SignalReader& reader;
+    record::PhysicalTable toMillivolts;
+    std::vector<int> samples;       // the window's, in ADC units
+    std::vector<double> millivolts;  // and converted
+
+    Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+        if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
+        excerpt.firstSample = first;
+        const std::size_t count = samples.size();
+        millivolts.resize(count);
+        toMillivolts.convert(samples.data(), count, millivolts.data());
+        // An invalid sample converts to NaN, which the excerpt reads as one.
+        excerpt.millivolts.resize(count);
+        std::optional<double>* out = excerpt.millivolts.data();
+        const double* in = millivolts.data();
+        for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+        return success(true);
+    }
+};
 
 // Whether a beat annotation in [first, end) has an isoline window that
 // reaches into the record: a beat that only a fault of the signal or of the
@@ -65,6 +84,7 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
         record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
+    const std::int64_t annotationBytes = annotations->byteSize();
     const double frequency = opened->header.samplingFrequency;
     // Times of a high-resolution annotator are rescaled to the record's samples.
     record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
@@ -78,21 +98,31 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
     std::size_t asked = 0;  // the measurable beats of the stretch, counted as they stream past
-    const auto nextAnnotation = [&] {
-        Result<std::optional<record::PlacedAnnotation>> next = recordAnnotations.next();
+    const auto nextAnnotation = [&]() -> Result<const record::PlacedAnnotation*> {
+        Result<const record::PlacedAnnotation*> next = recordAnnotations.advance();
         if (next && *next &&
-            measurableBeatInStretch((*next)->annotation, stretch->first, stretch->end, frequency))
+            measurableBeatInStretch((**next).annotation, stretch->first, stretch->end, frequency))
             ++asked;
         return next;
     };
-    const Result<std::vector<BeatRecord>> beats = makeBeatList(
-        nextAnnotation, request,
-        [&reader](std::int64_t first, std::int64_t end) { return readExcerpt(*reader, first, end); });
-    if (!beats) return failure(beats.error);
-
+    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}, {}};
+    // Each beat's line goes straight into the text: no list of beats.
     BeatFileOutput output;
-    output.text = formatBeatRecords(*beats);
-    const std::size_t leftOut = asked - beats->size();  // every listed beat is measurable
+    output.text.reserve(
+        static_cast<std::size_t>(std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
+    std::size_t listed = 0;
+    const Result<bool> done = forEachBeat(
+        nextAnnotation, request,
+        [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+            return signal.read(first, end, excerpt);
+        },
+        [&output, &listed](const BeatRecord& beat) {
+            appendBeatRecord(output.text, beat);
+            ++listed;
+        });
+    if (!done) return failure(done.error);
+
+    const std::size_t leftOut = asked - listed;  // every listed beat is measurable
     if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
         output.warnings.push_back(
             std::to_string(leftOut) + " of " + std::to_string(asked) +

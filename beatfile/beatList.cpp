@@ -10,10 +10,20 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
+    const record::Result<bool> done = forEachBeat(nextAnnotation, request, readSignal0,
+                                                  [&beats](const BeatRecord& beat) { beats.push_back(beat); });
+    if (!done) return record::failure(done.error);
+    return record::success(std::move(beats));
+}
+
+record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                                 const Signal0Reader& readSignal0, const BeatSink& onBeat) {
+    SignalExcerpt signal;        // each beat's, in the same room
+    std::vector<double> isoline;  // the valid samples of each beat's isoline window
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
     for (;;) {
-        const record::Result<std::optional<record::PlacedAnnotation>> next = nextAnnotation();
+        const record::Result<const record::PlacedAnnotation*> next = nextAnnotation();
         if (!next) return record::failure(next.error);
         if (!*next) break;
         const record::Annotation& annotation = (*next)->annotation;
@@ -36,22 +46,22 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
         // The window and the beat itself, cut to the record's start.
         const SampleRange window = isolineWindow(annotation.sample, request.samplesPerSecond);
         const std::int64_t first = std::clamp<std::int64_t>(window.first, 0, annotation.sample);
-        auto signal = readSignal0(first, annotation.sample + 1);
-        if (!signal) return record::failure(signal.error);
-        const std::optional<double> isoline =
-            measureIsoline(*signal, annotation.sample, request.samplesPerSecond);
-        if (!isoline) continue;
+        if (const record::Result<bool> read = readSignal0(first, annotation.sample + 1, signal); !read)
+            return record::failure(read.error);
+        const std::optional<double> isolineMillivolts =
+            measureIsoline(signal, annotation.sample, request.samplesPerSecond, isoline);
+        if (!isolineMillivolts) continue;
 
         BeatRecord beat;
         beat.beatNumber = beatNumber;
-        beat.isolineMillivolts = *isoline;
+        beat.isolineMillivolts = *isolineMillivolts;
         beat.sample = annotation.sample;
         beat.rrSamples = rrSamples;
         beat.code = annotation.code;
-        beat.rAmplitudeMillivolts = rAmplitudeMillivolts(*signal, annotation.sample, *isoline);
-        beats.push_back(beat);
+        beat.rAmplitudeMillivolts = rAmplitudeMillivolts(signal, annotation.sample, *isolineMillivolts);
+        onBeat(beat);
     }
-    return record::success(std::move(beats));
+    return record::success(true);
 }
 
 record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
@@ -61,7 +71,12 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::A
         record::encodeAnnotations(annotations, request.annotationName);
     if (!bytes) return record::failure(bytes.error);
     record::AnnotationReader reader = record::AnnotationReader::fromBytes(*bytes, request.annotationName);
-    return makeBeatList([&reader] { return reader.next(); }, request, readSignal0);
+    const auto next = [&reader]() -> record::Result<const record::PlacedAnnotation*> {
+        const record::Result<record::PlacedAnnotation*> annotation = reader.advance();
+        if (!annotation) return record::failure(annotation.error);
+        return record::success<const record::PlacedAnnotation*>(*annotation);
+    };
+    return makeBeatList(next, request, readSignal0);
 }
 
 }  // namespace beatfile

@@ -16,14 +16,15 @@
 namespace beatfile {
 
 // Signal 0 from firstSample up to (not including) endSample, with
-// 0 <= firstSample <= endSample <= the record's length.
-using Signal0Reader =
-    std::function<record::Result<SignalExcerpt>(std::int64_t firstSample, std::int64_t endSample)>;
+// 0 <= firstSample <= endSample <= the record's length, into excerpt (what it
+// held is replaced; one excerpt serves every beat, so its room is kept).
+using Signal0Reader = std::function<record::Result<bool>(std::int64_t firstSample, std::int64_t endSample,
+                                                         SignalExcerpt& excerpt)>;
 
 // The annotations of the record one at a time (such as
-// record::RecordAnnotationReader::next); none after the last.
-using AnnotationSource =
-    std::function<record::Result<std::optional<record::PlacedAnnotation>>()>;
+// record::RecordAnnotationReader::advance), each valid until the next call;
+// nullptr after the last.
+using AnnotationSource = std::function<record::Result<const record::PlacedAnnotation*>()>;
 
 struct BeatListRequest {
     double samplesPerSecond = 0.0;
@@ -44,6 +45,13 @@ struct BeatListRequest {
 record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);
+
+// The same beats handed to onBeat one at a time as they are measured, so
+// that nothing grows with the record's length; fails where makeBeatList does
+// (the beats before the fault have been handed out).
+using BeatSink = std::function<void(const BeatRecord&)>;
+record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                                 const Signal0Reader& readSignal0, const BeatSink& onBeat);
 
 // The same for annotations held in memory, read as the file that
 // encodeAnnotations writes for them (byte offsets are those of that file).

@@ -50,11 +50,6 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
     return out;
 }
 
-void appendBeatRecord(std::string& text, const BeatRecord& beat) {
-    char line[beatLineRoom];
-    text.append(line, static_cast<std::size_t>(writeBeatRecord(line, beat) - line));
-}
-
 // The median of values (the mean of the middle two for an even count),
 // reordering them; empty when there are none. Only the middle one or two
 // need their sorted places: equal values are the same number whichever of
@@ -69,6 +64,11 @@ std::optional<double> medianInPlace(std::vector<double>& values) {
 }
 
 }  // namespace
+
+void appendBeatRecord(std::string& text, const BeatRecord& beat) {
+    char line[beatLineRoom];
+    text.append(line, static_cast<std::size_t>(writeBeatRecord(line, beat) - line));
+}
 
 std::string formatBeatRecord(const BeatRecord& beat) {
     std::string text;
@@ -116,12 +116,23 @@ std::optional<double> medianOfValid(std::vector<std::optional<double>> values) {
 
 std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
                                      double samplesPerSecond) {
+    std::vector<double> values;
+    return measureIsoline(signal, beatSample, samplesPerSecond, values);
+}
+
+std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
+                                     double samplesPerSecond, std::vector<double>& values) {
     const SampleRange window = isolineWindow(beatSample, samplesPerSecond);
-    std::vector<double> present;
-    present.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, window.last - window.first + 1)));
-    for (std::int64_t sample = window.first; sample <= window.last; ++sample)
-        if (const std::optional<double> value = signal.at(sample)) present.push_back(*value);
-    return medianInPlace(present);
+    values.clear();
+    // The samples of the window that the excerpt holds, as at() picks them.
+    const std::int64_t held = static_cast<std::int64_t>(signal.millivolts.size());
+    const std::int64_t first = std::max(window.first, signal.firstSample);
+    const std::int64_t last = std::min(window.last, signal.firstSample + held - 1);
+    for (std::int64_t sample = first; sample <= last; ++sample) {
+        const std::optional<double>& value = signal.millivolts[static_cast<std::size_t>(sample - signal.firstSample)];
+        if (value && !std::isnan(*value)) values.push_back(*value);
+    }
+    return medianInPlace(values);
 }
 
 double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample, double isolineMillivolts) {

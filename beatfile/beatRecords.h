@@ -24,6 +24,8 @@ struct BeatRecord {
 // decimals, one space between slots; the same text under any locale.
 std::string formatBeatRecord(const BeatRecord& beat);
 std::string formatBeatRecords(const std::vector<BeatRecord>& beats);
+// formatBeatRecord's line added to the end of text.
+void appendBeatRecord(std::string& text, const BeatRecord& beat);
 
 // Signal 0 over a stretch of the record in millivolts: entry i is sample
 // firstSample + i; an empty entry or a NaN (as record::toPhysical gives for
@@ -55,6 +57,11 @@ std::optional<double> medianOfValid(std::vector<std::optional<double>> values);
 // empty when it holds none.
 std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
                                      double samplesPerSecond);
+// The same, gathering the window's valid samples in values (what it held
+// is dropped, its room kept): a caller that measures many beats allocates
+// once.
+std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,
+                                     double samplesPerSecond, std::vector<double>& values);
 
 // The signal at the beat above the isoline; 0 when the beat's sample is
 // invalid or outside the excerpt.

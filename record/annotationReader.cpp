@@ -6,10 +6,7 @@
 #include "record/annotationWords.h"
 #include "record/byteFile.h"
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 namespace record {
@@ -31,32 +28,44 @@ const char* modifierName(int code) {
 
 }  // namespace
 
-AnnotationReader::AnnotationReader(std::unique_ptr<std::istream> in, std::string sourceName)
-    : in_(std::move(in)), sourceName_(std::move(sourceName)) {}
+AnnotationReader::AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName,
+                                   std::int64_t byteSize)
+    : file_(std::move(file)), sourceName_(std::move(sourceName)), byteSize_(byteSize), buffer_(std::move(bytes)) {
+    fileEnded_ = file_.handle() == osFile::invalidHandle;
+}
 
 Result<AnnotationReader> AnnotationReader::open(const std::string& path) {
     if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
-    auto file = std::make_unique<std::ifstream>(std::filesystem::u8path(path), std::ios::binary);
-    if (!*file) return failure("cannot open " + path);
-    return success(AnnotationReader(std::move(file), path));
+    const osFile::Handle handle = osFile::openForReading(path);
+    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
+    const std::int64_t size = osFile::sizeOf(handle);
+    return success(AnnotationReader(OwnedFile(handle), std::string(), path, size > 0 ? size : 0));
 }
 
 AnnotationReader AnnotationReader::fromBytes(std::string_view bytes, const std::string& sourceName) {
-    return AnnotationReader(std::make_unique<std::istringstream>(std::string(bytes)), sourceName);
+    return AnnotationReader(OwnedFile(), std::string(bytes), sourceName, static_cast<std::int64_t>(bytes.size()));
 }
 
 bool AnnotationReader::have(std::size_t count) {
-    while (buffer_.size() - position_ < count && !readFailed_ && *in_) {
-        // The bytes already decoded are dropped before more are read.
-        buffer_.erase(0, position_);
-        bufferStart_ += static_cast<std::int64_t>(position_);
-        position_ = 0;
-        char chunk[chunkBytes];
-        in_->read(chunk, sizeof chunk);
-        buffer_.append(chunk, static_cast<std::size_t>(in_->gcount()));
-        if (in_->bad()) readFailed_ = true;
-    }
+    while (buffer_.size() - position_ < count && !fileEnded_ && !readFailed_) refill();
     return buffer_.size() - position_ >= count;
+}
+
+// Reads the next chunk of the file after the bytes not yet decoded, which
+// move to the front first.
+void AnnotationReader::refill() {
+    buffer_.erase(0, position_);
+    bufferStart_ += static_cast<std::int64_t>(position_);
+    position_ = 0;
+    const std::size_t kept = buffer_.size();
+    buffer_.resize(kept + chunkBytes);
+    const std::int64_t got = osFile::readAt(file_.handle(), bufferStart_ + static_cast<std::int64_t>(kept),
+                                            &buffer_[kept], chunkBytes);
+    buffer_.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
+    if (got < 0)
+        readFailed_ = true;
+    else if (got == 0)
+        fileEnded_ = true;
 }
 
 unsigned AnnotationReader::wordAt(std::size_t index) const {
@@ -76,12 +85,13 @@ Failure AnnotationReader::cutShortOrUnreadable(std::int64_t byteOffset,
     return failAt(byteOffset, "cut short: " + what);
 }
 
-Result<std::optional<PlacedAnnotation>> AnnotationReader::next() {
+Result<PlacedAnnotation*> AnnotationReader::advance() {
     for (;;) {
         if (ended_) {
-            std::optional<PlacedAnnotation> last = std::move(pending_);
-            pending_.reset();
-            return success(std::move(last));
+            if (pendingSlot_ < 0) return success<PlacedAnnotation*>(nullptr);
+            PlacedAnnotation* last = &slots_[pendingSlot_];
+            pendingSlot_ = -1;
+            return success(last);
         }
         const std::int64_t wordOffset = offset();
         if (!have(wordBytes)) {
@@ -112,10 +122,10 @@ Result<std::optional<PlacedAnnotation>> AnnotationReader::next() {
             continue;
         }
         if (code > annotationCode::skip) {
-            if (!pending_)
+            if (pendingSlot_ < 0)
                 return failAt(wordOffset,
                               std::string(modifierName(code)) + " word before any annotation");
-            Annotation& last = pending_->annotation;
+            Annotation& last = slots_[pendingSlot_].annotation;
             const int value = static_cast<int>(step);
             if (code == annotationCode::num) {
                 last.num = carriedNum_ = value;
@@ -141,16 +151,29 @@ Result<std::optional<PlacedAnnotation>> AnnotationReader::next() {
         if (time_ < 0)
             return failAt(wordOffset,
                           "annotation at negative sample number " + std::to_string(time_));
-        PlacedAnnotation annotation;
-        annotation.annotation.sample = time_;
-        annotation.annotation.code = code;
-        annotation.annotation.chan = carriedChan_;
-        annotation.annotation.num = carriedNum_;
-        annotation.byteOffset = wordOffset;
-        std::optional<PlacedAnnotation> complete = std::exchange(pending_, std::move(annotation));
-        if (complete) return success(std::move(complete));
+        // The slot not handed out last: what the caller got then is no longer needed.
+        const int complete = pendingSlot_;
+        pendingSlot_ = complete < 0 ? 0 : 1 - complete;
+        PlacedAnnotation& placed = slots_[pendingSlot_];
+        placed.annotation.sample = time_;
+        placed.annotation.code = code;
+        placed.annotation.subtyp = 0;
+        placed.annotation.chan = carriedChan_;
+        placed.annotation.num = carriedNum_;
+        placed.annotation.aux.clear();
+        placed.byteOffset = wordOffset;
+        if (complete >= 0) return success(&slots_[complete]);
     }
 }
+
+Result<std::optional<PlacedAnnotation>> AnnotationReader::next() {
+    const Result<PlacedAnnotation*> next = advance();
+    if (!next) return failure(next.error);
+    if (!*next) return success(std::optional<PlacedAnnotation>());
+    return success(std::optional<PlacedAnnotation>(**next));
+}
+
+
 
 Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes,
                                                  const std::string& sourceName) {

@@ -135,33 +135,42 @@ Result<bool> FrameReader::checkFrames(int signal, std::int64_t first, std::int64
 // Formats of whole groups: samples of all signals of the file run on as one
 // stream, and the groups of the format cut that stream, not the frames (212
 // pairs run across frames when a frame holds an odd number of samples).
-Result<bool> FrameReader::readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
-                                     std::vector<int>& out) {
+// Decodes the groups that hold stream samples streamFirst up to streamEnd,
+// all within the file, into signalFile.decoded; gives the index there of
+// sample streamFirst. Both buffers keep their room from one read to the next.
+Result<std::size_t> FrameReader::decodeStream(SignalFile& signalFile, std::int64_t streamFirst,
+                                              std::int64_t streamEnd) {
     const SignalFormat& format = *signalFile.format;
-    const std::int64_t perFrame = signalFile.samplesPerFrame;
-    const std::int64_t streamFirst = first * perFrame;
-    const std::int64_t streamEnd = end * perFrame;
     const std::int64_t firstGroup = streamFirst / format.samplesPerGroup;
     const std::int64_t endGroup = (streamEnd + format.samplesPerGroup - 1) / format.samplesPerGroup;
     const std::int64_t firstByte = signalFile.byteOffset + firstGroup * format.bytesPerGroup;
-    const std::int64_t groupBytes = (endGroup - firstGroup) * format.bytesPerGroup;
+    const auto groupBytes = static_cast<std::size_t>((endGroup - firstGroup) * format.bytesPerGroup);
     // The last group may be cut short at the end of the file; the samples
-    // asked for are whole (end <= framesAvailable), the rest is padding.
-    const std::int64_t present = std::min(groupBytes, signalFile.bytes->size() - firstByte);
-
+    // asked for are whole, the rest is padding.
+    const auto present =
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(groupBytes),
+                                                        signalFile.bytes->size() - firstByte));
     std::vector<std::uint8_t>& bytes = signalFile.groupBytes;
-    bytes.assign(static_cast<std::size_t>(groupBytes), 0);
-    if (const Result<bool> read =
-            signalFile.bytes->readAt(firstByte, bytes.data(), static_cast<std::size_t>(present));
-        !read)
+    if (bytes.size() < groupBytes) bytes.resize(groupBytes);
+    if (const Result<bool> read = signalFile.bytes->readAt(firstByte, bytes.data(), present); !read)
         return failure(read.error);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(present),
+              bytes.begin() + static_cast<std::ptrdiff_t>(groupBytes), std::uint8_t{0});
+    const auto groups = static_cast<std::size_t>(endGroup - firstGroup);
+    const std::size_t samples = groups * static_cast<std::size_t>(format.samplesPerGroup);
     std::vector<int>& decoded = signalFile.decoded;
-    decoded.clear();
-    decodeGroups(format, bytes.data(), static_cast<std::size_t>(endGroup - firstGroup), decoded);
-    const auto skip =
-        static_cast<std::ptrdiff_t>(streamFirst - firstGroup * format.samplesPerGroup);
-    out.insert(out.end(), decoded.begin() + skip,
-               decoded.begin() + skip + static_cast<std::ptrdiff_t>(streamEnd - streamFirst));
+    if (decoded.size() < samples) decoded.resize(samples);
+    decodeGroupsInto(format, bytes.data(), groups, decoded.data());
+    return success(static_cast<std::size_t>(streamFirst - firstGroup * format.samplesPerGroup));
+}
+
+Result<bool> FrameReader::readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                     std::vector<int>& out) {
+    const std::int64_t perFrame = signalFile.samplesPerFrame;
+    const Result<std::size_t> at = decodeStream(signalFile, first * perFrame, end * perFrame);
+    if (!at) return failure(at.error);
+    const auto from = signalFile.decoded.begin() + static_cast<std::ptrdiff_t>(*at);
+    out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>((end - first) * perFrame));
     return success(true);
 }
 
@@ -294,6 +303,79 @@ Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64
                         samples.begin() + static_cast<std::ptrdiff_t>(i * perSignal));
         }
     }
+    return success(true);
+}
+
+// One signal of a file of groups: only the stretch of the stream from its
+// first sample to its last is decoded, and its samples are picked out of
+// it, invalid ones marked, in one pass.
+Result<bool> FrameReader::readSignalGroups(const SignalPlace& place, std::int64_t first, std::int64_t end,
+                                           std::vector<int>& out) {
+    SignalFile& signalFile = files_[static_cast<std::size_t>(place.fileIndex)];
+    const auto perSignal = static_cast<std::size_t>(place.samplesPerFrame);
+    const auto frames = static_cast<std::size_t>(end - first);
+    out.resize(frames * perSignal);
+    // Frame i of the signal is frame i + skew of its file, which may end first.
+    const std::int64_t fileFirst = first + place.skew;
+    const std::int64_t fileEnd = std::min(end + place.skew, signalFile.framesAvailable);
+    const auto present = static_cast<std::size_t>(std::max<std::int64_t>(0, fileEnd - fileFirst));
+    if (present > 0) {
+        const std::int64_t perFrame = signalFile.samplesPerFrame;
+        const std::int64_t streamFirst = fileFirst * perFrame + place.offsetInFrame;
+        const std::int64_t streamEnd = (fileEnd - 1) * perFrame + place.offsetInFrame + place.samplesPerFrame;
+        const Result<std::size_t> at = decodeStream(signalFile, streamFirst, streamEnd);
+        if (!at) return failure(at.error);
+        const int* stream = signalFile.decoded.data() + *at;
+        const int invalid = signalFile.format->invalidSample;
+        const auto step = static_cast<std::size_t>(perFrame);
+        if (perSignal == 1) {
+            for (std::size_t i = 0; i < present; ++i) {
+                const int sample = stream[i * step];
+                out[i] = sample == invalid ? invalidSampleMark : sample;
+            }
+        } else {
+            for (std::size_t i = 0; i < present; ++i)
+                for (std::size_t j = 0; j < perSignal; ++j) {
+                    const int sample = stream[i * step + j];
+                    out[i * perSignal + j] = sample == invalid ? invalidSampleMark : sample;
+                }
+        }
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(present * perSignal), out.end(), invalidSampleMark);
+    return success(true);
+}
+
+Result<bool> FrameReader::readSignalFrames(int signal, std::int64_t first, std::int64_t end,
+                                           std::vector<int>& out) {
+    if (const Result<bool> fits = checkFrames(signal, first, end); !fits) return fits;
+    if (end <= first) {
+        out.clear();
+        return success(true);
+    }
+    const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
+    const auto frames = static_cast<std::size_t>(end - first);
+    const auto perSignal = static_cast<std::size_t>(place.samplesPerFrame);
+    if (place.fileIndex < 0) {
+        out.assign(frames * perSignal, invalidSampleMark);
+        return success(true);
+    }
+    const auto fileIndex = static_cast<std::size_t>(place.fileIndex);
+    SignalFile& signalFile = files_[fileIndex];
+    if (!signalFile.flac && signalFile.format->packing != Packing::eightBitDifference)
+        return readSignalGroups(place, first, end, out);
+    // FLAC and format 8 decode every sample of the file up to the window:
+    // frame i of the signal is frame i + skew of its file.
+    streams_.resize(files_.size());
+    std::vector<int>& stream = streams_[fileIndex];
+    stream.clear();
+    const Result<bool> read = readFileFrames(signalFile, first + place.skew, end + place.skew, stream);
+    if (!read) return read;
+    const auto perFrame = static_cast<std::size_t>(signalFile.samplesPerFrame);
+    const auto offset = static_cast<std::size_t>(place.offsetInFrame);
+    out.resize(frames * perSignal);
+    for (std::size_t i = 0; i < frames; ++i)
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(i * perFrame + offset), perSignal,
+                    out.begin() + static_cast<std::ptrdiff_t>(i * perSignal));
     return success(true);
 }
 

@@ -41,6 +41,12 @@ public:
     Result<bool> readFrames(const std::vector<int>& signals, std::int64_t first, std::int64_t end,
                             std::vector<std::vector<int>>& out);
 
+    // What readFrames gives for this one signal, into out (what it held is
+    // replaced, its room kept): only its file is read, only from the frame
+    // its skew starts at, and once out has room nothing is allocated. For a
+    // reader that reads many short windows of one signal.
+    Result<bool> readSignalFrames(int signal, std::int64_t first, std::int64_t end, std::vector<int>& out);
+
 private:
     // The signals stored together in one file, frame by frame.
     struct SignalFile {
@@ -74,6 +80,10 @@ private:
                                 std::vector<int>& out);
     Result<bool> readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                             std::vector<int>& out);
+    Result<std::size_t> decodeStream(SignalFile& signalFile, std::int64_t streamFirst,
+                                     std::int64_t streamEnd);
+    Result<bool> readSignalGroups(const SignalPlace& place, std::int64_t first, std::int64_t end,
+                                  std::vector<int>& out);
     Result<bool> readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                           std::vector<int>& out);
     Result<bool> readDifferences(SignalFile& signalFile, std::int64_t first, std::int64_t end,

@@ -27,25 +27,34 @@ Result<bool> RecordAnnotationReader::readNotes() {
     }
 }
 
-Result<std::optional<PlacedAnnotation>> RecordAnnotationReader::next() {
+Result<const PlacedAnnotation*> RecordAnnotationReader::advance() {
     if (!notesRead_) {
         if (const Result<bool> read = readNotes(); !read) return failure(read.error);
     }
-    std::optional<PlacedAnnotation> annotation;
+    PlacedAnnotation* annotation = nullptr;
     if (firstAfterNotes_) {
-        annotation = std::exchange(firstAfterNotes_, std::nullopt);
+        handedOut_ = std::move(*firstAfterNotes_);
+        firstAfterNotes_.reset();
+        annotation = &handedOut_;
     } else {
-        Result<std::optional<PlacedAnnotation>> next = file_.next();
+        const Result<PlacedAnnotation*> next = file_.advance();
         if (!next) return failure(next.error);
-        annotation = std::move(*next);
+        annotation = *next;
     }
     if (!annotation || !timeResolution_ || *timeResolution_ == recordFrequency_)
-        return success(std::move(annotation));
+        return success<const PlacedAnnotation*>(annotation);
     const Result<std::int64_t> sample =
         rescaleAnnotationTime(annotation->annotation.sample, *timeResolution_, recordFrequency_);
     if (!sample) return failure(sourceName() + ": " + sample.error);
     annotation->annotation.sample = *sample;
-    return success(std::move(annotation));
+    return success<const PlacedAnnotation*>(annotation);
+}
+
+Result<std::optional<PlacedAnnotation>> RecordAnnotationReader::next() {
+    const Result<const PlacedAnnotation*> next = advance();
+    if (!next) return failure(next.error);
+    if (!*next) return success(std::optional<PlacedAnnotation>());
+    return success(std::optional<PlacedAnnotation>(**next));
 }
 
 }  // namespace record

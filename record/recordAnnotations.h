@@ -22,6 +22,9 @@ public:
     // none after the last.
     Result<std::optional<PlacedAnnotation>> next();
 
+    // The same, held in the reader until the next call (AnnotationReader::advance).
+    Result<const PlacedAnnotation*> advance();
+
 private:
     // Reads past the file's notes; keeps the first annotation after them.
     Result<bool> readNotes();
@@ -31,6 +34,7 @@ private:
     bool notesRead_ = false;
     std::optional<double> timeResolution_;
     std::optional<PlacedAnnotation> firstAfterNotes_;
+    PlacedAnnotation handedOut_;  // firstAfterNotes_ once advance gives it
 };
 
 }  // namespace record

@@ -16,10 +16,11 @@ constexpr int twelveBits = 12;
 constexpr int sixteenBits = 16;
 
 // The two's complement value of the low `bits` bits of raw (1 to 32 bits).
+// The low bits move to the top of a 32-bit word and back down with the
+// sign: two shifts, no branch (the decoders' inner step).
 int signExtend(std::uint32_t raw, int bits) {
-    const std::int64_t span = std::int64_t{1} << bits;
-    const std::int64_t value = static_cast<std::int64_t>(raw) & (span - 1);
-    return static_cast<int>(value >= span / 2 ? value - span : value);
+    const int unused = 32 - bits;
+    return static_cast<std::int32_t>(raw << unused) >> unused;
 }
 
 constexpr int tenBits = 10;
@@ -36,24 +37,24 @@ std::uint32_t littleEndianWord(const std::uint8_t* bytes, int byteCount) {
 // The first sample is bits 1..10 of w0, the second bits 1..10 of w1; the
 // third takes its low five bits from bits 11..15 of w0 and its high five bits
 // from bits 11..15 of w1. Bit 0 of each word is unused.
-void decodeTenBitPairs(const std::uint8_t* group, std::vector<int>& out) {
+void decodeTenBitPairs(const std::uint8_t* group, int* out) {
     constexpr int fiveBits = 5;
     constexpr std::uint32_t tenBitMask = 0x3FFu;
     constexpr int highFiveShift = 11;
     const std::uint32_t w0 = littleEndianWord(group, 2);
     const std::uint32_t w1 = littleEndianWord(group + 2, 2);
-    out.push_back(signExtend((w0 >> 1) & tenBitMask, tenBits));
-    out.push_back(signExtend((w1 >> 1) & tenBitMask, tenBits));
-    out.push_back(signExtend((w0 >> highFiveShift) | ((w1 >> highFiveShift) << fiveBits), tenBits));
+    out[0] = signExtend((w0 >> 1) & tenBitMask, tenBits);
+    out[1] = signExtend((w1 >> 1) & tenBitMask, tenBits);
+    out[2] = signExtend((w0 >> highFiveShift) | ((w1 >> highFiveShift) << fiveBits), tenBits);
 }
 
 // Format 311: one 32-bit little-endian word holds three samples in bits
 // 0..9, 10..19 and 20..29; bits 30 and 31 are unused.
-void decodeTenBitWords(const std::uint8_t* group, std::vector<int>& out) {
+void decodeTenBitWords(const std::uint8_t* group, int* out) {
     const std::uint32_t word = littleEndianWord(group, 4);
-    out.push_back(signExtend(word, tenBits));
-    out.push_back(signExtend(word >> tenBits, tenBits));
-    out.push_back(signExtend(word >> (2 * tenBits), tenBits));
+    out[0] = signExtend(word, tenBits);
+    out[1] = signExtend(word >> tenBits, tenBits);
+    out[2] = signExtend(word >> (2 * tenBits), tenBits);
 }
 
 unsigned offsetOf(const SignalFormat& format) {
@@ -162,31 +163,33 @@ std::int64_t bytesForSamples(const SignalFormat& format, std::int64_t sampleCoun
 
 void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
                   std::vector<int>& out) {
+    if (format.bytesPerGroup == 0) return;  // FLAC: no groups
+    const std::size_t start = out.size();
+    out.resize(start + groupCount * static_cast<std::size_t>(format.samplesPerGroup));
+    decodeGroupsInto(format, bytes, groupCount, out.data() + start);
+}
+
+void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount, int* out) {
     const auto step = static_cast<std::size_t>(format.bytesPerGroup);
-    // The most common packing has a loop of its own that writes into its
-    // room: no choice of packing and no capacity check for each group.
+    // The most common packing has a loop of its own: no choice of packing
+    // for each group.
     if (format.packing == Packing::twelveBitPairs) {
-        const std::size_t start = out.size();
-        out.resize(start + 2 * groupCount);
-        for (std::size_t g = 0; g < groupCount; ++g) decodeTwelveBitPairs(bytes + g * step, &out[start + 2 * g]);
+        for (std::size_t g = 0; g < groupCount; ++g) decodeTwelveBitPairs(bytes + g * step, out + 2 * g);
         return;
     }
-    out.reserve(out.size() + groupCount * static_cast<std::size_t>(format.samplesPerGroup));
+    const auto perGroup = static_cast<std::size_t>(format.samplesPerGroup);
     for (std::size_t g = 0; g < groupCount; ++g) {
         const std::uint8_t* group = bytes + g * step;
+        int* samples = out + g * perGroup;
         switch (format.packing) {
             case Packing::twelveBitPairs: break;  // decoded above
-            case Packing::sixteenBit: out.push_back(decodeSixteenBit(format, group)); break;
-            case Packing::eightBit: out.push_back(decodeEightBit(format, group)); break;
-            case Packing::eightBitDifference: out.push_back(signExtend(group[0], bitsPerByte)); break;
-            case Packing::twentyFourBit:
-                out.push_back(signExtend(littleEndianWord(group, 3), twentyFourBits));
-                break;
-            case Packing::thirtyTwoBit:
-                out.push_back(signExtend(littleEndianWord(group, 4), thirtyTwoBits));
-                break;
-            case Packing::tenBitPairs: decodeTenBitPairs(group, out); break;
-            case Packing::tenBitWords: decodeTenBitWords(group, out); break;
+            case Packing::sixteenBit: *samples = decodeSixteenBit(format, group); break;
+            case Packing::eightBit: *samples = decodeEightBit(format, group); break;
+            case Packing::eightBitDifference: *samples = signExtend(group[0], bitsPerByte); break;
+            case Packing::twentyFourBit: *samples = signExtend(littleEndianWord(group, 3), twentyFourBits); break;
+            case Packing::thirtyTwoBit: *samples = signExtend(littleEndianWord(group, 4), thirtyTwoBits); break;
+            case Packing::tenBitPairs: decodeTenBitPairs(group, samples); break;
+            case Packing::tenBitWords: decodeTenBitWords(group, samples); break;
             case Packing::flac: break;  // no groups; see flacStream.h
         }
     }

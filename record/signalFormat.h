@@ -88,6 +88,8 @@ bool isWritable(const SignalFormat& format);
 // groupCount * samplesPerGroup samples to out.
 void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
                   std::vector<int>& out);
+// The same into out, which has room for groupCount * samplesPerGroup samples.
+void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount, int* out);
 
 // Encodes a stream of samples (several signals already interleaved frame by
 // frame, see interleaveFrames) as the bytes of a signal file. Fails on a sample

@@ -187,15 +187,15 @@ Result<bool> SignalReader::openSegment(Segment& segment) {
     return success(true);
 }
 
-Result<bool> SignalReader::checkSegment(Segment& segment, const std::vector<int>& signals,
+Result<bool> SignalReader::checkSegment(Segment& segment, const int* signals, std::size_t signalCount,
                                         std::int64_t firstFrame, std::int64_t endFrame) {
     if (const Result<bool> opened = openSegment(segment); !opened) return opened;
     if (!segment.frames) return success(true);  // a gap
     const std::int64_t first = std::max(firstFrame, segment.firstFrame) - segment.firstFrame;
     const std::int64_t end = std::min(endFrame, segment.firstFrame + segment.frameCount) -
                              segment.firstFrame;
-    for (int signal : signals) {
-        const int inSegment = segment.signalOf[static_cast<std::size_t>(signal)];
+    for (std::size_t k = 0; k < signalCount; ++k) {
+        const int inSegment = segment.signalOf[static_cast<std::size_t>(signals[k])];
         if (inSegment < 0) continue;
         if (const Result<bool> fits = segment.frames->checkFrames(inSegment, first, end); !fits)
             return fits;
@@ -205,13 +205,18 @@ Result<bool> SignalReader::checkSegment(Segment& segment, const std::vector<int>
 
 Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
                                        std::int64_t endSample) {
+    return checkSignals(signals.data(), signals.size(), firstSample, endSample);
+}
+
+Result<bool> SignalReader::checkSignals(const int* signals, std::size_t signalCount,
+                                        std::int64_t firstSample, std::int64_t endSample) {
     if (firstSample < 0 || endSample < firstSample || endSample > length())
         return failure("samples " + std::to_string(firstSample) + " to " +
                        std::to_string(endSample) + " are not within the record's " +
                        std::to_string(length()) + " samples");
-    for (int signal : signals)
-        if (signal < 0 || static_cast<std::size_t>(signal) >= header_.signals.size())
-            return failure("no signal " + std::to_string(signal) + " in a record of " +
+    for (std::size_t k = 0; k < signalCount; ++k)
+        if (signals[k] < 0 || static_cast<std::size_t>(signals[k]) >= header_.signals.size())
+            return failure("no signal " + std::to_string(signals[k]) + " in a record of " +
                            std::to_string(header_.signals.size()) + " signals");
     const std::int64_t firstFrame = firstSample / ticksPerFrame_;
     const std::int64_t endFrame = (endSample + ticksPerFrame_ - 1) / ticksPerFrame_;
@@ -219,7 +224,7 @@ Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int
         if (segment.firstFrame + segment.frameCount <= firstFrame && segments_.size() > 1)
             continue;
         if (endSample > firstSample || segments_.size() == 1) {
-            const Result<bool> fits = checkSegment(segment, signals, firstFrame, endFrame);
+            const Result<bool> fits = checkSegment(segment, signals, signalCount, firstFrame, endFrame);
             if (!fits) return fits;
         }
         break;
@@ -242,7 +247,8 @@ Result<bool> SignalReader::readSegment(Segment& segment, const std::vector<int>&
                                        std::int64_t firstFrame, std::int64_t endFrame,
                                        std::vector<std::vector<int>>& frames,
                                        std::vector<int>& perFrame) {
-    if (const Result<bool> fits = checkSegment(segment, signals, firstFrame, endFrame); !fits)
+    if (const Result<bool> fits = checkSegment(segment, signals.data(), signals.size(), firstFrame, endFrame);
+        !fits)
         return fits;
     const auto count = static_cast<std::size_t>(endFrame - firstFrame);
     frames.assign(signals.size(), {});
@@ -338,6 +344,33 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
         }
     }
     return success(std::move(window));
+}
+
+Result<bool> SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
+                                      std::vector<int>& samples) {
+    if (const Result<bool> fits = checkSignals(&signal, 1, firstSample, endSample); !fits) return fits;
+    // A single-segment record, a sample a frame: the frame reader's samples
+    // are the window's, or the frame means for an oversampled signal. (A
+    // multi-segment record of one segment still maps and rescales its
+    // signals: readDigital.)
+    const bool singleSegment = header_.segments.empty() && segments_.size() == 1 && segments_.front().frames;
+    if (!singleSegment || ticksPerFrame_ != 1) {
+        Result<DigitalWindow> window = readDigital({signal}, firstSample, endSample);
+        if (!window) return failure(window.error);
+        samples.swap(window->samples.front());
+        return success(true);
+    }
+    const Result<bool> read = segments_.front().frames->readSignalFrames(signal, firstSample, endSample, samples);
+    if (!read) return read;
+    const int count = header_.signals[static_cast<std::size_t>(signal)].samplesPerFrame;
+    if (count == 1) return success(true);
+    // Each frame's mean in place of its samples: frame i's samples lie at or
+    // after place i, so the means overwrite only samples already used.
+    const auto frames = static_cast<std::size_t>(endSample - firstSample);
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[i] = frameMean(samples.data() + i * static_cast<std::size_t>(count), count);
+    samples.resize(frames);
+    return success(true);
 }
 
 Result<DigitalWindow> readDigital(const std::string& recordName,

@@ -91,6 +91,15 @@ public:
     Result<DigitalWindow> readDigital(const std::vector<int>& signals, std::int64_t firstSample,
                                       std::int64_t endSample);
 
+    // The samples that readDigital({signal}, firstSample, endSample) gives,
+    // into samples (what it held is replaced, its room kept). A reader that
+    // walks a record in many short windows of one signal reads each through
+    // the same buffers: a single-segment record at low resolution (or with
+    // no oversampled signal) is read with no allocation once samples has
+    // room; multi-segment records and high resolution go through readDigital.
+    Result<bool> readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
+                            std::vector<int>& samples);
+
 private:
     struct Segment {
         std::string recordName;  // "~" for a gap
@@ -102,8 +111,10 @@ private:
 
     SignalReader() = default;
     Result<bool> openSegment(Segment& segment);
-    Result<bool> checkSegment(Segment& segment, const std::vector<int>& signals,
+    Result<bool> checkSegment(Segment& segment, const int* signals, std::size_t signalCount,
                               std::int64_t firstFrame, std::int64_t endFrame);
+    Result<bool> checkSignals(const int* signals, std::size_t signalCount, std::int64_t firstSample,
+                              std::int64_t endSample);
     Result<bool> readSegment(Segment& segment, const std::vector<int>& signals,
                              std::int64_t firstFrame, std::int64_t endFrame,
                              std::vector<std::vector<int>>& frames, std::vector<int>& perFrame);

@@ -30,18 +30,18 @@ struct MemorySignal {
     std::vector<std::pair<std::int64_t, std::int64_t>> reads;
 
     beatfile::Signal0Reader reader() {
-        return [this](std::int64_t first, std::int64_t end) -> record::Result<SignalExcerpt> {
+        return [this](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) -> record::Result<bool> {
             reads.emplace_back(first, end);
             EXPECT_LE(0, first);
             EXPECT_LE(first, end);
             EXPECT_LE(end, static_cast<std::int64_t>(values.size()));
-            SignalExcerpt excerpt;
             excerpt.firstSample = first;
+            excerpt.millivolts.clear();
             for (std::int64_t i = first; i < end; ++i) {
                 const double v = values[static_cast<std::size_t>(i)];
                 excerpt.millivolts.push_back(std::isnan(v) ? std::nullopt : std::optional<double>(v));
             }
-            return record::success(excerpt);
+            return record::success(true);
         };
     }
 };
@@ -131,7 +131,7 @@ TEST(BeatList, Failures) {
     EXPECT_EQ(pastEnd.error, "x.atr: beat at sample 1000 lies past the record's end (1000 samples); "
                              "is it the annotation file of another record?");
 
-    const beatfile::Signal0Reader failing = [](std::int64_t, std::int64_t) -> record::Result<SignalExcerpt> {
+    const beatfile::Signal0Reader failing = [](std::int64_t, std::int64_t, SignalExcerpt&) -> record::Result<bool> {
         return record::failure("100.dat: cut short");
     };
     const auto readFault = beatfile::makeBeatList({at(500)}, wholeRecord(1000), failing);

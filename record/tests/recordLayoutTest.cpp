@@ -44,8 +44,39 @@ record::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
     return record::SignalReader::open(*opened, resolution);
 }
 
-// Every sample of every signal, or the window first..end of them.
+// readSignal gives each signal alone what readDigital gives, for every
+// window of a short record (every fifth start and length of a longer one),
+// through one buffer that the reads share, forward and then back; a window
+// that readDigital refuses it refuses alike.
+void expectReadSignalAgrees(record::SignalReader& reader) {
+    const std::int64_t length = reader.length();
+    const std::int64_t step = length <= 40 ? 1 : 5;
+    std::vector<std::pair<std::int64_t, std::int64_t>> windows;
+    for (std::int64_t first = 0; first <= length; first += step)
+        for (std::int64_t end = first; end <= length; end += step) windows.emplace_back(first, end);
+    const auto backwards = windows;
+    windows.insert(windows.end(), backwards.rbegin(), backwards.rend());
+    for (std::size_t s = 0; s < reader.header().signals.size(); ++s) {
+        std::vector<int> buffer{7, 7, 7};  // what a reused buffer may hold
+        for (const auto& [first, end] : windows) {
+            SCOPED_TRACE("signal " + std::to_string(s) + ", samples " + std::to_string(first) + " to " +
+                         std::to_string(end));
+            const auto window = reader.readDigital({static_cast<int>(s)}, first, end);
+            const auto read = reader.readSignal(static_cast<int>(s), first, end, buffer);
+            ASSERT_EQ(static_cast<bool>(read), static_cast<bool>(window));
+            if (!window) {
+                EXPECT_EQ(read.error, window.error);
+                continue;
+            }
+            ASSERT_EQ(buffer, window->samples.front());
+        }
+    }
+}
+
+// Every sample of every signal, or the window first..end of them; each
+// signal read alone through readSignal agrees.
 Samples readAll(record::SignalReader& reader, std::int64_t first = 0, std::int64_t end = -1) {
+    expectReadSignalAgrees(reader);
     std::vector<int> signals;
     for (std::size_t s = 0; s < reader.header().signals.size(); ++s)
         signals.push_back(static_cast<int>(s));
