@@ -32,7 +32,9 @@ trap 'rm -rf "$work"' EXIT
 
 echo "== 1. European ST-T Database excerpts: episodes (stscore)"
 if [ -n "$edb" ] && [ -d "$edb" ]; then
-  for reference in start record; do
+  # record first: the estimate meant for excerpts (edbEpisodes.sh's default);
+  # start, the database's own convention, which an excerpt cannot follow.
+  for reference in record start; do
     echo "-- --reference $reference"
     "$root/bench/edbEpisodes.sh" "$build" "$edb" --reference "$reference" | grep '^pooled'
   done

@@ -8,7 +8,11 @@
 #
 # BUILD_DIR defaults to build/, RECORD_FOLDER to ../shared/records/edb. The
 # expert episodes are RECORD.atr; each record's beats come from it too
-# (-a atr). Extra options go to every stlog run (e.g. --reference 0).
+# (-a atr). Every run takes --reference record: these records are excerpts of
+# longer records, whose experts' reference level (the parent's first 30 s)
+# the excerpt does not hold, and some begin inside an episode (see
+# docs/adaptive-st.md, step 10). Extra options go to every stlog run after it
+# and override it (e.g. --reference start, --reference 0).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -43,7 +47,7 @@ for header in "$folder"/*.hea; do
   [ -f "$folder/$record.atr" ] || continue
   signals=$(awk 'NR == 1 { print $2; exit }' "$header")
   for ((s = 0; s < signals; s++)); do
-    "$stlog" --method adaptive -r "$record" -a atr -s "$s" --episodes "st$s" --csv /dev/null "$@"
+    "$stlog" --method adaptive -r "$record" -a atr -s "$s" --episodes "st$s" --csv /dev/null --reference record "$@"
     start=$("$stscore" -r "$record" -a atr -t "st$s" -s "$s" -f 0 | tail -n 1)
     five=$("$stscore" -r "$record" -a atr -t "st$s" -s "$s" | tail -n 1)
     add start "$start"

@@ -6,6 +6,7 @@
 #include "stlog/adaptiveCsv.h"
 #include "stlog/beatMeter.h"
 #include "stmeasure/episodeDetection.h"
+#include "stmeasure/referenceLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,12 @@ private:
     }
 
     void settleReference() {
-        reference_ = medianOf(referenceDeviations_);
+        // The whole record: the level it dwells at, within a band as wide as
+        // the smaller threshold (a change narrower than that is no episode).
+        reference_ = wholeRecord_ ? stmeasure::dwellLevel(std::move(referenceDeviations_),
+                                                          std::min(options_.settings.uniesienie,
+                                                                   options_.settings.obnizenie))
+                                  : medianOf(referenceDeviations_);
         referenceDeviations_.clear();
     }
 
