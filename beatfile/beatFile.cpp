@@ -11,6 +11,7 @@
 #include "record/signalReader.h"
 
 #include <algorithm>
+#include <functional>
 
 
 namespace beatfile {
@@ -64,6 +65,13 @@ bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t 
            isolineWindow(annotation.sample, samplesPerSecond).last >= 0;
 }
 
+// The beats handed to take; sized hears the annotation file's size first
+// (for a text made of them to take its room at once). The warnings.
+Result<std::vector<std::string>> listBeatsWith(const Options& options,
+                                               const std::vector<std::string>& searchFolders,
+                                               const std::function<void(std::int64_t)>& sized,
+                                               const BeatSink& take);
+
 }  // namespace
 
 Result<std::string> makeBeatFile(const Options& options, const std::vector<std::string>& searchFolders) {
@@ -74,6 +82,32 @@ Result<std::string> makeBeatFile(const Options& options, const std::vector<std::
 
 Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
                                                 const std::vector<std::string>& searchFolders) {
+    // Each beat's line goes straight into the text: no list of beats.
+    BeatFileOutput output;
+    Result<std::vector<std::string>> warnings = listBeatsWith(
+        options, searchFolders,
+        [&output](std::int64_t annotationBytes) {
+            output.text.reserve(static_cast<std::size_t>(
+                std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
+        },
+        [&output](const BeatRecord& beat) { appendBeatRecord(output.text, beat); });
+    if (!warnings) return failure(warnings.error);
+    output.warnings = std::move(*warnings);
+    return success(std::move(output));
+}
+
+Result<std::vector<std::string>> listBeatRecords(const Options& options,
+                                                 const std::vector<std::string>& searchFolders,
+                                                 const BeatSink& take) {
+    return listBeatsWith(options, searchFolders, [](std::int64_t) {}, take);
+}
+
+namespace {
+
+Result<std::vector<std::string>> listBeatsWith(const Options& options,
+                                               const std::vector<std::string>& searchFolders,
+                                               const std::function<void(std::int64_t)>& sized,
+                                               const BeatSink& take) {
     const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
@@ -84,7 +118,7 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
         record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
-    const std::int64_t annotationBytes = annotations->byteSize();
+    sized(annotations->byteSize());
     const double frequency = opened->header.samplingFrequency;
     // Times of a high-resolution annotator are rescaled to the record's samples.
     record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
@@ -106,29 +140,28 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
         return next;
     };
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}, {}};
-    // Each beat's line goes straight into the text: no list of beats.
-    BeatFileOutput output;
-    output.text.reserve(
-        static_cast<std::size_t>(std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
     std::size_t listed = 0;
     const Result<bool> done = forEachBeat(
         nextAnnotation, request,
         [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
             return signal.read(first, end, excerpt);
         },
-        [&output, &listed](const BeatRecord& beat) {
-            appendBeatRecord(output.text, beat);
+        [&take, &listed](const BeatRecord& beat) {
+            take(beat);
             ++listed;
         });
     if (!done) return failure(done.error);
 
+    std::vector<std::string> warnings;
     const std::size_t leftOut = asked - listed;  // every listed beat is measurable
     if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
-        output.warnings.push_back(
+        warnings.push_back(
             std::to_string(leftOut) + " of " + std::to_string(asked) +
             " beats are left out: signal 0 has no valid sample before them; is " +
             recordAnnotations.sourceName() + " the annotation file of another record, or is the signal missing there?");
-    return success(std::move(output));
+    return success(std::move(warnings));
 }
+
+}  // namespace
 
 }  // namespace beatfile

@@ -2,6 +2,7 @@
 // the record and its annotations, picks the stretch and lists the beats.
 #pragma once
 
+#include "beatfile/beatList.h"
 #include "beatfile/options.h"
 #include "record/result.h"
 
@@ -30,6 +31,13 @@ struct BeatFileOutput {
 // empty once the record resolves its times, fails.
 record::Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
                                                         const std::vector<std::string>& searchFolders);
+
+// The same beat records handed to take one at a time, none kept: the
+// warnings. makeBeatFileWithWarnings' text is the records formatted in turn
+// (appendBeatRecord).
+record::Result<std::vector<std::string>> listBeatRecords(const Options& options,
+                                                         const std::vector<std::string>& searchFolders,
+                                                         const BeatSink& take);
 
 // makeBeatFile's text alone.
 record::Result<std::string> makeBeatFile(const Options& options,

@@ -23,9 +23,9 @@ struct BeatRecord {
 // "1 -0.035000 370 0 1 1.120000\n": integers as integers, millivolts with six
 // decimals, one space between slots; the same text under any locale.
 std::string formatBeatRecord(const BeatRecord& beat);
-std::string formatBeatRecords(const std::vector<BeatRecord>& beats);
 // formatBeatRecord's line added to the end of text.
 void appendBeatRecord(std::string& text, const BeatRecord& beat);
+std::string formatBeatRecords(const std::vector<BeatRecord>& beats);
 
 // Signal 0 over a stretch of the record in millivolts: entry i is sample
 // firstSample + i; an empty entry or a NaN (as record::toPhysical gives for

@@ -3,10 +3,14 @@
 // whose locale this system never changes from "C".
 #include "program/numberText.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 namespace stana {
 
@@ -15,7 +19,10 @@ namespace {
 constexpr int streamDefaultDigits = 6;  // an output stream's precision until someone changes it
 constexpr int singlePrecisionRoundTripDigits = 9;
 constexpr std::size_t messageTextLimit = 40;
-constexpr int commandLineBufferSize = 32;  // "-1.234567e+308" and "-nan" fit with room to spare
+constexpr int commandLineBufferSize = 32;
+// The longest fixed text of a double: 309 integer digits, a sign, a point and
+// the decimals asked for.
+constexpr std::size_t fixedTextRoom = 360;  // "-1.234567e+308" and "-nan" fit with room to spare
 
 std::string generalNotation(double value, int significantDigits) {
     std::ostringstream text;
@@ -23,6 +30,16 @@ std::string generalNotation(double value, int significantDigits) {
     text.precision(significantDigits);
     text << value;
     return text.str();
+}
+
+// "%.*f" as the C library writes it.
+std::string snprintfFixed(double value, int decimals) {
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    if (length < 0) return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(&text[0], text.size(), "%.*f", decimals, value);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }
 
 }  // namespace
@@ -37,17 +54,31 @@ std::string commandLineNumber(float value) {
 }
 
 std::string exactCommandLineNumber(double value) {
+    // The fewest decimals of "%.*f" that read back as the value, found
+    // without trying them one by one: the shortest fixed text that reads back
+    // has that many decimals, or (when its nearest neighbour at that length
+    // lies outside the value's rounding interval, as next to a power of two)
+    // one or two fewer than the first "%.*f" that does.
     constexpr int mostDecimals = 17;  // more than any double of at least 1 needs
-    std::string text;
-    for (int decimals = 0; decimals <= mostDecimals; ++decimals) {
-        const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-        if (length < 0) return std::string();
-        text.assign(static_cast<std::size_t>(length) + 1, '\0');
-        std::snprintf(&text[0], text.size(), "%.*f", decimals, value);
-        text.resize(static_cast<std::size_t>(length));
-        if (std::strtod(text.c_str(), nullptr) == value) break;
+    if (!std::isfinite(value)) return snprintfFixed(value, mostDecimals);
+    char buffer[fixedTextRoom];
+    const std::to_chars_result shortest =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (shortest.ec != std::errc()) return snprintfFixed(value, mostDecimals);
+    const std::string_view text(buffer, static_cast<std::size_t>(shortest.ptr - buffer));
+    const std::size_t point = text.find('.');
+    const int fewest =
+        point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    for (int decimals = fewest; decimals < mostDecimals; ++decimals) {
+        const std::to_chars_result fixed = std::to_chars(
+            buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (fixed.ec != std::errc()) break;
+        double readBack = 0;
+        const std::from_chars_result read = std::from_chars(buffer, fixed.ptr, readBack);
+        if (read.ec == std::errc() && readBack == value)
+            return std::string(buffer, static_cast<std::size_t>(fixed.ptr - buffer));
     }
-    return text;
+    return snprintfFixed(value, mostDecimals);
 }
 
 std::string messageNumber(double value) {

@@ -17,8 +17,16 @@ constexpr float maxCode = 1023;
 record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName) {
     std::vector<LoggedBeat> beats;
+    const record::Result<std::int64_t> entries = readBeatListPiece(text, sourceName, 0, beats);
+    if (!entries) return record::failure(entries.error);
+    return record::success(std::move(beats));
+}
+
+record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
+                                               std::int64_t firstEntry, std::vector<LoggedBeat>& beats) {
     float isoline = 0;
-    for (std::int64_t position = 0;; ++position) {
+    std::int64_t position = firstEntry;
+    for (;; ++position) {
         const stana::BeatEntry entry = stana::readBeatEntry(text);
         if (entry.kind == stana::EntryKind::end) break;
         if (entry.kind == stana::EntryKind::unreadable)
@@ -34,7 +42,7 @@ record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
             beats.push_back(
                 LoggedBeat{static_cast<std::int64_t>(beats.size()) + 1, entry.value, isoline});
     }
-    return record::success(std::move(beats));
+    return record::success(position - firstEntry);
 }
 
 }  // namespace stlog

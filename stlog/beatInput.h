@@ -25,4 +25,10 @@ struct LoggedBeat {
 record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName);
 
+// The beats of one piece of a beat list added to beats, for a list read in
+// pieces that end where a beat's line ends: firstEntry counts the entries of
+// the pieces before (for messages). The entries the piece held.
+record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
+                                               std::int64_t firstEntry, std::vector<LoggedBeat>& beats);
+
 }  // namespace stlog

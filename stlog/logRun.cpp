@@ -35,6 +35,10 @@ using record::failure;
 using record::Result;
 using record::success;
 
+// How much of the beat file's text is made before it is read (for -a with the
+// default method): a few thousand beats.
+constexpr std::size_t beatTextPieceBytes = 65536;
+
 // The stretch of the record whose beats are logged, in samples.
 struct Stretch {
     std::int64_t first = 0;
@@ -78,11 +82,34 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(
     beatfile::Options request;
     request.recordName = options.recordName;
     request.annotator = *options.annotator;
-    const Result<std::string> text = beatfile::makeBeatFile(request, searchFolders);
-    if (!text) return failure(text.error);
-    std::istringstream beats(*text);
-    beats.imbue(std::locale::classic());
-    return readBeatList(beats, options.recordName + "." + *options.annotator);
+    // The beat file's text made and read a piece at a time, so that only the
+    // few numbers of each beat are kept, read from the text as stana reads them.
+    const std::string sourceName = options.recordName + "." + *options.annotator;
+    std::vector<LoggedBeat> beats;
+    std::string piece;
+    std::int64_t entries = 0;
+    std::string unread;  // the first failure to read a piece
+    const auto readPiece = [&] {
+        std::istringstream text(piece);
+        text.imbue(std::locale::classic());
+        const Result<std::int64_t> read = readBeatListPiece(text, sourceName, entries, beats);
+        piece.clear();
+        if (!read) {
+            if (unread.empty()) unread = read.error;
+            return;
+        }
+        entries += *read;
+    };
+    const Result<std::vector<std::string>> listed = beatfile::listBeatRecords(
+        request, searchFolders, [&](const beatfile::BeatRecord& beat) {
+            if (!unread.empty()) return;
+            beatfile::appendBeatRecord(piece, beat);
+            if (piece.size() >= beatTextPieceBytes) readPiece();
+        });
+    if (!listed) return failure(listed.error);
+    if (unread.empty()) readPiece();
+    if (!unread.empty()) return failure(unread);
+    return success(std::move(beats));
 }
 
 // A signal by number from 0, else by its description.
@@ -233,7 +260,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
             data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv, outcome.warnings);
         }
         if (!data) return failure(data.error);
-        if (options.svgPath) outcome.svg = renderPictureParts(*data, picture);
+        if (options.svgPath) outcome.picture = Picture{std::move(*data), picture};
         return success(std::move(outcome));
     }
 
@@ -245,7 +272,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     }
     if (!adaptive) return failure(adaptive.error);
     if (adaptive->picture) {
-        outcome.svg = renderPictureParts(*adaptive->picture, picture);
+        outcome.picture = Picture{std::move(*adaptive->picture), picture};
         adaptive->picture.reset();
     }
     if (options.episodesAnnotator) {

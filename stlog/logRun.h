@@ -6,6 +6,7 @@
 #include "record/result.h"
 #include "stlog/options.h"
 #include "stlog/streamedOutput.h"
+#include "stlog/svgPicture.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +20,9 @@ struct OutputFile {
 };
 
 struct LogOutcome {
-    std::optional<std::vector<std::string>> svg;  // when --svg was given: the picture's parts in order
+    // When --svg was given: what the picture is drawn from, a few numbers a
+    // beat and the strips' rows, written out after the log (see writePicture).
+    std::optional<Picture> picture;
     std::optional<OutputFile> episodes;  // when --episodes was given
     // For the standard error, one line each: what the log holds that the user
     // may not expect, such as beats that could not be placed.

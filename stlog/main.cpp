@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -40,13 +41,16 @@ int main(int argc, char** argv) {
                                                             : stlog::dataErrorStatus;
     }
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
-    if (outcome->svg) {
+    if (outcome->picture) {
         // Written in its parts, never joined: a day's picture is megabytes.
         record::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
             stlog::StreamedOutput::open(options->svgPath);
         if (!svg) return fail(svg.error);
-        for (const std::string& part : *outcome->svg)
-            if (const std::string failed = (*svg)->write(part); !failed.empty()) return fail(failed);
+        stlog::StreamedOutput& file = **svg;
+        const std::string unwritten = stlog::writePicture(
+            outcome->picture->data, outcome->picture->settings,
+            [&file](std::string_view part) { return file.write(part); });
+        if (!unwritten.empty()) return fail(unwritten);
         if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
     }
     if (outcome->episodes) {

@@ -68,12 +68,13 @@ std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSett
     return renderPicture(data, settings);
 }
 
-std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings) {
-    Panel trend = trendPanel(data.trend, settings, pictureMargin);
+std::string writePicture(const PictureData& data, const PictureSettings& settings,
+                         const PictureSink& write) {
+    const double trendHeight = trendPanelHeight();
     Panel strips =
-        stripsPanel(data.strips, data.standingOutBeats, settings, pictureMargin + trend.height);
+        stripsPanel(data.strips, data.standingOutBeats, settings, pictureMargin + trendHeight);
     const std::string width = coordinate(pictureWidth);
-    const std::string height = coordinate(pictureMargin * 2 + trend.height + strips.height);
+    const std::string height = coordinate(pictureMargin * 2 + trendHeight + strips.height);
 
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
@@ -82,17 +83,20 @@ std::vector<std::string> renderPictureParts(const PictureData& data, const Pictu
     svg += "<style>\n" + std::string(styleSheet) + "</style>\n";
     svg +=
         "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
-    std::vector<std::string> parts;
-    parts.push_back(std::move(svg));
-    parts.push_back(std::move(trend.svg));
-    parts.push_back(std::move(strips.svg));
-    parts.push_back("</svg>\n");
-    return parts;
+    if (std::string failed = write(svg); !failed.empty()) return failed;
+    if (std::string failed = writeTrendPanel(data.trend, settings, pictureMargin, write);
+        !failed.empty())
+        return failed;
+    if (std::string failed = write(strips.svg); !failed.empty()) return failed;
+    return write("</svg>\n");
 }
 
 std::string renderPicture(const PictureData& data, const PictureSettings& settings) {
     std::string svg;
-    for (const std::string& part : renderPictureParts(data, settings)) svg += part;
+    writePicture(data, settings, [&svg](std::string_view part) {
+        svg += part;
+        return std::string();
+    });
     return svg;
 }
 

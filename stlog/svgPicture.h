@@ -6,7 +6,9 @@
 #include "stlog/beatLogRow.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stlog {
@@ -59,10 +61,21 @@ std::vector<std::size_t> chooseStripBeats(const std::vector<TrendPoint>& points,
 std::vector<std::size_t> chooseStripBeats(const std::vector<BeatLogRow>& rows,
                                           const PictureSettings& settings);
 
+// Where a picture's text goes, piece after piece: gives a message when the
+// piece could not be written, else an empty one.
+using PictureSink = std::function<std::string(std::string_view)>;
+
+// What a picture is drawn from and how.
+struct Picture {
+    PictureData data;
+    PictureSettings settings;
+};
+
 std::string renderPicture(const PictureData& data, const PictureSettings& settings);
-// The same text in its parts, in order, so that it can be written out without
-// being joined in memory.
-std::vector<std::string> renderPictureParts(const PictureData& data, const PictureSettings& settings);
+// The same text written to write in pieces, without being held whole: the
+// first message write gave (nothing more is written after it), or an empty one.
+std::string writePicture(const PictureData& data, const PictureSettings& settings,
+                         const PictureSink& write);
 // The same from every row of the log: the rows that carry a strip get one
 // drawn, in their order.
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings);

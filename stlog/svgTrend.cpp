@@ -36,10 +36,8 @@ constexpr int labelDecimals = 3;
 // Wide enough for the text of a key entry in the 11 px sans-serif.
 constexpr double characterWidth = 6.2;
 constexpr double keyEntryGap = 30;
-// Room for the panel's fixed parts, and for each beat's dot and point of the line.
-constexpr std::size_t panelBytes = 16384;
-constexpr std::size_t bytesPerLinePoint = 24;
-constexpr std::size_t bytesPerBeat = 96;  // above what a dot and a point take
+// The panel's text goes out whenever this much of it has gathered.
+constexpr std::size_t pieceBytes = 65536;
 
 bool hasDeviation(const TrendPoint& row) {
     return row.verdict != Verdict::unmeasured && std::isfinite(row.deviationMillimetres);
@@ -113,9 +111,36 @@ std::string key(double left, double y) {
     return svg;
 }
 
+// Gathers text and hands it on in pieces; after the first failure it keeps
+// nothing and writes nothing more.
+class PieceWriter {
+public:
+    explicit PieceWriter(const PictureSink& write) : write_(write) {}
+    std::string& text() { return text_; }
+    void spillWhenFull() {
+        if (text_.size() >= pieceBytes) spill();
+    }
+    std::string finish() {
+        spill();
+        return failed_;
+    }
+
+private:
+    void spill() {
+        if (failed_.empty()) failed_ = write_(text_);
+        text_.clear();
+    }
+    const PictureSink& write_;
+    std::string text_;
+    std::string failed_;
+};
+
 }  // namespace
 
-Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& settings, double top) {
+double trendPanelHeight() { return headerHeight + plotHeight + laneGap + laneHeight + axisHeight; }
+
+std::string writeTrendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& settings,
+                            double top, const PictureSink& write) {
     const double left = marginLeft;
     const double right = pictureWidth - marginRight;
     const double plotTop = top + headerHeight;
@@ -138,9 +163,9 @@ Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& set
     std::string title = settings.trendName + " of every beat, record " + settings.recordName +
                         ", signal " + std::to_string(settings.signalNumber);
     if (!settings.signalDescription.empty()) title += " (" + settings.signalDescription + ")";
-    std::string svg = "<g class=\"trend-panel\">\n";
-    // One allocation for a record of any length: a dot and a point of the line a beat.
-    svg.reserve(panelBytes + rows.size() * bytesPerBeat);
+    PieceWriter out(write);
+    std::string& svg = out.text();
+    svg += "<g class=\"trend-panel\">\n";
     svg += textElement("title", left, top + 18, "start", title);
     svg += textElement("label", left, top + 36, "start", summary(rows));
     svg += key(left, top + 52);
@@ -205,19 +230,23 @@ Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& set
     for (const Label& label : labels)
         limitLabels += textElement(label.cssClass, right + 5, label.y + 3.5, "start", label.text);
 
-    // The trend line, broken at every beat without a deviation.
-    std::string points;
-    points.reserve(rows.size() * bytesPerLinePoint);
+    // The trend line, broken at every beat without a deviation; a line
+    // without points is left out.
+    bool lineOpen = false;
     for (const TrendPoint& row : rows) {
         if (!hasDeviation(row)) {
-            svg += polylineElement("trend", points);
-            points.clear();
+            if (lineOpen) svg += "\"/>\n";
+            lineOpen = false;
             continue;
         }
-        if (!points.empty()) points += ' ';
-        points += coordinate(beatX(row)) + ',' + coordinate(y(row.deviationMillimetres));
+        svg += lineOpen ? " " : "<polyline class=\"trend\" points=\"";
+        lineOpen = true;
+        svg += coordinate(beatX(row));
+        svg += ',';
+        svg += coordinate(y(row.deviationMillimetres));
+        out.spillWhenFull();
     }
-    svg += polylineElement("trend", points);
+    if (lineOpen) svg += "\"/>\n";
 
     // One mark a beat; the reported ones last, so that no plain dot hides them.
     const auto mark = [&](const TrendPoint& row) {
@@ -225,10 +254,12 @@ Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& set
         if (!hasDeviation(row)) {
             if (!outsideAxis(row))
                 svg += lineElement("beat unmeasured", beatX(row), laneTop, beatX(row), laneBottom);
+            out.spillWhenFull();
             return;
         }
         const double radius = row.verdict == Verdict::none ? plainDotRadius : reportedDotRadius;
         svg += circleElement(cssClass, beatX(row), y(row.deviationMillimetres), radius);
+        out.spillWhenFull();
     };
     const auto drawnFirst = [&](const TrendPoint& row) {
         return row.verdict == Verdict::none || !hasDeviation(row);
@@ -256,7 +287,7 @@ Panel trendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& set
     svg += rectElement("frame", left, plotTop, right - left, plotHeight);
     svg += rectElement("lane", left, laneTop, right - left, laneHeight);
     svg += "</g>\n";
-    return Panel{std::move(svg), headerHeight + plotHeight + laneGap + laneHeight + axisHeight};
+    return out.finish();
 }
 
 }  // namespace stlog

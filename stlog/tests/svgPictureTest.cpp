@@ -358,5 +358,38 @@ TEST(SvgPicture, UnmeasuredBeatsShowInTheirLaneAndPastTheEndAreCounted) {
     EXPECT_EQ(outside.front().text, "3 outside the record");
 }
 
+// A day's picture goes out in pieces of bounded size, so that the trend's
+// text of every beat is never held whole; a failed write stops it there.
+TEST(SvgPicture, ALongRecordIsWrittenInBoundedPiecesAndStopsAtAFailedWrite) {
+    PictureData data;
+    for (std::int64_t number = 1; number <= 20000; ++number) {
+        const Verdict verdict = number % 97 == 0   ? Verdict::unmeasured
+                                : number % 31 == 0 ? Verdict::elevation
+                                                   : Verdict::none;
+        data.trend.push_back(trendPointOf(beat(number, verdict, 0.01 * static_cast<double>(number % 300))));
+    }
+    std::vector<std::size_t> pieces;
+    std::string joined;
+    const std::string written = writePicture(data, settings(10), [&](std::string_view piece) {
+        pieces.push_back(piece.size());
+        joined += piece;
+        return std::string();
+    });
+    EXPECT_EQ(written, "");
+    EXPECT_GT(joined.size(), 1000000u);
+    EXPECT_GT(pieces.size(), 10u);
+    EXPECT_LT(*std::max_element(pieces.begin(), pieces.end()), 70000u);
+    const XmlDocument document = readXml(joined);
+    EXPECT_EQ(withClasses(document, "line", {"beat", "unmeasured"}).size(), 20000u / 97);
+
+    std::size_t calls = 0;
+    const std::string failed = writePicture(data, settings(10), [&](std::string_view) {
+        ++calls;
+        return calls == 3 ? std::string("disk full") : std::string();
+    });
+    EXPECT_EQ(failed, "disk full");
+    EXPECT_EQ(calls, 3u);
+}
+
 }  // namespace
 }  // namespace stlog

@@ -158,6 +158,26 @@ TEST(Stlog, AgreesWithStanaOnTheFirstHundredBeatsAndLogsTheRest) {
     EXPECT_EQ(fromAnnotations.out, fromBeatFile.out);
 }
 
+// Long enough that the beat file's text is made and read in more than one
+// piece: the log from the annotations is still the log from the beat file.
+TEST(Stlog, AnnotationsOfALongerRecordGiveTheLogOfItsBeatFile) {
+    testsupport::TempDir work;
+    const auto made = runShell(shellQuote(ECGSYNTH_PATH) + " --minutes 60 demo", work.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::filesystem::path demo = work / "demo";
+    ASSERT_GT(testsupport::readFile(demo / "100.qrs").size(), 2u * 65536);
+    const std::string settings = " -u 0.1 -o 0.1 --hr 75 --csv log.csv --svg st.svg";
+    const auto fromBeatFile =
+        runShell(shellQuote(STLOG_PATH) + " -r 100 -q 100.qrs" + settings, demo);
+    ASSERT_EQ(fromBeatFile.status, 0) << fromBeatFile.err;
+    const std::string csv = testsupport::readFile(demo / "log.csv");
+    const std::string svg = testsupport::readFile(demo / "st.svg");
+    const auto fromAnnotations = runShell(shellQuote(STLOG_PATH) + " -r 100 -a atr" + settings, demo);
+    ASSERT_EQ(fromAnnotations.status, 0) << fromAnnotations.err;
+    EXPECT_EQ(testsupport::readFile(demo / "log.csv"), csv);
+    EXPECT_EQ(testsupport::readFile(demo / "st.svg"), svg);
+}
+
 }  // namespace
 
 #endif
