@@ -38,20 +38,18 @@ constexpr std::int64_t largestReservedText = std::int64_t{64} << 20;
 struct Signal0 {
     record::SignalReader& reader;
     record::PhysicalTable toMillivolts;
-    std::vector<int> samples;       // the window's, in ADC units
-    std::vector<double> millivolts;  // and converted
+    std::vector<int> samples;  // the window's, in ADC units
 
     Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
         if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
         excerpt.firstSample = first;
         const std::size_t count = samples.size();
-        millivolts.resize(count);
-        toMillivolts.convert(samples.data(), count, millivolts.data());
         // An invalid sample converts to NaN, which the excerpt reads as one.
+        // Converted straight into the excerpt: one pass over the window.
         excerpt.millivolts.resize(count);
         std::optional<double>* out = excerpt.millivolts.data();
-        const double* in = millivolts.data();
-        for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+        const int* in = samples.data();
+        for (std::size_t i = 0; i < count; ++i) out[i] = toMillivolts(in[i]);
         return success(true);
     }
 };
@@ -139,7 +137,7 @@ Result<std::vector<std::string>> listBeatsWith(const Options& options,
             ++asked;
         return next;
     };
-    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}, {}};
+    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     std::size_t listed = 0;
     const Result<bool> done = forEachBeat(
         nextAnnotation, request,

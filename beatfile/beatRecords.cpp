@@ -54,9 +54,25 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
 // reordering them; empty when there are none. Only the middle one or two
 // need their sorted places: equal values are the same number whichever of
 // them lands there.
+// An isoline window holds a dozen or so samples: sorting them by insertion
+// costs less than nth_element's partitioning, and the middle values are the
+// same numbers either way.
+constexpr std::size_t insertionSortLimit = 64;
+
 std::optional<double> medianInPlace(std::vector<double>& values) {
     if (values.empty()) return std::nullopt;
     const std::size_t middle = values.size() / 2;
+    if (values.size() <= insertionSortLimit) {
+        double* const v = values.data();
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const double value = v[i];
+            std::size_t j = i;
+            for (; j > 0 && value < v[j - 1]; --j) v[j] = v[j - 1];
+            v[j] = value;
+        }
+        if (values.size() % 2 != 0) return v[middle];
+        return (v[middle - 1] + v[middle]) / 2;
+    }
     const auto upper = values.begin() + static_cast<std::ptrdiff_t>(middle);
     std::nth_element(values.begin(), upper, values.end());
     if (values.size() % 2 != 0) return *upper;
