@@ -132,13 +132,13 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution r
         reader.segments_.push_back(std::move(only));
     } else {
         std::int64_t firstFrame = 0;
-        for (const SegmentSpec& spec : record.header.segments) {
-            if (spec.sampleCount == 0) continue;  // the layout header, or an empty segment
+        for (const SegmentSpec& segmentSpec : record.header.segments) {
+            if (segmentSpec.sampleCount == 0) continue;  // the layout header, or an empty segment
             Segment segment;
-            segment.recordName = spec.recordName;
+            segment.recordName = segmentSpec.recordName;
             segment.firstFrame = firstFrame;
-            segment.frameCount = spec.sampleCount;
-            firstFrame += spec.sampleCount;
+            segment.frameCount = segmentSpec.sampleCount;
+            firstFrame += segmentSpec.sampleCount;
             reader.segments_.push_back(std::move(segment));
         }
         reader.frameCount_ = record.header.sampleCount;

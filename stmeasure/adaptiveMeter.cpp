@@ -80,11 +80,11 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
         const int signal = meter.settings.signal;
         const Result<record::DigitalWindow> digital = reader.readDigital({signal}, first, pieceEnd);
         if (!digital) return failure(digital.error);
-        const record::SignalSpec& spec = reader.header().signals[static_cast<std::size_t>(signal)];
+        const record::SignalSpec& signalSpec = reader.header().signals[static_cast<std::size_t>(signal)];
         read.first = first;
         read.millivolts.clear();
         read.millivolts.reserve(digital->samples.front().size());
-        for (int sample : digital->samples.front()) read.millivolts.push_back(record::toPhysical(spec, sample));
+        for (int sample : digital->samples.front()) read.millivolts.push_back(record::toPhysical(signalSpec, sample));
     }
     const auto from = read.millivolts.begin() + (first - read.first);
     window.millivolts.assign(from, from + (end - first));
