@@ -5,6 +5,7 @@
 #include "record/byteFile.h"
 #include "record/flacStream.h"
 #include "record/header.h"
+#include "record/plainSignalLayout.h"
 #include "record/result.h"
 #include "record/signalFormat.h"
 
@@ -46,6 +47,11 @@ public:
     // its skew starts at, and once out has room nothing is allocated. For a
     // reader that reads many short windows of one signal.
     Result<bool> readSignalFrames(int signal, std::int64_t first, std::int64_t end, std::vector<int>& out);
+
+    // Where the signal's samples lie in its file, when nothing but its bytes
+    // stands between them and their values (see plainSignalLayout.h); empty
+    // for a null signal, an oversampled or skewed one, FLAC and format 8.
+    std::optional<PlainSignalLayout> plainLayout(int signal) const;
 
 private:
     // The signals stored together in one file, frame by frame.

@@ -169,6 +169,25 @@ void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::si
     decodeGroupsInto(format, bytes, groupCount, out.data() + start);
 }
 
+namespace {
+
+// The samples of one group of any packing but 212's pairs and FLAC.
+void decodeGroup(const SignalFormat& format, const std::uint8_t* group, int* samples) {
+    switch (format.packing) {
+        case Packing::twelveBitPairs: decodeTwelveBitPairs(group, samples); break;
+        case Packing::sixteenBit: *samples = decodeSixteenBit(format, group); break;
+        case Packing::eightBit: *samples = decodeEightBit(format, group); break;
+        case Packing::eightBitDifference: *samples = signExtend(group[0], bitsPerByte); break;
+        case Packing::twentyFourBit: *samples = signExtend(littleEndianWord(group, 3), twentyFourBits); break;
+        case Packing::thirtyTwoBit: *samples = signExtend(littleEndianWord(group, 4), thirtyTwoBits); break;
+        case Packing::tenBitPairs: decodeTenBitPairs(group, samples); break;
+        case Packing::tenBitWords: decodeTenBitWords(group, samples); break;
+        case Packing::flac: break;  // no groups; see flacStream.h
+    }
+}
+
+}  // namespace
+
 void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount, int* out) {
     const auto step = static_cast<std::size_t>(format.bytesPerGroup);
     // The most common packing has a loop of its own: no choice of packing
@@ -178,20 +197,35 @@ void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std
         return;
     }
     const auto perGroup = static_cast<std::size_t>(format.samplesPerGroup);
-    for (std::size_t g = 0; g < groupCount; ++g) {
-        const std::uint8_t* group = bytes + g * step;
-        int* samples = out + g * perGroup;
-        switch (format.packing) {
-            case Packing::twelveBitPairs: break;  // decoded above
-            case Packing::sixteenBit: *samples = decodeSixteenBit(format, group); break;
-            case Packing::eightBit: *samples = decodeEightBit(format, group); break;
-            case Packing::eightBitDifference: *samples = signExtend(group[0], bitsPerByte); break;
-            case Packing::twentyFourBit: *samples = signExtend(littleEndianWord(group, 3), twentyFourBits); break;
-            case Packing::thirtyTwoBit: *samples = signExtend(littleEndianWord(group, 4), thirtyTwoBits); break;
-            case Packing::tenBitPairs: decodeTenBitPairs(group, samples); break;
-            case Packing::tenBitWords: decodeTenBitWords(group, samples); break;
-            case Packing::flac: break;  // no groups; see flacStream.h
+    for (std::size_t g = 0; g < groupCount; ++g) decodeGroup(format, bytes + g * step, out + g * perGroup);
+}
+
+void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::size_t first, std::size_t step,
+                 std::size_t count, int* out) {
+    // Only the samples asked for are decoded: the usual packings pick each
+    // one's bytes straight; the rest decode its whole group.
+    const auto bytesPerGroup = static_cast<std::size_t>(format.bytesPerGroup);
+    std::size_t index = first;
+    if (format.packing == Packing::twelveBitPairs) {
+        // As decodeTwelveBitPairs, for one sample of the pair.
+        for (std::size_t i = 0; i < count; ++i, index += step) {
+            const std::uint8_t* group = bytes + index / 2 * bytesPerGroup;
+            const unsigned raw = index % 2 == 0 ? group[0] | ((group[1] & nibbleMask) << bitsPerByte)
+                                                : group[2] | ((group[1] >> bitsPerNibble) << bitsPerByte);
+            out[i] = signExtend(raw, twelveBits);
         }
+        return;
+    }
+    if (format.packing == Packing::sixteenBit) {
+        for (std::size_t i = 0; i < count; ++i, index += step)
+            out[i] = decodeSixteenBit(format, bytes + index * bytesPerGroup);
+        return;
+    }
+    const auto perGroup = static_cast<std::size_t>(format.samplesPerGroup);
+    for (std::size_t i = 0; i < count; ++i, index += step) {
+        int group[4];  // the most samples a group holds
+        decodeGroup(format, bytes + index / perGroup * bytesPerGroup, group);
+        out[i] = group[index % perGroup];
     }
 }
 
