@@ -43,10 +43,21 @@ void digitsEndingAt(char* end, std::uint64_t n, int digits) {
 }
 
 int digitCount(std::uint32_t n) {
-    int count = 1;
-    for (std::uint32_t power = 10; count < 10 && n >= power; power *= 10) ++count;
-    return count;
+    // Each comparison goes the same way for most numbers of a file (its
+    // sample numbers have as many digits for hours): cheap to guess.
+    if (n < 10) return 1;
+    if (n < 100) return 2;
+    if (n < 1000) return 3;
+    if (n < 10000) return 4;
+    if (n < 100000) return 5;
+    if (n < 1000000) return 6;
+    if (n < 10000000) return 7;
+    if (n < 100000000) return 8;
+    if (n < 1000000000) return 9;
+    return 10;
 }
+
+void writePair(char* at, std::uint32_t pair) { std::memcpy(at, digitPairs + static_cast<std::size_t>(pair) * 2, 2); }
 
 char* writeUnsigned(char* out, std::uint64_t n) {
     if (n > UINT32_MAX) {
@@ -61,14 +72,12 @@ char* writeUnsigned(char* out, std::uint64_t n) {
     char* p = end;
     for (; rest >= 100; rest /= 100) {
         p -= 2;
-        std::memcpy(p, digitPairs + static_cast<std::size_t>(rest % 100) * 2, 2);
+        writePair(p, rest % 100);
     }
-    if (rest >= 10) {
-        p -= 2;
-        std::memcpy(p, digitPairs + static_cast<std::size_t>(rest) * 2, 2);
-    } else {
-        *--p = static_cast<char>('0' + rest);
-    }
+    if (rest >= 10)
+        writePair(p - 2, rest);
+    else
+        p[-1] = static_cast<char>('0' + rest);
     return end;
 }
 
@@ -95,12 +104,22 @@ char* writeMillivolts(char* out, double millivolts) {
     auto rounded = static_cast<std::uint64_t>(scaled);
     const double fraction = scaled - static_cast<double>(rounded);
     if (std::fabs(fraction - 0.5) <= clearOfHalf) return writeMillivoltsExactly(out, millivolts);
-    if (fraction > 0.5) ++rounded;
-    if (rounded != 0 && millivolts < 0) *out++ = '-';
-    out = writeUnsigned(out, rounded / decimalScaleInteger);
-    *out++ = '.';
-    digitsEndingAt(out + millivoltDecimals, rounded % decimalScaleInteger, millivoltDecimals);
-    return out + millivoltDecimals;
+    // Without branches: the fraction and the sign are as likely one way as
+    // the other.
+    rounded += fraction > 0.5 ? 1 : 0;
+    *out = '-';
+    out += rounded != 0 && millivolts < 0 ? 1 : 0;
+    const std::uint64_t whole = rounded / decimalScaleInteger;
+    const auto decimals = static_cast<std::uint32_t>(rounded - whole * decimalScaleInteger);
+    if (whole < 10)
+        *out++ = static_cast<char>('0' + whole);
+    else
+        out = writeUnsigned(out, whole);
+    *out = '.';
+    writePair(out + 1, decimals / 10000);
+    writePair(out + 3, decimals / 100 % 100);
+    writePair(out + 5, decimals % 100);
+    return out + 1 + millivoltDecimals;
 }
 
 }  // namespace beatfile

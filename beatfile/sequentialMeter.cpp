@@ -3,8 +3,11 @@
 // way, so that every number comes out the same (see medianOfDigital).
 #include "beatfile/sequentialMeter.h"
 
+#include "beatfile/narrowRanks.h"
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace beatfile {
@@ -35,27 +38,42 @@ std::optional<SequentialBeatMeter> openSequentialBeatMeter(const record::SignalR
 }
 
 std::optional<double> SequentialBeatMeter::medianOfDigital(std::size_t count) {
-    // The valid samples, sorted: by insertion for a window of a dozen or so,
-    // as at the usual frequencies.
-    constexpr std::size_t insertionSortLimit = 64;
     int* const v = window_.data();
-    std::size_t valid = 0;
+    std::size_t valid = 0;  // the valid samples first, without a branch
     for (std::size_t i = 0; i < count; ++i) {
         const int sample = v[i];
-        if (sample == record::invalidSampleMark) continue;
-        std::size_t j = valid++;
-        if (count <= insertionSortLimit)
-            for (; j > 0 && sample < v[j - 1]; --j) v[j] = v[j - 1];
-        v[j] = sample;
+        v[valid] = sample;
+        valid += sample != record::invalidSampleMark ? 1 : 0;
     }
-    if (count > insertionSortLimit) std::sort(v, v + valid);
     if (valid == 0) return std::nullopt;
+    const std::size_t lowMiddle = (valid - 1) / 2;  // the middle sample, or the lower of two
+    const std::size_t highMiddle = valid / 2;
+    int low = 0;
+    int high = 0;
+    if (const std::optional<std::pair<int, int>> middle = narrowRanks(v, valid, lowMiddle, highMiddle)) {
+        std::tie(low, high) = *middle;
+    } else {
+        // A window of a dozen or so samples (at the usual frequencies) sorts
+        // quickest by insertion.
+        constexpr std::size_t insertionSortLimit = 64;
+        if (valid <= insertionSortLimit) {
+            for (std::size_t i = 1; i < valid; ++i) {
+                const int sample = v[i];
+                std::size_t j = i;
+                for (; j > 0 && sample < v[j - 1]; --j) v[j] = v[j - 1];
+                v[j] = sample;
+            }
+        } else {
+            std::sort(v, v + valid);
+        }
+        low = v[lowMiddle];
+        high = v[highMiddle];
+    }
     // (sample - baseline) / gain keeps the order of the samples (a negative
     // gain reverses it): the middle values in millivolts are those of the
     // middle samples, and the mean of two is the same sum either way round.
-    const std::size_t middle = valid / 2;
-    if (valid % 2 != 0) return toMillivolts_(v[middle]);
-    return (toMillivolts_(v[middle - 1]) + toMillivolts_(v[middle])) / 2;
+    if (lowMiddle == highMiddle) return toMillivolts_(low);
+    return (toMillivolts_(low) + toMillivolts_(high)) / 2;
 }
 
 record::Result<std::optional<BeatMeasurement>> SequentialBeatMeter::measure(std::int64_t beatSample) {

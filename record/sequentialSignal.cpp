@@ -2,6 +2,8 @@
 // FrameReader cuts them, and decoded by the format's own decoders.
 #include "record/sequentialSignal.h"
 
+#include "record/byteFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -10,20 +12,52 @@ namespace record {
 namespace {
 
 // Large enough that a system read costs little next to copying its bytes,
-// small enough to stay in the processor's cache while its windows are
-// decoded; more than ByteFile's largest refill, so that each read goes
-// straight into this buffer.
-constexpr std::size_t blockBytes = 512 * 1024;
+// small enough that the bytes are still in the processor's cache when their
+// windows are decoded.
+constexpr std::size_t blockBytes = 128 * 1024;
 
 }  // namespace
 
-SequentialSignal::SequentialSignal(const PlainSignalLayout& layout, ByteFile file)
-    : layout_(layout), file_(std::move(file)) {}
+SequentialSignal::SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle, std::int64_t size)
+    : layout_(layout), handle_(handle), fileSize_(size) {}
+
+SequentialSignal::SequentialSignal(SequentialSignal&& other) noexcept
+    : layout_(std::move(other.layout_)),
+      handle_(std::exchange(other.handle_, osFile::invalidHandle)),
+      fileSize_(other.fileSize_),
+      buffer_(std::move(other.buffer_)),
+      bufferCapacity_(std::exchange(other.bufferCapacity_, 0)),
+      bufferGroup_(other.bufferGroup_),
+      bufferGroups_(std::exchange(other.bufferGroups_, 0)) {}
+
+SequentialSignal& SequentialSignal::operator=(SequentialSignal&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != osFile::invalidHandle) osFile::close(handle_);
+        layout_ = std::move(other.layout_);
+        handle_ = std::exchange(other.handle_, osFile::invalidHandle);
+        fileSize_ = other.fileSize_;
+        buffer_ = std::move(other.buffer_);
+        bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
+        bufferGroup_ = other.bufferGroup_;
+        bufferGroups_ = std::exchange(other.bufferGroups_, 0);
+    }
+    return *this;
+}
+
+SequentialSignal::~SequentialSignal() {
+    if (handle_ != osFile::invalidHandle) osFile::close(handle_);
+}
 
 Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout) {
-    Result<ByteFile> file = ByteFile::open(layout.path);
-    if (!file) return failure("cannot open signal file " + layout.path);
-    return success(SequentialSignal(layout, std::move(*file)));
+    if (const Result<bool> regular = checkRegularFile(layout.path); !regular) return failure(regular.error);
+    const osFile::Handle handle = osFile::openForReading(layout.path);
+    if (handle == osFile::invalidHandle) return failure("cannot open signal file " + layout.path);
+    const std::int64_t size = osFile::sizeOf(handle);
+    if (size < 0) {
+        osFile::close(handle);
+        return failure("cannot read " + layout.path);
+    }
+    return success(SequentialSignal(layout, handle, size));
 }
 
 Result<bool> SequentialSignal::load(std::int64_t first, std::int64_t end) {
@@ -55,17 +89,21 @@ Result<bool> SequentialSignal::refill(std::int64_t first, std::int64_t end) {
     bufferGroups_ = kept;
     const std::int64_t readFrom = layout_.byteOffset + (first + kept) * static_cast<std::int64_t>(groupBytes);
     const std::int64_t room = static_cast<std::int64_t>(bufferCapacity_) - kept * static_cast<std::int64_t>(groupBytes);
-    const std::int64_t count = std::max<std::int64_t>(0, std::min(room, file_.size() - readFrom));
+    const std::int64_t count = std::max<std::int64_t>(0, std::min(room, fileSize_ - readFrom));
     std::uint8_t* const into = buffer_.get() + static_cast<std::size_t>(kept) * groupBytes;
-    if (const Result<bool> read = file_.readAt(readFrom, into, static_cast<std::size_t>(count)); !read)
-        return read;
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t got = osFile::readAt(handle_, readFrom + done, into + done,
+                                                static_cast<std::size_t>(count - done));
+        if (got <= 0) return failure("cannot read " + layout_.path);
+        done += got;
+    }
     // A group cut short by the end of the file is padded; its samples that
     // the file holds are whole.
     const std::int64_t groupsRead = (count + static_cast<std::int64_t>(groupBytes) - 1) / static_cast<std::int64_t>(groupBytes);
     std::memset(into + count, 0, static_cast<std::size_t>(groupsRead) * groupBytes - static_cast<std::size_t>(count));
     bufferGroups_ = kept + groupsRead;
     if (end > bufferGroup_ + bufferGroups_)
-        return failure(file_.path() + " ends before byte " +
+        return failure(layout_.path + " ends before byte " +
                        std::to_string(layout_.byteOffset + end * static_cast<std::int64_t>(groupBytes)));
     return success(true);
 }
@@ -75,9 +113,6 @@ void SequentialSignal::decode(std::int64_t first, std::int64_t end, int* out) co
     const auto streamFirst = static_cast<std::size_t>(streamIndex(first) - bufferGroup_ * format.samplesPerGroup);
     const auto count = static_cast<std::size_t>(end - first);
     decodeEvery(format, buffer_.get(), streamFirst, static_cast<std::size_t>(layout_.samplesPerFrame), count, out);
-    const int invalid = format.invalidSample;
-    for (std::size_t i = 0; i < count; ++i)
-        if (out[i] == invalid) out[i] = invalidSampleMark;
 }
 
 }  // namespace record

@@ -1,12 +1,12 @@
 // One signal decoded straight from the bytes of its file, window after
 // window as a reader walks the record from its start to its end: the file is
-// read in large blocks, each byte once, into one buffer that the windows are
-// decoded from in place, and only the signal's own samples of a window are
+// read in blocks, each byte once, straight into one buffer that the windows
+// are decoded from in place, and only the signal's own samples of a window are
 // decoded. For a signal whose layout is plain (plainSignalLayout.h);
 // SignalReader reads any other.
 #pragma once
 
-#include "record/byteFile.h"
+#include "record/osFile.h"
 #include "record/plainSignalLayout.h"
 #include "record/result.h"
 
@@ -18,6 +18,12 @@ namespace record {
 class SequentialSignal {
 public:
     static Result<SequentialSignal> open(const PlainSignalLayout& layout);
+
+    SequentialSignal(SequentialSignal&& other) noexcept;
+    SequentialSignal& operator=(SequentialSignal&& other) noexcept;
+    SequentialSignal(const SequentialSignal&) = delete;
+    SequentialSignal& operator=(const SequentialSignal&) = delete;
+    ~SequentialSignal();
 
     // Frames the file holds: loads must end at or before this.
     std::int64_t frameCount() const { return layout_.framesAvailable; }
@@ -34,7 +40,7 @@ public:
     void decode(std::int64_t first, std::int64_t end, int* out) const;
 
 private:
-    SequentialSignal(const PlainSignalLayout& layout, ByteFile file);
+    SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle, std::int64_t size);
     // The place of a frame's sample in the stream of all samples of the file.
     std::int64_t streamIndex(std::int64_t frame) const {
         return frame * layout_.samplesPerFrame + layout_.offsetInFrame;
@@ -43,7 +49,8 @@ private:
     Result<bool> refill(std::int64_t first, std::int64_t end);
 
     PlainSignalLayout layout_;
-    ByteFile file_;
+    osFile::Handle handle_ = osFile::invalidHandle;
+    std::int64_t fileSize_ = 0;
     // Whole groups of the file from bufferGroup_ on (the file's last group,
     // when cut short, padded with zeros).
     std::unique_ptr<std::uint8_t[]> buffer_;

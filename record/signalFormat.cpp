@@ -204,28 +204,33 @@ void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::siz
                  std::size_t count, int* out) {
     // Only the samples asked for are decoded: the usual packings pick each
     // one's bytes straight; the rest decode its whole group.
+    const int invalid = format.invalidSample;
+    const auto marked = [invalid](int sample) { return sample == invalid ? invalidSampleMark : sample; };
     const auto bytesPerGroup = static_cast<std::size_t>(format.bytesPerGroup);
-    std::size_t index = first;
-    if (format.packing == Packing::twelveBitPairs) {
-        // As decodeTwelveBitPairs, for one sample of the pair.
-        for (std::size_t i = 0; i < count; ++i, index += step) {
-            const std::uint8_t* group = bytes + index / 2 * bytesPerGroup;
-            const unsigned raw = index % 2 == 0 ? group[0] | ((group[1] & nibbleMask) << bitsPerByte)
-                                                : group[2] | ((group[1] >> bitsPerNibble) << bitsPerByte);
-            out[i] = signExtend(raw, twelveBits);
+    if (format.packing == Packing::twelveBitPairs && step % 2 == 0) {
+        // As decodeTwelveBitPairs: every sample is the same one of its pair.
+        const std::uint8_t* group = bytes + first / 2 * bytesPerGroup;
+        const std::size_t groupStep = step / 2 * bytesPerGroup;
+        if (first % 2 == 0) {
+            for (std::size_t i = 0; i < count; ++i, group += groupStep)
+                out[i] = marked(signExtend(group[0] | ((group[1] & nibbleMask) << bitsPerByte), twelveBits));
+        } else {
+            for (std::size_t i = 0; i < count; ++i, group += groupStep)
+                out[i] = marked(signExtend(group[2] | ((group[1] >> bitsPerNibble) << bitsPerByte), twelveBits));
         }
         return;
     }
+    std::size_t index = first;
     if (format.packing == Packing::sixteenBit) {
         for (std::size_t i = 0; i < count; ++i, index += step)
-            out[i] = decodeSixteenBit(format, bytes + index * bytesPerGroup);
+            out[i] = marked(decodeSixteenBit(format, bytes + index * bytesPerGroup));
         return;
     }
     const auto perGroup = static_cast<std::size_t>(format.samplesPerGroup);
     for (std::size_t i = 0; i < count; ++i, index += step) {
         int group[4];  // the most samples a group holds
         decodeGroup(format, bytes + index / perGroup * bytesPerGroup, group);
-        out[i] = group[index % perGroup];
+        out[i] = marked(group[index % perGroup]);
     }
 }
 

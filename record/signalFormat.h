@@ -94,7 +94,9 @@ void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std
 // Samples first, first + step, ... (count of them) of the stream of
 // samples whose group 0 starts at bytes, into out: one signal picked out of
 // the frames of a file, decoding only its own samples where the packing
-// allows. Every group that holds one of them is whole at bytes.
+// allows. Every group that holds one of them is whole at bytes. A sample
+// equal to the format's invalidSample is given as invalidSampleMark, as the
+// readers of the record library give it.
 void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::size_t first, std::size_t step,
                  std::size_t count, int* out);
 
