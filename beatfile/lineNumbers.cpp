@@ -100,9 +100,11 @@ char* writeCount(char* out, std::int64_t value) {
 char* writeMillivolts(char* out, double millivolts) {
     const double scaled = std::fabs(millivolts) * decimalScale;
     if (!(scaled < largestQuickScaled)) return writeMillivoltsExactly(out, millivolts);  // NaN too
-    // Both the whole part and the fraction are exact.
-    auto rounded = static_cast<std::uint64_t>(scaled);
-    const double fraction = scaled - static_cast<double>(rounded);
+    // Both the whole part and the fraction are exact (signed conversions:
+    // the unsigned ones cost a test and a branch).
+    const auto whole64 = static_cast<std::int64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole64);
+    auto rounded = static_cast<std::uint64_t>(whole64);
     if (std::fabs(fraction - 0.5) <= clearOfHalf) return writeMillivoltsExactly(out, millivolts);
     // Without branches: the fraction and the sign are as likely one way as
     // the other.
