@@ -18,9 +18,10 @@ namespace beatfile {
 
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::Result;
+using common::Status;
+using common::success;
 
 constexpr int signal0 = 0;
 
@@ -40,8 +41,8 @@ struct Signal0 {
     record::PhysicalTable toMillivolts;
     std::vector<int> samples;  // the window's, in ADC units
 
-    Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
-        if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
+    Status read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+        if (const Status read = reader.readSignal(signal0, first, end, samples); !read) return read;
         excerpt.firstSample = first;
         const std::size_t count = samples.size();
         // An invalid sample converts to NaN, which the excerpt reads as one.
@@ -50,7 +51,7 @@ struct Signal0 {
         std::optional<double>* out = excerpt.millivolts.data();
         const int* in = samples.data();
         for (std::size_t i = 0; i < count; ++i) out[i] = toMillivolts(in[i]);
-        return success(true);
+        return success();
     }
 };
 
@@ -139,7 +140,7 @@ Result<std::vector<std::string>> listBeatsWith(const Options& options,
     };
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     std::size_t listed = 0;
-    const Result<bool> done = forEachBeat(
+    const Status done = forEachBeat(
         nextAnnotation, request,
         [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
             return signal.read(first, end, excerpt);

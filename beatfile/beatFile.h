@@ -4,7 +4,7 @@
 
 #include "beatfile/beatList.h"
 #include "beatfile/options.h"
-#include "record/result.h"
+#include "common/result.h"
 
 #include <string>
 #include <vector>
@@ -29,18 +29,18 @@ struct BeatFileOutput {
 // annotation file are looked up in searchFolders (see
 // record/recordSearch.h). A beat past the record's end, or a stretch that is
 // empty once the record resolves its times, fails.
-record::Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
+common::Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
                                                         const std::vector<std::string>& searchFolders);
 
 // The same beat records handed to take one at a time, none kept: the
 // warnings. makeBeatFileWithWarnings' text is the records formatted in turn
 // (appendBeatRecord).
-record::Result<std::vector<std::string>> listBeatRecords(const Options& options,
+common::Result<std::vector<std::string>> listBeatRecords(const Options& options,
                                                          const std::vector<std::string>& searchFolders,
                                                          const BeatSink& take);
 
 // makeBeatFile's text alone.
-record::Result<std::string> makeBeatFile(const Options& options,
+common::Result<std::string> makeBeatFile(const Options& options,
                                          const std::vector<std::string>& searchFolders);
 
 }  // namespace beatfile

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const record::Result<beatfile::Options> options = beatfile::parseOptions(arguments);
+    const common::Result<beatfile::Options> options = beatfile::parseOptions(arguments);
     if (!options) {
         std::fprintf(stderr, "beatfile: %s\n", options.error.c_str());
         return beatfile::usageErrorStatus;
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", beatfile::helpText);
         return beatfile::successStatus;
     }
-    const record::Result<beatfile::BeatFileOutput> output =
+    const common::Result<beatfile::BeatFileOutput> output =
         beatfile::makeBeatFileWithWarnings(*options, record::searchFoldersFromEnvironment());
     if (!output) {
         std::fprintf(stderr, "beatfile: %s\n", output.error.c_str());
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "beatfile: %s\n", warning.c_str());
     const std::string& text = output->text;
     if (options->outputPath) {
-        const record::Result<bool> written = record::writeWholeFile(*options->outputPath, text);
+        const common::Status written = record::writeWholeFile(*options->outputPath, text);
         if (!written) {
             std::fprintf(stderr, "beatfile: %s\n", written.error.c_str());
             return beatfile::dataErrorStatus;

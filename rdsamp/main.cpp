@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const record::Result<rdsamp::Options> options = rdsamp::parseOptions(args);
+    const common::Result<rdsamp::Options> options = rdsamp::parseOptions(args);
     if (!options) {
         std::fprintf(stderr, "rdsamp: %s (rdsamp -h shows the options)\n", options.error.c_str());
         return rdsamp::usageErrorStatus;
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const auto writeToStdout = [](std::string_view text) {
         return record::osFile::writeAll(record::osFile::standardOutput, text.data(), text.size());
     };
-    const record::Result<bool> done =
+    const common::Status done =
         rdsamp::dumpSamples(*options, record::searchFoldersFromEnvironment(), writeToStdout);
     if (!done) {
         std::fprintf(stderr, "rdsamp: %s\n", done.error.c_str());

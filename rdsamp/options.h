@@ -2,7 +2,7 @@
 // before any record is opened.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ struct Options {
 };
 
 // args are the program's arguments after its name.
-record::Result<Options> parseOptions(const std::vector<std::string>& args);
+common::Result<Options> parseOptions(const std::vector<std::string>& args);
 
 // What -h prints: the options, the output and the exit statuses.
 std::string usageText();

@@ -5,6 +5,9 @@
 
 namespace record {
 
+using common::Result;
+
+
 std::string emptyStretchMessage(const std::string& fromTime, const std::string& toTime) {
     return "the stretch -f " + fromTime + " -t " + toTime + " is empty: -t must come after -f";
 }

@@ -31,9 +31,10 @@ namespace stlog {
 
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::Result;
+using common::Status;
+using common::success;
 
 // How much of the beat file's text is made before it is read (for -a with the
 // default method): a few thousand beats.
@@ -66,7 +67,7 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
 }
 
 Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
-    if (const Result<bool> regular = record::checkRegularFile(path); !regular)
+    if (const Status regular = record::checkRegularFile(path); !regular)
         return failure("the beat file " + regular.error);
     std::ifstream file(path);
     if (!file) return failure("cannot open the beat file " + path);

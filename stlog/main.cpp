@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const record::Result<stlog::Options> options = stlog::parseOptions(arguments);
+    const common::Result<stlog::Options> options = stlog::parseOptions(arguments);
     if (!options) {
         std::fprintf(stderr, "stlog: %s (stlog -h shows the options)\n", options.error.c_str());
         return stlog::usageErrorStatus;
@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stlog: %s\n", message.c_str());
         return stlog::dataErrorStatus;
     };
-    record::Result<std::unique_ptr<stlog::StreamedOutput>> csv =
+    common::Result<std::unique_ptr<stlog::StreamedOutput>> csv =
         stlog::StreamedOutput::open(options->csvPath);
     if (!csv) return fail(csv.error);
-    const record::Result<stlog::LogOutcome> outcome =
+    const common::Result<stlog::LogOutcome> outcome =
         stlog::runLog(*options, record::searchFoldersFromEnvironment(), **csv);
     if (!outcome) {
         std::fprintf(stderr, "stlog: %s\n", outcome.error.c_str());
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
     if (outcome->picture) {
         // Written in its parts, never joined: a day's picture is megabytes.
-        record::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
+        common::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
             stlog::StreamedOutput::open(options->svgPath);
         if (!svg) return fail(svg.error);
         stlog::StreamedOutput& file = **svg;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
     }
     if (outcome->episodes) {
-        const record::Result<bool> written =
+        const common::Status written =
             record::writeWholeFile(outcome->episodes->path, outcome->episodes->bytes);
         if (!written) return fail(written.error);
     }

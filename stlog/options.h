@@ -3,8 +3,8 @@
 // where the log and the picture go.
 #pragma once
 
+#include "common/result.h"
 #include "program/stAnaConfig.h"
-#include "record/result.h"
 #include "stlog/csvLog.h"
 
 #include <cstddef>
@@ -65,7 +65,7 @@ struct Options {
 // screener carries it, and defaults to 0. The adaptive method's -u and -o
 // default to 0.1 mV, its heart rate to the RR intervals'. -f and -t that ask
 // for an empty stretch, as far as the times alone show, are refused.
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();
 

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const record::Result<stscore::Options> options = stscore::parseOptions(arguments);
+    const common::Result<stscore::Options> options = stscore::parseOptions(arguments);
     if (!options) {
         std::fprintf(stderr, "stscore: %s\n", options.error.c_str());
         return stscore::usageErrorStatus;
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::fwrite(help.data(), 1, help.size(), stdout);
         return std::fflush(stdout) == 0 ? stscore::successStatus : stscore::dataErrorStatus;
     }
-    const record::Result<std::string> report =
+    const common::Result<std::string> report =
         stscore::scoreRecord(*options, record::searchFoldersFromEnvironment());
     if (!report) {
         std::fprintf(stderr, "stscore: %s\n", report.error.c_str());

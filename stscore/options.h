@@ -2,7 +2,7 @@
 // and the start of the scored stretch.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <string>
 #include <vector>
@@ -36,6 +36,6 @@ struct Options {
 // may be given once; -r, -a and -t are needed unless help is asked for. The
 // start time's syntax is checked here, so that a typing mistake is a usage
 // error.
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 }  // namespace stscore

@@ -1,0 +1,19 @@
+// The exit statuses of every tool, named once. rdsamp, ecgsynth, beatfile,
+// stlog and stscore share one meaning of each number; stana gives the same
+// numbers the screener's own meanings, and adds the shells' status for Ctrl-C.
+#pragma once
+
+namespace common {
+
+inline constexpr int successStatus = 0;
+inline constexpr int usageErrorStatus = 1;  // a bad command line: unknown option, missing or bad value
+inline constexpr int dataErrorStatus = 2;   // the files cannot be read or written as asked
+
+// stana's: a complete run is successStatus.
+// Settings not read, a bad argument, a file could not be opened, or another stana in the folder.
+inline constexpr int inputUnavailableStatus = 1;
+// A beat unmeasured, a beat-file entry not a number, or the report could not be written.
+inline constexpr int somethingMissedStatus = 2;
+inline constexpr int interruptedStatus = 130;  // the shells' status for a run ended by Ctrl-C
+
+}  // namespace common
