@@ -19,6 +19,7 @@ namespace beatfile {
 namespace {
 
 using common::failure;
+using common::failureOf;
 using common::Result;
 using common::Status;
 using common::success;
@@ -75,7 +76,7 @@ Result<std::vector<std::string>> listBeatsWith(const Options& options,
 
 Result<std::string> makeBeatFile(const Options& options, const std::vector<std::string>& searchFolders) {
     Result<BeatFileOutput> output = makeBeatFileWithWarnings(options, searchFolders);
-    if (!output) return failure(output.error);
+    if (!output) return failureOf(output);
     return success(std::move(output->text));
 }
 
@@ -90,7 +91,7 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
                 std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
         },
         [&output](const BeatRecord& beat) { appendBeatRecord(output.text, beat); });
-    if (!warnings) return failure(warnings.error);
+    if (!warnings) return failureOf(warnings);
     output.warnings = std::move(*warnings);
     return success(std::move(output));
 }
@@ -126,7 +127,7 @@ Result<std::vector<std::string>> listBeatsWith(const Options& options,
                             reader->length());
     if (!stretch) return failure(stretch.error);
     if (options.fromTime && options.toTime && stretch->end <= stretch->first)
-        return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
+        return record::emptyStretchFailure(*options.fromTime, *options.toTime);
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};

@@ -11,10 +11,6 @@
 
 namespace beatfile {
 
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // bad options
-inline constexpr int dataErrorStatus = 2;   // record or annotations missing or unreadable
-
 // More than this share of the stretch's beats left out (no valid sample in
 // the isoline window) is worth a warning: such a beat file hardly screens the
 // record.

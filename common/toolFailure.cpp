@@ -19,6 +19,10 @@ std::string toolLine(std::string_view toolName, std::string_view text) {
 }
 
 void reportLine(std::string_view toolName, std::string_view text) {
+    // What the tool wrote on standard output comes first, as iostreams' tie
+    // of std::cerr to std::cout would have it: where both streams go to one
+    // file, the line stands after the output that led to it.
+    std::fflush(stdout);
     const std::string line = toolLine(toolName, text);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -13,7 +13,8 @@ namespace common {
 // "toolName: text" and the newline: every line a tool writes on standard error.
 std::string toolLine(std::string_view toolName, std::string_view text);
 
-// Writes toolLine(toolName, text) on standard error in one piece.
+// Writes toolLine(toolName, text) on standard error in one piece, after
+// flushing standard output (a failed flush stays in ferror(stdout)).
 void reportLine(std::string_view toolName, std::string_view text);
 
 // Writes the failure's line and gives back status, for `return reportFailure(...);`.

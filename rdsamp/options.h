@@ -10,10 +10,6 @@
 
 namespace rdsamp {
 
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // unknown option, missing value, no -r
-inline constexpr int dataErrorStatus = 2;   // the record cannot be read as asked
-
 enum class OutputUnits {
     digital,             // ADC units (no option)
     physical,            // -p

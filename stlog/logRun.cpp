@@ -32,6 +32,7 @@ namespace stlog {
 namespace {
 
 using common::failure;
+using common::failureOf;
 using common::Result;
 using common::Status;
 using common::success;
@@ -62,7 +63,7 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency, length);
     if (!window) return failure(window.error);
     if (options.fromTime && options.toTime && window->end <= window->first)
-        return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
+        return record::emptyStretchFailure(*options.fromTime, *options.toTime);
     return success(Stretch{window->first, window->end, true});
 }
 
@@ -246,7 +247,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     if (!reader) return failure(reader.error);
     const double frequency = opened->header.samplingFrequency;
     const Result<Stretch> stretch = stretchOf(options, frequency, reader->length());
-    if (!stretch) return failure(stretch.error);
+    if (!stretch) return failureOf(stretch);
     const PictureSettings picture =
         pictureSettings(options, opened->header, *signal, *stretch, reader->length());
 

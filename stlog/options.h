@@ -14,11 +14,6 @@
 
 namespace stlog {
 
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // unknown option, missing or bad value
-// The record or the beats cannot be read, or an output cannot be written.
-inline constexpr int dataErrorStatus = 2;
-
 // Strips drawn when --strips is not given: enough to see what kind of beats
 // were reported, few enough for a picture that opens at once.
 inline constexpr std::size_t defaultMaxStrips = 24;

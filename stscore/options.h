@@ -9,10 +9,6 @@
 
 namespace stscore {
 
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // bad options
-inline constexpr int dataErrorStatus = 2;   // record or annotation files missing, unreadable or unfit
-
 // The standard scores from 5 minutes into the record: the time an analyser
 // is given to settle.
 inline constexpr const char* defaultStartTime = "5:00";
