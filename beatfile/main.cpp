@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     const std::string& text = output->text;
     if (options->outputPath) {
         const common::Status written = record::writeWholeFile(*options->outputPath, text);
-        if (!written) return common::reportFailure(toolName, written.error, common::dataErrorStatus);
+        if (!written)
+            return common::reportFailure(toolName, written.error, common::dataErrorStatus);
         return common::successStatus;
     }
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)

@@ -6,8 +6,11 @@
 namespace common {
 
 inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // a bad command line: unknown option, missing or bad value
-inline constexpr int dataErrorStatus = 2;   // the files cannot be read or written as asked
+// A bad command line: an unknown option, a missing or bad value, or a stretch
+// that the record shows to be empty.
+inline constexpr int usageErrorStatus = 1;
+// The record, its annotations or beats cannot be read, or an output cannot be written.
+inline constexpr int dataErrorStatus = 2;
 
 // stana's: a complete run is successStatus.
 // Settings not read, a bad argument, a file could not be opened, or another stana in the folder.

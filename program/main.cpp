@@ -207,50 +207,49 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = handleArguments(argc, argv)) return *status;
 
     if (stana::platform::lockFolder(folderLockName) == stana::platform::LockOutcome::heldElsewhere)
-        return common::reportFailure(toolName,
-                                     std::string("w tym katalogu dziala juz inny stana (blokada ") +
-                                         folderLockName + "); jeden katalog bada jeden rekord naraz",
-                                     common::inputUnavailableStatus);
+        return common::reportFailure(
+            toolName,
+            std::string("w tym katalogu dziala juz inny stana (blokada ") + folderLockName +
+                "); jeden katalog bada jeden rekord naraz",
+            common::inputUnavailableStatus);
 
+    // From the dialogue on, a failure's line comes before the check of the report.
+    const auto endWith = [](const std::string& message, int status) {
+        return withOutputChecked(common::reportFailure(toolName, message, status));
+    };
     const Dialogue dialogue = wypelnij();
     if (dialogue.firstMissing)
-        return withOutputChecked(common::reportFailure(toolName, missingSettingMessage(dialogue),
-                                                       common::inputUnavailableStatus));
+        return endWith(missingSettingMessage(dialogue), common::inputUnavailableStatus);
 
     const std::string beatFile = stana::beatFileName;
     ScanOutcome outcome;
     if (!stana::mayOpenBeatFile(stana::beatFileName))
-        return withOutputChecked(common::reportFailure(
-            toolName, "!fin1.fail( ): \"" + beatFile + "\" w biezacym katalogu nie jest zwyklym plikiem",
-            common::inputUnavailableStatus));
+        return endWith("!fin1.fail( ): \"" + beatFile +
+                           "\" w biezacym katalogu nie jest zwyklym plikiem",
+                       common::inputUnavailableStatus);
     {
         std::ifstream fin1(stana::beatFileName);
         if (fin1.fail())
-            return withOutputChecked(common::reportFailure(
-                toolName,
-                "!fin1.fail( ): nie mozna otworzyc pliku uderzen \"" + beatFile +
-                    "\" w biezacym katalogu (beatfile -r 100 -a atr -o 100.qrs tworzy go "
-                    "z adnotacji rekordu)",
-                common::inputUnavailableStatus));
+            return endWith("!fin1.fail( ): nie mozna otworzyc pliku uderzen \"" + beatFile +
+                               "\" w biezacym katalogu (beatfile -r 100 -a atr -o 100.qrs "
+                               "tworzy go z adnotacji rekordu)",
+                           common::inputUnavailableStatus);
         fin1.imbue(std::locale::classic());
         outcome = scanBeats(fin1, dialogue.config);
     }  // the beat file is closed before the pause
     if (outcome.beatFileUnreadable)
-        return withOutputChecked(common::reportFailure(
-            toolName, "!fin1.fail( ): nie mozna czytac pliku uderzen \"" + beatFile + "\" w biezacym katalogu",
-            common::inputUnavailableStatus));
+        return endWith("!fin1.fail( ): nie mozna czytac pliku uderzen \"" + beatFile +
+                           "\" w biezacym katalogu",
+                       common::inputUnavailableStatus);
     if (outcome.answerFileFailed)
-        return withOutputChecked(common::reportFailure(
-            toolName,
-            std::string("!fin2.fail( ): nie mozna otworzyc pliku odpowiedzi \"") + stana::answerFileName +
-                "\" po uruchomieniu rdsamp",
-            common::inputUnavailableStatus));
+        return endWith(std::string("!fin2.fail( ): nie mozna otworzyc pliku odpowiedzi \"") +
+                           stana::answerFileName + "\" po uruchomieniu rdsamp",
+                       common::inputUnavailableStatus);
     if (outcome.interrupted)
-        return withOutputChecked(common::reportFailure(
-            toolName,
-            "przerwano przy uderzeniu w probce " + stana::messageNumber(outcome.interruptedBeat) +
-                "; raport do tego miejsca jest powyzej",
-            common::interruptedStatus));
+        return endWith("przerwano przy uderzeniu w probce " +
+                           stana::messageNumber(outcome.interruptedBeat) +
+                           "; raport do tego miejsca jest powyzej",
+                       common::interruptedStatus);
 
     stana::platform::closingPause();
     return withOutputChecked(outcome.somethingMissed ? common::somethingMissedStatus

@@ -24,7 +24,8 @@ common::Result<AnnotationReader> openAnnotationFile(const std::string& recordNam
                                                     const std::vector<std::string>& searchFolders);
 
 // The same, read whole into memory.
-common::Result<AnnotationFile> readAnnotationFile(const std::string& recordName, const std::string& annotator,
+common::Result<AnnotationFile> readAnnotationFile(const std::string& recordName,
+                                                  const std::string& annotator,
                                                   const std::vector<std::string>& searchFolders);
 
 }  // namespace record

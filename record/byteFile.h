@@ -25,8 +25,8 @@ FileState fileState(const std::string& path);
 common::Status checkRegularFile(const std::string& path);
 
 // The whole file as bytes; a regular file only, of at most sizeLimit bytes.
-common::Result<std::string> readWholeFile(const std::string& path,
-                                          std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
+common::Result<std::string> readWholeFile(
+    const std::string& path, std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
 
 // Creates or replaces the file with exactly these bytes. The bytes go to a new
 // file in the same folder, renamed over path only when all of them are written:

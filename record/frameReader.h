@@ -22,7 +22,8 @@ public:
     // Opens the signal files of the signals that this build can decode, so
     // that a missing one fails here. Signals of other formats are noted, and
     // refused only when they are read.
-    static common::Result<FrameReader> open(const RecordHeader& header, const std::string& headerPath,
+    static common::Result<FrameReader> open(const RecordHeader& header,
+                                            const std::string& headerPath,
                                             const std::string& signalFolder);
 
     const RecordHeader& header() const { return header_; }
@@ -45,7 +46,8 @@ public:
     // replaced, its room kept): only its file is read, only from the frame
     // its skew starts at, and once out has room nothing is allocated. For a
     // reader that reads many short windows of one signal.
-    common::Status readSignalFrames(int signal, std::int64_t first, std::int64_t end, std::vector<int>& out);
+    common::Status readSignalFrames(int signal, std::int64_t first, std::int64_t end,
+                                    std::vector<int>& out);
 
 private:
     // The signals stored together in one file, frame by frame.

@@ -88,8 +88,8 @@ public:
     // Samples firstSample up to (not including) endSample of the given
     // signals (numbers from 0, repeats allowed); fails where checkWindow does.
     // Missing samples are invalidSampleMark.
-    common::Result<DigitalWindow> readDigital(const std::vector<int>& signals, std::int64_t firstSample,
-                                              std::int64_t endSample);
+    common::Result<DigitalWindow> readDigital(const std::vector<int>& signals,
+                                              std::int64_t firstSample, std::int64_t endSample);
 
     // The samples that readDigital({signal}, firstSample, endSample) gives,
     // into samples (what it held is replaced, its room kept). A reader that
@@ -113,8 +113,8 @@ private:
     common::Status openSegment(Segment& segment);
     common::Status checkSegment(Segment& segment, const int* signals, std::size_t signalCount,
                                 std::int64_t firstFrame, std::int64_t endFrame);
-    common::Status checkSignals(const int* signals, std::size_t signalCount, std::int64_t firstSample,
-                                std::int64_t endSample);
+    common::Status checkSignals(const int* signals, std::size_t signalCount,
+                                std::int64_t firstSample, std::int64_t endSample);
     common::Status readSegment(Segment& segment, const std::vector<int>& signals,
                                std::int64_t firstFrame, std::int64_t endFrame,
                                std::vector<std::vector<int>>& frames, std::vector<int>& perFrame);

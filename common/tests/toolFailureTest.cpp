@@ -10,7 +10,8 @@
 namespace {
 
 TEST(ToolLine, IsTheToolsNameTheMessageAndOneNewline) {
-    EXPECT_EQ(common::toolLine("rdsamp", "100.hea: no such file"), "rdsamp: 100.hea: no such file\n");
+    EXPECT_EQ(common::toolLine("rdsamp", "100.hea: no such file"),
+              "rdsamp: 100.hea: no such file\n");
     EXPECT_EQ(common::toolLine("stana", ""), "stana: \n");
     // Bytes after a NUL stay: the message is written whole, not as a C string.
     EXPECT_EQ(common::toolLine("stlog", std::string("a\0b", 3)), std::string("stlog: a\0b\n", 11));
