@@ -17,13 +17,14 @@
 
 namespace ecgsynth {
 
-struct SignalSpec {
+// One signal of the demo record: its name in the header and the shape of its waves.
+struct DemoLead {
     const char* description;
     LeadShape shape;
 };
 
 // Signal 0 carries the planted ST deviations that the truth file lists.
-inline constexpr SignalSpec demoSignals[] = {
+inline constexpr DemoLead demoSignals[] = {
     {"MLII", mliiShape},
     {"V5", v5Shape},
 };

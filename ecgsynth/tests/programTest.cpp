@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::shellQuote;
 
-const std::string ecgsynthCommand = shellQuote(ECGSYNTH_PROGRAM);
+const std::string ecgsynthCommand = shellQuote(ECGSYNTH_PATH);
 const std::vector<std::string> recordFiles = {"100.atr", "100.dat", "100.hea", "100.qrs", "100.truth.csv"};
 
 TEST(EcgsynthProgram, WritesTheRecordAndSaysWhatItPlanted) {
@@ -84,13 +84,12 @@ TEST(EcgsynthProgram, SameOptionsGiveTheSameBytesAndTheSeedChangesThem) {
     EXPECT_NE(testsupport::readFile(work / "a" / "100.qrs"), testsupport::readFile(work / "c" / "100.qrs"));
 }
 
-#ifdef RDSAMP_PROGRAM
 // rdsamp's raw output, "%15lld" sample number then "\t%7d" per signal, from
 // the samples that the synthesis meant to write.
 TEST(EcgsynthProgram, RdsampReadsBackTheSamplesThatWereMeant) {
     testsupport::TempDir work;
     ASSERT_EQ(testsupport::runShell(ecgsynthCommand + " --samples 3600 --seed 5 .", work.path()).status, 0);
-    const auto read = testsupport::runShell(shellQuote(RDSAMP_PROGRAM) + " -r 100", work.path());
+    const auto read = testsupport::runShell(shellQuote(RDSAMP_PATH) + " -r 100", work.path());
     ASSERT_EQ(read.status, 0) << read.err;
 
     SynthOptions options;
@@ -106,13 +105,12 @@ TEST(EcgsynthProgram, RdsampReadsBackTheSamplesThatWereMeant) {
     EXPECT_EQ(read.out, expected);
 
     // In millivolts: the first beat's R peak, sample 126, at 0.35 s.
-    const auto peak = testsupport::runShell(shellQuote(RDSAMP_PROGRAM) + " -p -s 0 -r 100 -f s126 -t s127", work.path());
+    const auto peak = testsupport::runShell(shellQuote(RDSAMP_PATH) + " -p -s 0 -r 100 -f s126 -t s127", work.path());
     ASSERT_EQ(peak.status, 0) << peak.err;
     char line[64];
     std::snprintf(line, sizeof line, "%15.3f\t%7.3f\n", 0.35, (meant.adcSamples[0][126] - 1024) / 200.0);
     EXPECT_EQ(peak.out, line);
 }
-#endif
 
 TEST(EcgsynthProgram, HelpListsTheOptions) {
     testsupport::TempDir work;
