@@ -112,7 +112,8 @@ TEST(Synthesis, TheBaselineWandersNoFurtherThanItsLargestExcursion) {
         int largest = 0;
         for (const Beat& beat : record.beats)
             for (std::int64_t k = prSegmentFirst; k <= prSegmentLast; ++k)
-                largest = std::max(largest, std::abs(sampleAt(record.adcSamples[0], beat, k) - adcZero));
+                largest =
+                    std::max(largest, std::abs(sampleAt(record.adcSamples[0], beat, k) - adcZero));
         return largest;
     };
     const int defaultShift = largestPrSegmentShift(defaultWanderMv);
@@ -157,7 +158,9 @@ TEST(Synthesis, DefaultNoiseKeepsSingleSamplesWithinTwoUnitsOfThePlantedLevel) {
         const std::vector<int>& adc = record.adcSamples[0];
         for (const Beat& beat : record.beats) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", beat " + std::to_string(beat.number));
-            const auto at = [&](std::int64_t offset) { return adc[static_cast<std::size_t>(beat.rSample + offset)]; };
+            const auto at = [&](std::int64_t offset) {
+                return adc[static_cast<std::size_t>(beat.rSample + offset)];
+            };
             std::vector<int> prSegment;
             for (std::int64_t k = -35; k <= -23; ++k) {
                 prSegment.push_back(at(k));
