@@ -26,7 +26,8 @@ int run(const std::vector<std::string>& args) {
     }
     if (command->options.profile == ecgsynth::Profile::ambulatory) {
         const auto written = ecgsynth::ambulatory::writeRecord(command->folder, command->options);
-        if (!written) return common::reportFailure(toolName, written.error, common::dataErrorStatus);
+        if (!written)
+            return common::reportFailure(toolName, written.error, common::dataErrorStatus);
         std::cout << ecgsynth::ambulatory::summaryText(command->folder, command->options, *written);
         return common::successStatus;
     }

@@ -5,7 +5,7 @@
 #include "common/toolFailure.h"
 #include "program/beatDecision.h"
 #include "program/beatFile.h"
-#include "program/numberText.h"
+#include "program/numberNotation.h"
 #include "program/platform.h"
 #include "program/probeFailure.h"
 #include "program/sampler.h"
