@@ -32,7 +32,7 @@ std::optional<SequentialBeatMeter> openSequentialBeatMeter(const record::SignalR
     // order (or reverses it) and is a number for every valid sample.
     const record::SignalSpec& spec = reader.header().signals[signal0];
     if (!std::isfinite(spec.adcGain) || spec.adcGain == 0.0) return std::nullopt;
-    record::Result<record::SequentialSignal> signal = record::SequentialSignal::open(*layout);
+    common::Result<record::SequentialSignal> signal = record::SequentialSignal::open(*layout);
     if (!signal) return std::nullopt;
     return SequentialBeatMeter(std::move(*signal), spec, samplesPerSecond);
 }
@@ -76,14 +76,14 @@ std::optional<double> SequentialBeatMeter::medianOfDigital(std::size_t count) {
     return (toMillivolts_(low) + toMillivolts_(high)) / 2;
 }
 
-record::Result<std::optional<BeatMeasurement>> SequentialBeatMeter::measure(std::int64_t beatSample) {
+common::Result<std::optional<BeatMeasurement>> SequentialBeatMeter::measure(std::int64_t beatSample) {
     // The window's samples that lie in the record and not after the beat:
     // what measureIsoline takes from the excerpt that the general way reads.
     const std::int64_t first = std::max<std::int64_t>(beatSample + windowOfSample0_.first, 0);
     const std::int64_t last = std::min(beatSample + windowOfSample0_.last, beatSample);
-    if (last < first) return record::success(std::optional<BeatMeasurement>());
-    if (const record::Result<bool> loaded = signal_.load(first, beatSample + 1); !loaded)
-        return record::failure(loaded.error);
+    if (last < first) return common::success(std::optional<BeatMeasurement>());
+    if (const common::Status loaded = signal_.load(first, beatSample + 1); !loaded)
+        return common::failure(loaded.error);
     const auto count = static_cast<std::size_t>(last - first + 1);
     if (window_.size() < count) window_.resize(count);
     signal_.decode(first, last + 1, window_.data());
@@ -91,10 +91,10 @@ record::Result<std::optional<BeatMeasurement>> SequentialBeatMeter::measure(std:
     signal_.decode(beatSample, beatSample + 1, &atBeat);
 
     const std::optional<double> isoline = medianOfDigital(count);
-    if (!isoline) return record::success(std::optional<BeatMeasurement>());
+    if (!isoline) return common::success(std::optional<BeatMeasurement>());
     // An invalid sample converts to NaN, and its amplitude is 0.
     const double beatMillivolts = toMillivolts_(atBeat);
-    return record::success(std::optional<BeatMeasurement>(
+    return common::success(std::optional<BeatMeasurement>(
         BeatMeasurement{*isoline, std::isnan(beatMillivolts) ? 0.0 : beatMillivolts - *isoline}));
 }
 

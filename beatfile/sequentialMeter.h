@@ -8,7 +8,7 @@
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/physicalTable.h"
-#include "record/result.h"
+#include "common/result.h"
 #include "record/sequentialSignal.h"
 #include "record/signalReader.h"
 
@@ -22,7 +22,7 @@ class SequentialBeatMeter {
 public:
     // What forEachMeasuredBeat hands its meter (BeatMeter): the beats at or
     // after the one before, each within the record.
-    record::Result<std::optional<BeatMeasurement>> measure(std::int64_t beatSample);
+    common::Result<std::optional<BeatMeasurement>> measure(std::int64_t beatSample);
 
 private:
     friend std::optional<SequentialBeatMeter> openSequentialBeatMeter(const record::SignalReader& reader,

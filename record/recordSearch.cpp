@@ -4,11 +4,16 @@
 
 #include "record/byteFile.h"
 #include "record/numberText.h"
-#include "record/platform.h"
+#include "record/pathSyntax.h"
 
 #include <cstdlib>
 
 namespace record {
+
+using common::Result;
+using common::failure;
+using common::success;
+
 namespace {
 
 bool isPathBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

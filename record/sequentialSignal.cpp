@@ -9,6 +9,12 @@
 #include <utility>
 
 namespace record {
+
+using common::failure;
+using common::Result;
+using common::Status;
+using common::success;
+
 namespace {
 
 // Large enough that a system read costs little next to copying its bytes,
@@ -49,7 +55,7 @@ SequentialSignal::~SequentialSignal() {
 }
 
 Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout) {
-    if (const Result<bool> regular = checkRegularFile(layout.path); !regular) return failure(regular.error);
+    if (const Status regular = checkRegularFile(layout.path); !regular) return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(layout.path);
     if (handle == osFile::invalidHandle) return failure("cannot open signal file " + layout.path);
     const std::int64_t size = osFile::sizeOf(handle);
@@ -60,15 +66,15 @@ Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout)
     return success(SequentialSignal(layout, handle, size));
 }
 
-Result<bool> SequentialSignal::load(std::int64_t first, std::int64_t end) {
+Status SequentialSignal::load(std::int64_t first, std::int64_t end) {
     const std::int64_t perGroup = layout_.format->samplesPerGroup;
     const std::int64_t firstGroup = streamIndex(first) / perGroup;
     const std::int64_t endGroup = (streamIndex(end - 1) + perGroup) / perGroup;
-    if (firstGroup >= bufferGroup_ && endGroup <= bufferGroup_ + bufferGroups_) return success(true);
+    if (firstGroup >= bufferGroup_ && endGroup <= bufferGroup_ + bufferGroups_) return success();
     return refill(firstGroup, endGroup);
 }
 
-Result<bool> SequentialSignal::refill(std::int64_t first, std::int64_t end) {
+Status SequentialSignal::refill(std::int64_t first, std::int64_t end) {
     const auto groupBytes = static_cast<std::size_t>(layout_.format->bytesPerGroup);
     const std::size_t wanted = std::max(blockBytes / groupBytes, static_cast<std::size_t>(end - first)) * groupBytes;
     if (wanted > bufferCapacity_) {
@@ -105,7 +111,7 @@ Result<bool> SequentialSignal::refill(std::int64_t first, std::int64_t end) {
     if (end > bufferGroup_ + bufferGroups_)
         return failure(layout_.path + " ends before byte " +
                        std::to_string(layout_.byteOffset + end * static_cast<std::int64_t>(groupBytes)));
-    return success(true);
+    return success();
 }
 
 void SequentialSignal::decode(std::int64_t first, std::int64_t end, int* out) const {

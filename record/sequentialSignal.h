@@ -8,7 +8,7 @@
 
 #include "record/osFile.h"
 #include "record/plainSignalLayout.h"
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ namespace record {
 
 class SequentialSignal {
 public:
-    static Result<SequentialSignal> open(const PlainSignalLayout& layout);
+    static common::Result<SequentialSignal> open(const PlainSignalLayout& layout);
 
     SequentialSignal(SequentialSignal&& other) noexcept;
     SequentialSignal& operator=(SequentialSignal&& other) noexcept;
@@ -32,7 +32,7 @@ public:
     // < end <= frameCount(). Each byte of the file is read once while every
     // load starts at or after the start of the one before; one that goes back
     // reads again from there.
-    Result<bool> load(std::int64_t first, std::int64_t end);
+    common::Status load(std::int64_t first, std::int64_t end);
 
     // The signal's samples in frames first up to end (first < end, all within
     // the last load) into out, as SignalReader::readSignal gives them:
@@ -46,7 +46,7 @@ private:
         return frame * layout_.samplesPerFrame + layout_.offsetInFrame;
     }
     // Reads on from group `first` so that groups up to end are held.
-    Result<bool> refill(std::int64_t first, std::int64_t end);
+    common::Status refill(std::int64_t first, std::int64_t end);
 
     PlainSignalLayout layout_;
     osFile::Handle handle_ = osFile::invalidHandle;

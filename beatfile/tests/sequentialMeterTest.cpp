@@ -150,12 +150,12 @@ std::string generalBeats(const Written& written, std::int64_t first, std::int64_
     const record::PhysicalTable toMillivolts(reader.header().signals[0]);
     std::vector<int> samples;
     const auto readSignal0 = [&](std::int64_t from, std::int64_t to,
-                                 beatfile::SignalExcerpt& excerpt) -> record::Result<bool> {
+                                 beatfile::SignalExcerpt& excerpt) -> common::Status {
         if (const auto read = reader.readSignal(0, from, to, samples); !read) return read;
         excerpt.firstSample = from;
         excerpt.millivolts.clear();
         for (const int sample : samples) excerpt.millivolts.emplace_back(toMillivolts(sample));
-        return record::success(true);
+        return common::success();
     };
     const auto beats = beatfile::makeBeatList(written.annotations, requestOf(reader, first, end), readSignal0);
     EXPECT_TRUE(beats) << beats.error;
@@ -170,10 +170,10 @@ std::string sequentialBeats(const Written& written, std::int64_t first, std::int
     if (!meter) return std::string();
     const auto bytes = record::encodeAnnotations(written.annotations, "rec.atr");
     record::AnnotationReader annotations = record::AnnotationReader::fromBytes(*bytes, "rec.atr");
-    const auto next = [&annotations]() -> record::Result<const record::PlacedAnnotation*> {
+    const auto next = [&annotations]() -> common::Result<const record::PlacedAnnotation*> {
         const auto annotation = annotations.advance();
-        if (!annotation) return record::failure(annotation.error);
-        return record::success<const record::PlacedAnnotation*>(*annotation);
+        if (!annotation) return common::failure(annotation.error);
+        return common::success<const record::PlacedAnnotation*>(*annotation);
     };
     std::string text;
     const auto done = beatfile::forEachMeasuredBeat(

@@ -53,9 +53,9 @@ Samples noise(const record::RecordHeader& header, std::size_t length, unsigned s
     return samples;
 }
 
-record::Result<record::SignalReader> openIn(const testsupport::TempDir& dir, const std::string& name) {
+common::Result<record::SignalReader> openIn(const testsupport::TempDir& dir, const std::string& name) {
     const auto opened = record::openRecord(name, {dir.path().string()});
-    if (!opened) return record::failure(opened.error);
+    if (!opened) return common::failure(opened.error);
     return record::SignalReader::open(*opened);
 }
 
