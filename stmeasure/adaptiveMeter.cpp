@@ -258,9 +258,29 @@ void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all
     }
 }
 
+// The average is about to be given up for the run of outliers that ends with
+// the beat now placed. The beats waiting from before that run are of the old
+// shape: they are measured on the average they belong to, as it is, and not
+// on the new one, which is built from beats after them and would move their
+// ST by however much the beats changed.
+void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
+    std::size_t runStart = meter.waiting.size();
+    for (std::size_t i = meter.waiting.size(); i-- > 0;) {
+        const AverageEntry entry = meter.waiting[i].first.entry;
+        if (entry == AverageEntry::entered || entry == AverageEntry::restarted) break;
+        if (entry == AverageEntry::outlier) runStart = i;
+    }
+    for (std::size_t i = 0; i < runStart; ++i) {
+        AdaptiveBeat beat = std::move(meter.waiting.front().first);
+        meter.waiting.pop_front();
+        measureOn(meter, beat);
+        measured.push_back(std::move(beat));
+    }
+}
+
 // The beat placed and, when it builds it, added to the average.
 Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-                               const std::optional<AnnotatedBeat>& next) {
+                               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
     const int signal = meter.settings.signal;
     if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
         return failure("the record has no signal " + std::to_string(signal));
@@ -332,6 +352,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         result.entry = AverageEntry::notNormal;
     } else if (isOutlier(meter.average, shape, static_cast<std::size_t>(before - samplesIn(compareBeforeSeconds, f)),
                          static_cast<std::size_t>(before + samplesIn(compareAfterSeconds, f)))) {
+        if (meter.average.rejectedInARow + 1 >= restartAfterOutliers) releaseBeforeOutliers(meter, measured);
         result.entry = noteOutlier(meter.average, shape) ? AverageEntry::restarted : AverageEntry::outlier;
     } else {
         addBeat(meter.average, std::move(shape));
@@ -344,7 +365,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
 
 Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
                      const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
-    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next);
+    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next, measured);
     if (!placed) return failure(placed.error);
     const bool entered = placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
     if (placed->entry == AverageEntry::restarted) {
