@@ -27,6 +27,7 @@ constexpr double rrSeconds = 0.8;
 struct PlannedBeat {
     BeatGeometry geometry;
     std::int64_t annotation = 0;
+    double burstMillivolts = 0;  // the standard deviation of muscle noise over the beat
 };
 
 // One lead holding the beats, a little noise on it; the record is fix in folder.
@@ -35,11 +36,13 @@ record::SignalReader writeRecord(const testsupport::TempDir& folder, std::vector
     std::vector<double> millivolts(static_cast<std::size_t>(length), 0.0);
     std::mt19937 random(5);
     std::normal_distribution<double> noise(0, 0.005);
+    std::normal_distribution<double> burst(0, 1);
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const auto onset = static_cast<std::int64_t>(std::lround((0.5 + rrSeconds * static_cast<double>(i)) * samplesPerSecond));
         for (std::int64_t k = -100; k < 150; ++k)
             millivolts[static_cast<std::size_t>(onset + k)] +=
-                testing::beatMillivolts(beats[i].geometry, static_cast<double>(k) / samplesPerSecond);
+                testing::beatMillivolts(beats[i].geometry, static_cast<double>(k) / samplesPerSecond) +
+                beats[i].burstMillivolts * burst(random);
         beats[i].annotation = onset + 2;
     }
     record::RecordHeader header;
@@ -89,7 +92,7 @@ TEST(AdaptiveMeter, BeatsBeforeAChangeForGoodKeepTheirOwnAverage) {
     changed.sMillivolts = 0.5;
     changed.stMillivolts = 0.3;
     std::vector<PlannedBeat> beats;
-    for (std::size_t i = 0; i < before + after; ++i) beats.push_back(PlannedBeat{i < before ? old : changed, 0});
+    for (std::size_t i = 0; i < before + after; ++i) beats.push_back(PlannedBeat{i < before ? old : changed, 0, 0});
     testsupport::TempDir folder;
     record::SignalReader reader = writeRecord(folder, beats);
     const std::vector<AdaptiveBeat> measured = measureAll(reader, beats);
@@ -107,6 +110,32 @@ TEST(AdaptiveMeter, BeatsBeforeAChangeForGoodKeepTheirOwnAverage) {
     EXPECT_EQ(restarts, 1u);
     // Every beat of the old shape was measured, the last ones included.
     for (std::size_t i = before - 8; i < before; ++i) EXPECT_TRUE(measured[i].measurement) << "beat " << i;
+}
+
+// Muscle noise over twelve beats in a row: each is an outlier, but they are
+// not alike, so they start no average of their own; the beats after the
+// burst go on with the average they match, and are measured right.
+TEST(AdaptiveMeter, ALongBurstOfNoiseLeavesTheAverageAlone) {
+    constexpr std::size_t burstFirst = 30;
+    constexpr std::size_t burstEnd = 42;
+    BeatGeometry beat;
+    beat.stMillivolts = -0.15;
+    std::vector<PlannedBeat> beats;
+    for (std::size_t i = 0; i < 70; ++i)
+        beats.push_back(PlannedBeat{beat, 0, i >= burstFirst && i < burstEnd ? 0.5 : 0.0});
+    testsupport::TempDir folder;
+    record::SignalReader reader = writeRecord(folder, beats);
+    const std::vector<AdaptiveBeat> measured = measureAll(reader, beats);
+
+    ASSERT_EQ(measured.size(), beats.size());
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        const AdaptiveBeat& m = measured[i];
+        const bool inBurst = i >= burstFirst && i < burstEnd;
+        EXPECT_EQ(m.entry, inBurst ? AverageEntry::outlier : AverageEntry::entered) << "beat " << i;
+        if (!inBurst && m.measurement) {
+            EXPECT_NEAR(m.measurement->deviationMillivolts, testing::trueDeviation(beat, 0.08), 0.03) << "beat " << i;
+        }
+    }
 }
 
 }  // namespace
