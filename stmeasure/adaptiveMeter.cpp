@@ -396,6 +396,9 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             releaseBeforeOutliers(meter, measured);
             meter.average = std::move(*fresh);
             result.entry = AverageEntry::restarted;
+            // The next beats' baseline knots where the new shape has its PR
+            // segment, not where the old one had it (which may lie in the new QRS).
+            measureAverage(meter, result.heartRatePerMinute, 0);
         }
     } else {
         addBeat(meter.average, std::move(shape));
