@@ -7,8 +7,8 @@
 
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
-#include "record/physicalTable.h"
 #include "common/result.h"
+#include "record/physicalTable.h"
 #include "record/sequentialSignal.h"
 #include "record/signalReader.h"
 
