@@ -11,6 +11,7 @@
 
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -79,6 +80,10 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
     return true;
 }
 
+const std::uint8_t* mapForReading(Handle, std::int64_t) { return nullptr; }
+
+void unmap(const std::uint8_t*, std::int64_t) {}
+
 #else
 
 PathKind pathKind(const std::string& path) {
@@ -131,6 +136,21 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
         count -= static_cast<std::size_t>(done);
     }
     return true;
+}
+
+const std::uint8_t* mapForReading(Handle handle, std::int64_t size) {
+    if (size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX) return nullptr;
+    const auto bytes = static_cast<std::size_t>(size);
+    void* const view = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, handle, 0);
+    if (view == MAP_FAILED) return nullptr;
+    // Read from the start to the end once: the system reads ahead and maps
+    // many pages a fault.
+    madvise(view, bytes, MADV_SEQUENTIAL);
+    return static_cast<const std::uint8_t*>(view);
+}
+
+void unmap(const std::uint8_t* view, std::int64_t size) {
+    munmap(const_cast<std::uint8_t*>(view), static_cast<std::size_t>(size));
 }
 
 #endif
