@@ -82,6 +82,10 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
 
 const std::uint8_t* mapForReading(Handle, std::int64_t) { return nullptr; }
 
+void releaseMapped(const std::uint8_t*, std::int64_t, std::int64_t) {}
+
+void reserveSize(Handle, std::int64_t) {}
+
 void unmap(const std::uint8_t*, std::int64_t) {}
 
 #else
@@ -147,6 +151,22 @@ const std::uint8_t* mapForReading(Handle handle, std::int64_t size) {
     // many pages a fault.
     madvise(view, bytes, MADV_SEQUENTIAL);
     return static_cast<const std::uint8_t*>(view);
+}
+
+// Linux's file systems otherwise place a file's bytes only as they leave for
+// the disk, and ext4 does that at once, waiting, when the file is renamed
+// over another.
+void reserveSize(Handle handle, std::int64_t size) {
+#ifdef __linux__
+    if (size > 0) static_cast<void>(fallocate(handle, 0, 0, static_cast<off_t>(size)));
+#else
+    static_cast<void>(handle);
+    static_cast<void>(size);
+#endif
+}
+
+void releaseMapped(const std::uint8_t* view, std::int64_t offset, std::int64_t count) {
+    madvise(const_cast<std::uint8_t*>(view) + offset, static_cast<std::size_t>(count), MADV_DONTNEED);
 }
 
 void unmap(const std::uint8_t* view, std::int64_t size) {

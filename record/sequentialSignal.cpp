@@ -29,6 +29,11 @@ constexpr std::size_t blockBytes = 128 * 1024;
 constexpr std::int64_t prefetchDistance = 16384;
 constexpr std::int64_t cacheLineBytes = 64;
 
+// The mapped pages behind the windows are let go in steps of this many
+// bytes, so that the record's length does not show in the memory the
+// process holds (a multiple of every page size in use).
+constexpr std::int64_t releaseStepBytes = std::int64_t{1} << 20;
+
 void prefetchLine(const std::uint8_t* at) {
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(at);
@@ -57,7 +62,8 @@ SequentialSignal::SequentialSignal(SequentialSignal&& other) noexcept
       held_(std::exchange(other.held_, nullptr)),
       bufferGroup_(other.bufferGroup_),
       bufferGroups_(std::exchange(other.bufferGroups_, 0)),
-      prefetched_(other.prefetched_) {}
+      prefetched_(other.prefetched_),
+      released_(other.released_) {}
 
 SequentialSignal& SequentialSignal::operator=(SequentialSignal&& other) noexcept {
     if (this != &other) {
@@ -73,6 +79,7 @@ SequentialSignal& SequentialSignal::operator=(SequentialSignal&& other) noexcept
         bufferGroup_ = other.bufferGroup_;
         bufferGroups_ = std::exchange(other.bufferGroups_, 0);
         prefetched_ = other.prefetched_;
+        released_ = other.released_;
     }
     return *this;
 }
@@ -121,8 +128,14 @@ void SequentialSignal::prefetchAhead(std::int64_t firstGroup, std::int64_t endGr
     const std::int64_t groupBytes = layout_.format->bytesPerGroup;
     const std::int64_t mappedEnd = layout_.byteOffset + mappedGroups_ * groupBytes;
     const std::int64_t want = std::min(layout_.byteOffset + endGroup * groupBytes + prefetchDistance, mappedEnd);
+    const std::int64_t firstByte = layout_.byteOffset + firstGroup * groupBytes;
+    if (firstByte - released_ >= releaseStepBytes) {
+        const std::int64_t upTo = firstByte / releaseStepBytes * releaseStepBytes;
+        osFile::releaseMapped(mapped_, released_, upTo - released_);
+        released_ = upTo;
+    }
     // A load that jumps ahead leaves the bytes it skipped unfetched.
-    prefetched_ = std::max(prefetched_, layout_.byteOffset + firstGroup * groupBytes);
+    prefetched_ = std::max(prefetched_, firstByte);
     for (; prefetched_ < want; prefetched_ += cacheLineBytes) prefetchLine(mapped_ + prefetched_);
 }
 

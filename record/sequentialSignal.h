@@ -52,7 +52,7 @@ private:
         return frame * layout_.samplesPerFrame + layout_.offsetInFrame;
     }
     // Asks for the mapped bytes of the groups after a load of groups first
-    // up to end, before they are needed.
+    // up to end, before they are needed, and lets go of those well behind.
     void prefetchAhead(std::int64_t firstGroup, std::int64_t endGroup);
     // Unmaps and closes the file.
     void release();
@@ -77,6 +77,7 @@ private:
     std::int64_t bufferGroup_ = 0;
     std::int64_t bufferGroups_ = 0;
     std::int64_t prefetched_ = 0;  // the file's bytes before this are asked for (prefetchAhead)
+    std::int64_t released_ = 0;    // and those before this let go of
 };
 
 }  // namespace record
