@@ -19,6 +19,15 @@ constexpr std::size_t largestRefill = 256 * 1024;
 // Bytes per read of a whole file whose size is unknown or has changed.
 constexpr std::size_t wholeFileChunk = 65536;
 
+// Open, check and size in two system calls. The messages are those of
+// checkRegularFile followed by an open.
+Result<osFile::OpenedFile> openRegularFile(const std::string& path) {
+    const osFile::OpenedFile opened = osFile::openRegularForReading(path);
+    if (opened.kind == osFile::PathKind::regular) return success(opened);
+    if (opened.kind == osFile::PathKind::missing) return failure("cannot open " + path);
+    return failure(path + " is not a regular file");
+}
+
 }  // namespace
 
 FileState fileState(const std::string& path) {
@@ -37,14 +46,14 @@ Result<bool> checkRegularFile(const std::string& path) {
 }
 
 Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimit) {
-    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
-    const osFile::Handle handle = osFile::openForReading(path);
-    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
+    const Result<osFile::OpenedFile> opened = openRegularFile(path);
+    if (!opened) return failure(opened.error);
+    const osFile::Handle handle = opened->handle;
     const auto tooLarge = [&] {
         osFile::close(handle);
         return failure(path + " is larger than " + std::to_string(sizeLimit) + " bytes");
     };
-    const std::int64_t expected = osFile::sizeOf(handle);
+    const std::int64_t expected = opened->size;
     if (expected > sizeLimit) return tooLarge();
     std::string bytes;
     // The size is a hint: the file may grow or shrink while it is read.
@@ -59,8 +68,12 @@ Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimi
             return failure("cannot read " + path);
         }
         if (got == 0) break;
+        const bool shortRead = static_cast<std::size_t>(got) < bytes.size() - done;
         done += static_cast<std::size_t>(got);
         if (static_cast<std::uint64_t>(done) > static_cast<std::uint64_t>(sizeLimit)) return tooLarge();
+        // A regular file read short exactly at the size it was opened with
+        // has ended: no second call to be told so.
+        if (shortRead && expected > 0 && done == static_cast<std::size_t>(expected)) break;
     }
     osFile::close(handle);
     bytes.resize(done);
@@ -100,15 +113,9 @@ ByteFile::~ByteFile() {
 }
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
-    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
-    const osFile::Handle handle = osFile::openForReading(path);
-    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
-    const std::int64_t size = osFile::sizeOf(handle);
-    if (size < 0) {
-        osFile::close(handle);
-        return failure("cannot read " + path);
-    }
-    return success(ByteFile(path, handle, size));
+    const Result<osFile::OpenedFile> opened = openRegularFile(path);
+    if (!opened) return failure(opened.error);
+    return success(ByteFile(path, opened->handle, opened->size));
 }
 
 Result<bool> ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count) {

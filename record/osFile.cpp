@@ -52,6 +52,21 @@ Handle createForWriting(const std::string& path) {
     return _wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
+OpenedFile openRegularForReading(const std::string& path) {
+    // Windows has no FIFOs to block an open, and a folder does not open.
+    OpenedFile opened;
+    opened.kind = pathKind(path);
+    if (opened.kind != PathKind::regular) return opened;
+    opened.handle = openForReading(path);
+    struct _stat64 status;
+    if (opened.handle == invalidHandle || _fstat64(opened.handle, &status) != 0) {
+        if (opened.handle != invalidHandle) _close(opened.handle);
+        return OpenedFile();
+    }
+    opened.size = static_cast<std::int64_t>(status.st_size);
+    return opened;
+}
+
 bool close(Handle handle) { return _close(handle) == 0; }
 
 std::int64_t sizeOf(Handle handle) {
@@ -100,6 +115,37 @@ Handle createForWriting(const std::string& path) {
     do handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     while (handle < 0 && errno == EINTR);
     return handle;
+}
+
+OpenedFile openRegularForReading(const std::string& path) {
+    OpenedFile opened;
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer. On a
+    // regular file the flag changes nothing.
+    do opened.handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (opened.handle < 0 && errno == EINTR);
+    if (opened.handle < 0) {
+        // What stands in the way decides the message: a folder one cannot
+        // enter is still a folder.
+        opened.handle = invalidHandle;
+        const PathKind kind = pathKind(path);
+        opened.kind = kind == PathKind::regular ? PathKind::missing : kind;
+        return opened;
+    }
+    struct stat status;
+    if (fstat(opened.handle, &status) != 0) {
+        ::close(opened.handle);
+        return OpenedFile();
+    }
+    opened.kind = S_ISDIR(status.st_mode)   ? PathKind::folder
+                  : S_ISREG(status.st_mode) ? PathKind::regular
+                                            : PathKind::other;
+    if (opened.kind != PathKind::regular) {
+        ::close(opened.handle);
+        opened.handle = invalidHandle;
+        return opened;
+    }
+    opened.size = static_cast<std::int64_t>(status.st_size);
+    return opened;
 }
 
 // An interrupted close has closed the descriptor already on Linux: it is
