@@ -19,13 +19,12 @@ constexpr std::size_t largestRefill = 256 * 1024;
 // Bytes per read of a whole file whose size is unknown or has changed.
 constexpr std::size_t wholeFileChunk = 65536;
 
-// Open, check and size in two system calls. The messages are those of
-// checkRegularFile followed by an open.
-Result<osFile::OpenedFile> openRegularFile(const std::string& path) {
-    const osFile::OpenedFile opened = osFile::openRegularForReading(path);
-    if (opened.kind == osFile::PathKind::regular) return success(opened);
-    if (opened.kind == osFile::PathKind::missing) return failure("cannot open " + path);
-    return failure(path + " is not a regular file");
+// What checkRegularFile and a failed open would say, from what the open found.
+Result<osFile::OpenedFile> regularFileOpened(const std::string& path, const osFile::OpenedFile& opened) {
+    if (opened.handle != osFile::invalidHandle) return success(opened);
+    if (opened.kind == osFile::PathKind::folder || opened.kind == osFile::PathKind::other)
+        return failure(path + " is not a regular file");
+    return failure("cannot open " + path);
 }
 
 }  // namespace
@@ -46,7 +45,12 @@ Result<bool> checkRegularFile(const std::string& path) {
 }
 
 Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimit) {
-    const Result<osFile::OpenedFile> opened = openRegularFile(path);
+    return readWholeFile(path, osFile::openRegularForReading(path), sizeLimit);
+}
+
+Result<std::string> readWholeFile(const std::string& path, const osFile::OpenedFile& file,
+                                  std::int64_t sizeLimit) {
+    const Result<osFile::OpenedFile> opened = regularFileOpened(path, file);
     if (!opened) return failure(opened.error);
     const osFile::Handle handle = opened->handle;
     const auto tooLarge = [&] {
@@ -113,7 +117,7 @@ ByteFile::~ByteFile() {
 }
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
-    const Result<osFile::OpenedFile> opened = openRegularFile(path);
+    const Result<osFile::OpenedFile> opened = regularFileOpened(path, osFile::openRegularForReading(path));
     if (!opened) return failure(opened.error);
     return success(ByteFile(path, opened->handle, opened->size));
 }

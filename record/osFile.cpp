@@ -57,12 +57,14 @@ OpenedFile openRegularForReading(const std::string& path) {
     OpenedFile opened;
     opened.kind = pathKind(path);
     if (opened.kind != PathKind::regular) return opened;
-    opened.handle = openForReading(path);
+    const Handle handle = openForReading(path);
     struct _stat64 status;
-    if (opened.handle == invalidHandle || _fstat64(opened.handle, &status) != 0) {
-        if (opened.handle != invalidHandle) _close(opened.handle);
-        return OpenedFile();
+    if (handle == invalidHandle) return opened;
+    if (_fstat64(handle, &status) != 0) {
+        _close(handle);
+        return opened;
     }
+    opened.handle = handle;
     opened.size = static_cast<std::int64_t>(status.st_size);
     return opened;
 }
@@ -121,29 +123,29 @@ OpenedFile openRegularForReading(const std::string& path) {
     OpenedFile opened;
     // O_NONBLOCK: opening a FIFO for reading would wait for a writer. On a
     // regular file the flag changes nothing.
-    do opened.handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (opened.handle < 0 && errno == EINTR);
-    if (opened.handle < 0) {
-        // What stands in the way decides the message: a folder one cannot
-        // enter is still a folder.
-        opened.handle = invalidHandle;
-        const PathKind kind = pathKind(path);
-        opened.kind = kind == PathKind::regular ? PathKind::missing : kind;
+    Handle handle;
+    do handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    // What could not be opened is still what it is (a folder one cannot
+    // enter, a file one may not read).
+    if (handle < 0) {
+        opened.kind = pathKind(path);
         return opened;
     }
     struct stat status;
-    if (fstat(opened.handle, &status) != 0) {
-        ::close(opened.handle);
-        return OpenedFile();
+    if (fstat(handle, &status) != 0) {
+        ::close(handle);
+        opened.kind = pathKind(path);
+        return opened;
     }
     opened.kind = S_ISDIR(status.st_mode)   ? PathKind::folder
                   : S_ISREG(status.st_mode) ? PathKind::regular
                                             : PathKind::other;
     if (opened.kind != PathKind::regular) {
-        ::close(opened.handle);
-        opened.handle = invalidHandle;
+        ::close(handle);
         return opened;
     }
+    opened.handle = handle;
     opened.size = static_cast<std::int64_t>(status.st_size);
     return opened;
 }

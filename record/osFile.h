@@ -21,13 +21,13 @@ PathKind pathKind(const std::string& path);
 
 Handle openForReading(const std::string& path);
 
-// A file opened for reading only when it is a regular file, found out with
-// the open handle: one call fewer than asking about the path first. A FIFO or
-// a device is not waited for and is closed again at once.
+// A path opened for reading when it is a regular file, what it is found out
+// with the open handle: one call fewer than asking about the path first. A
+// FIFO or a device is not waited for and is closed again at once.
 struct OpenedFile {
-    Handle handle = invalidHandle;  // valid only for a regular file
-    PathKind kind = PathKind::missing;  // missing: it could not be opened
-    std::int64_t size = 0;
+    PathKind kind = PathKind::missing;  // what is at the path
+    Handle handle = invalidHandle;      // valid for a regular file that opened
+    std::int64_t size = 0;              // of that file
 };
 OpenedFile openRegularForReading(const std::string& path);
 // Creates the file or empties it.
