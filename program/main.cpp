@@ -3,7 +3,7 @@
 // ST level deviates beyond the thresholds, and waits for a key press.
 #include "program/beatDecision.h"
 #include "program/beatFile.h"
-#include "program/numberText.h"
+#include "program/numberNotation.h"
 #include "program/platform.h"
 #include "program/probeFailure.h"
 #include "program/sampler.h"

@@ -5,7 +5,7 @@
 #include "record/byteFile.h"
 #include "record/osFile.h"
 #include "record/numberText.h"
-#include "record/platform.h"
+#include "record/pathSyntax.h"
 
 #include <cstdlib>
 
