@@ -3,8 +3,8 @@
 #include "record/recordSearch.h"
 
 #include "record/byteFile.h"
-#include "record/osFile.h"
 #include "record/numberText.h"
+#include "record/osFile.h"
 #include "record/pathSyntax.h"
 
 #include <cstdlib>
