@@ -9,7 +9,7 @@ namespace beatfile {
 
 namespace {
 
-using record::failure;
+using common::failure;
 
 struct GivenValues {
     std::optional<std::string> recordName;
@@ -30,7 +30,7 @@ std::optional<std::string>* slotFor(GivenValues& given, const std::string& flag)
 
 }  // namespace
 
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
     Options options;
     GivenValues given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -47,7 +47,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         if (slot->has_value()) return failure(flag + " given twice");
         *slot = arguments[++i];
     }
-    if (options.helpWanted) return record::success(std::move(options));
+    if (options.helpWanted) return common::success(std::move(options));
     if (!given.recordName) return failure(std::string("no record given (-r); ") + usageText);
     if (!given.annotator) return failure(std::string("no annotator given (-a); ") + usageText);
     // A time's syntax needs no record: a typing mistake is a usage error.
@@ -61,7 +61,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     options.fromTime = std::move(given.fromTime);
     options.toTime = std::move(given.toTime);
     options.outputPath = std::move(given.outputPath);
-    return record::success(std::move(options));
+    return common::success(std::move(options));
 }
 
 }  // namespace beatfile

@@ -14,15 +14,15 @@ constexpr float maxCode = 1023;
 
 }  // namespace
 
-record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+common::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName) {
     std::vector<LoggedBeat> beats;
-    const record::Result<std::int64_t> entries = readBeatListPiece(text, sourceName, 0, beats);
-    if (!entries) return record::failure(entries.error);
-    return record::success(std::move(beats));
+    const common::Result<std::int64_t> entries = readBeatListPiece(text, sourceName, 0, beats);
+    if (!entries) return common::failure(entries.error);
+    return common::success(std::move(beats));
 }
 
-record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
+common::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
                                                std::int64_t firstEntry, std::vector<LoggedBeat>& beats) {
     float isoline = 0;
     std::int64_t position = firstEntry;
@@ -30,9 +30,9 @@ record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::st
         const stana::BeatEntry entry = stana::readBeatEntry(text);
         if (entry.kind == stana::EntryKind::end) break;
         if (entry.kind == stana::EntryKind::unreadable)
-            return record::failure("cannot read " + sourceName);
+            return common::failure("cannot read " + sourceName);
         if (entry.kind == stana::EntryKind::notANumber)
-            return record::failure(sourceName + ": entry " + std::to_string(position) +
+            return common::failure(sourceName + ": entry " + std::to_string(position) +
                                    " is not a number");
         const std::int64_t slot = position % stana::numbersPerRecord;
         if (slot == stana::isolineSlot) isoline = entry.value;
@@ -42,7 +42,7 @@ record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::st
             beats.push_back(
                 LoggedBeat{static_cast<std::int64_t>(beats.size()) + 1, entry.value, isoline});
     }
-    return record::success(position - firstEntry);
+    return common::success(position - firstEntry);
 }
 
 }  // namespace stlog

@@ -1,7 +1,7 @@
 // The beats to log: a beat file read the way stana reads it, but to its end.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <istream>
@@ -22,13 +22,13 @@ struct LoggedBeat {
 // entry that is not a number fails, naming sourceName and the entry's
 // position: "100.qrs: entry 8 is not a number". Expects a stream in the
 // classic locale.
-record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+common::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName);
 
 // The beats of one piece of a beat list added to beats, for a list read in
 // pieces that end where a beat's line ends: firstEntry counts the entries of
 // the pieces before (for messages). The entries the piece held.
-record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
+common::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
                                                std::int64_t firstEntry, std::vector<LoggedBeat>& beats);
 
 }  // namespace stlog

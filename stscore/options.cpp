@@ -9,7 +9,7 @@ namespace stscore {
 
 namespace {
 
-using record::failure;
+using common::failure;
 
 struct GivenValues {
     std::optional<std::string> recordName;
@@ -52,7 +52,7 @@ std::string helpText() {
            "Exit status: 0 scored, 1 bad options, 2 a file missing, unreadable or unfit.\n";
 }
 
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
     Options options;
     GivenValues given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -69,7 +69,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         if (slot->has_value()) return failure(flag + " given twice");
         *slot = arguments[++i];
     }
-    if (options.helpWanted) return record::success(std::move(options));
+    if (options.helpWanted) return common::success(std::move(options));
     if (!given.recordName) return failure(std::string("no record given (-r); ") + usageLine);
     if (!given.referenceAnnotator)
         return failure(std::string("no reference annotator given (-a); ") + usageLine);
@@ -84,7 +84,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     options.recordName = std::move(*given.recordName);
     options.referenceAnnotator = std::move(*given.referenceAnnotator);
     options.testAnnotator = std::move(*given.testAnnotator);
-    return record::success(std::move(options));
+    return common::success(std::move(options));
 }
 
 }  // namespace stscore
