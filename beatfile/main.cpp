@@ -1,6 +1,6 @@
 // beatfile: makes the beat file that stana reads from a record and its beat
 // annotations.
-#include "beatfile/beatFile.h"
+#include "beatfile/beatFileMaker.h"
 #include "beatfile/options.h"
 #include "record/byteFile.h"
 #include "record/emptyStretch.h"
@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", beatfile::helpText);
         return beatfile::successStatus;
     }
+    const beatfile::BeatSource source{options->recordName, options->annotator, options->fromTime,
+                                      options->toTime};
     const record::Result<beatfile::BeatFileOutput> output =
-        beatfile::makeBeatFileWithWarnings(*options, record::searchFoldersFromEnvironment());
+        beatfile::makeBeatFileWithWarnings(source, record::searchFoldersFromEnvironment());
     if (!output) {
         std::fprintf(stderr, "beatfile: %s\n", output.error.c_str());
         return record::isEmptyStretchMessage(output.error) ? beatfile::usageErrorStatus

@@ -1,8 +1,10 @@
 // stana: asks for the four settings, walks the beats of "100.qrs", measures
 // each beat's J and ST amplitudes through the sampler, reports the beats whose
 // ST level deviates beyond the thresholds, and waits for a key press.
+#include "beatformat/beatEntry.h"
+#include "beatformat/beatReading.h"
+#include "beatformat/beatSlots.h"
 #include "program/beatDecision.h"
-#include "program/beatFile.h"
 #include "program/numberText.h"
 #include "program/platform.h"
 #include "program/probeFailure.h"
@@ -12,6 +14,7 @@
 #include "program/usageText.h"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -28,6 +31,9 @@ constexpr int exitInputUnavailable = 1;
 // A beat unmeasured, a beat-file entry not a number, or the report could not be written.
 constexpr int exitSomethingMissed = 2;
 constexpr int exitInterrupted = 130;  // the shells' status for a run ended by Ctrl-C
+
+// The beats screened: the first 100 of the beat file; the rest of a longer file is not read.
+constexpr std::int64_t beatFileReadLimit = 100 * beatformat::slotsPerBeat;
 
 // Two runs in one folder would read each other's "temp.txt".
 constexpr const char* folderLockName = "stana.lock";
@@ -136,29 +142,29 @@ BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& c
     return BeatOutcome::done;
 }
 
-// Each beat is measured against the isoline of its own record: slot 1 comes
-// before slot 2, and the isoline holds until a later record replaces it.
+// Each beat is evaluated as soon as its sample is read, before the entries
+// after it: a broken entry later in the file stops the scan only there.
 ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
     ScanOutcome outcome;
     SharedFailureNote note;
-    double isoline = 0;
-    for (int count = 0; count < stana::beatFileReadLimit; ++count) {
-        const stana::BeatEntry entry = stana::readBeatEntry(fin1);
-        if (entry.kind == stana::EntryKind::end) break;
-        if (entry.kind == stana::EntryKind::unreadable) {
+    beatformat::BeatReading reading;
+    reading.endPosition = beatFileReadLimit;
+    for (;;) {
+        const beatformat::BeatStep step = beatformat::readBeatStep(fin1, reading);
+        if (step.kind == beatformat::StepKind::end) break;
+        if (step.kind == beatformat::StepKind::unreadable) {
             outcome.beatFileUnreadable = true;
             break;
         }
-        if (entry.kind == stana::EntryKind::notANumber) {
-            std::cerr << "stana: " << stana::beatFileName << ": pozycja " << count
+        if (step.kind == beatformat::StepKind::notANumber) {
+            std::cerr << "stana: " << beatformat::stanaBeatFileName << ": pozycja " << step.position
                       << " nie jest liczba" << std::endl;
             outcome.somethingMissed = true;
             break;
         }
-        const int slot = count % stana::numbersPerRecord;
-        if (slot == stana::isolineSlot) isoline = static_cast<double>(entry.value);
-        if (slot != stana::beatSampleSlot) continue;
-        const double beatSample = static_cast<double>(entry.value);
+        if (step.kind != beatformat::StepKind::beat) continue;
+        const double beatSample = static_cast<double>(step.sample);
+        const double isoline = static_cast<double>(step.isoline);
         const BeatOutcome beat = evaluateBeat(beatSample, isoline, config, note);
         if (beat == BeatOutcome::answerFileFailed) {
             outcome.answerFileFailed = true;
@@ -218,16 +224,16 @@ int main(int argc, char** argv) {
     }
 
     ScanOutcome outcome;
-    if (!stana::mayOpenBeatFile(stana::beatFileName)) {
-        std::cerr << "stana: !fin1.fail( ): \"" << stana::beatFileName
+    if (!beatformat::mayOpenBeatFile(beatformat::stanaBeatFileName)) {
+        std::cerr << "stana: !fin1.fail( ): \"" << beatformat::stanaBeatFileName
                   << "\" w biezacym katalogu nie jest zwyklym plikiem" << std::endl;
         return withOutputChecked(exitInputUnavailable);
     }
     {
-        std::ifstream fin1(stana::beatFileName);
+        std::ifstream fin1(beatformat::stanaBeatFileName);
         if (fin1.fail()) {
             std::cerr << "stana: !fin1.fail( ): nie mozna otworzyc pliku uderzen \""
-                      << stana::beatFileName
+                      << beatformat::stanaBeatFileName
                       << "\" w biezacym katalogu (beatfile -r 100 -a atr -o 100.qrs tworzy go "
                          "z adnotacji rekordu)"
                       << std::endl;
@@ -238,7 +244,7 @@ int main(int argc, char** argv) {
     }  // the beat file is closed before the pause
     if (outcome.beatFileUnreadable) {
         std::cerr << "stana: !fin1.fail( ): nie mozna czytac pliku uderzen \""
-                  << stana::beatFileName << "\" w biezacym katalogu" << std::endl;
+                  << beatformat::stanaBeatFileName << "\" w biezacym katalogu" << std::endl;
         return withOutputChecked(exitInputUnavailable);
     }
     if (outcome.answerFileFailed) {

@@ -1,6 +1,6 @@
 // Reading the beat file one entry at a time: numbers, the end, and entries
 // that are not numbers, from small texts.
-#include "program/beatFile.h"
+#include "beatformat/beatEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 
 namespace {
 
-using stana::EntryKind;
+using beatformat::EntryKind;
 
 // "n:VALUE" for each number read, then "end" or "not a number".
 std::string entriesOf(const std::string& text) {
     std::istringstream beats(text);
     std::string read;
     for (;;) {
-        const stana::BeatEntry entry = stana::readBeatEntry(beats);
+        const beatformat::BeatEntry entry = beatformat::readBeatEntry(beats);
         if (entry.kind == EntryKind::end) return read + "end";
         if (entry.kind == EntryKind::notANumber) return read + "not a number";
         std::ostringstream number;
@@ -51,8 +51,8 @@ TEST(BeatFile, EntriesNumbersAndTheirEnd) {
 
 TEST(BeatFile, NumbersAreReadInSinglePrecision) {
     std::istringstream beats("0.1 16777217");
-    EXPECT_EQ(stana::readBeatEntry(beats).value, 0.1f);
-    EXPECT_EQ(stana::readBeatEntry(beats).value, 16777216.0f);
+    EXPECT_EQ(beatformat::readBeatEntry(beats).value, 0.1f);
+    EXPECT_EQ(beatformat::readBeatEntry(beats).value, 16777216.0f);
 }
 
 }  // namespace

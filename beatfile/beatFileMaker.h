@@ -1,11 +1,12 @@
 // Everything beatfile does between its command line and its output: opens
 // the record and its annotations, picks the stretch and lists the beats.
+// stlog makes its beats the same way.
 #pragma once
 
 #include "beatfile/beatList.h"
-#include "beatfile/options.h"
 #include "record/result.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ inline constexpr int dataErrorStatus = 2;   // record or annotations missing or 
 // record.
 inline constexpr double leftOutShareWorthAWarning = 0.1;
 
+// Which beats go into the beat file: those of the annotation file
+// RECORD.ANNOTATOR within a stretch of the record.
+struct BeatSource {
+    std::string recordName;
+    std::string annotator;
+    std::optional<std::string> fromTime;  // the record's start when absent
+    std::optional<std::string> toTime;    // the record's end when absent
+};
+
 struct BeatFileOutput {
     std::string text;                   // the beat file
     std::vector<std::string> warnings;  // one line each, for standard error
@@ -29,18 +39,18 @@ struct BeatFileOutput {
 // annotation file are looked up in searchFolders (see
 // record/recordSearch.h). A beat past the record's end, or a stretch that is
 // empty once the record resolves its times, fails.
-record::Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
+record::Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
                                                         const std::vector<std::string>& searchFolders);
 
 // The same beat records handed to take one at a time, none kept: the
 // warnings. makeBeatFileWithWarnings' text is the records formatted in turn
 // (appendBeatRecord).
-record::Result<std::vector<std::string>> listBeatRecords(const Options& options,
+record::Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
                                                          const std::vector<std::string>& searchFolders,
                                                          const BeatSink& take);
 
 // makeBeatFile's text alone.
-record::Result<std::string> makeBeatFile(const Options& options,
+record::Result<std::string> makeBeatFile(const BeatSource& source,
                                          const std::vector<std::string>& searchFolders);
 
 }  // namespace beatfile
