@@ -31,7 +31,8 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         if (!time) continue;
         if (const auto syntax = record::parseTimeSpec(*time); !syntax) return failure(syntax.error);
     }
-    if (const auto empty = record::emptyStretchError(given[fromTime], given[toTime])) return failure(*empty);
+    if (const auto empty = record::emptyStretchError(given[fromTime], given[toTime]))
+        return failure(*empty);
     options.recordName = std::move(*given[recordName]);
     options.annotator = std::move(*given[annotator]);
     options.fromTime = std::move(given[fromTime]);

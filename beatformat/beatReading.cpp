@@ -13,8 +13,12 @@ BeatStep readBeatStep(std::istream& text, BeatReading& reading) {
         step.position = reading.position;
         const BeatEntry entry = readBeatEntry(text);
         if (entry.kind == EntryKind::end) return step;
-        if (entry.kind == EntryKind::unreadable || entry.kind == EntryKind::notANumber) {
-            step.kind = entry.kind == EntryKind::unreadable ? StepKind::unreadable : StepKind::notANumber;
+        if (entry.kind == EntryKind::unreadable) {
+            step.kind = StepKind::unreadable;
+            return step;
+        }
+        if (entry.kind == EntryKind::notANumber) {
+            step.kind = StepKind::notANumber;
             return step;
         }
         ++reading.position;
@@ -27,7 +31,8 @@ BeatStep readBeatStep(std::istream& text, BeatReading& reading) {
             step.isoline = reading.isoline;
             return step;
         }
-        if (slot == codeSlot && reading.beats > 0 && entry.value >= 0 && entry.value <= largestCode) {
+        const bool isCode = entry.value >= 0 && entry.value <= largestCode;
+        if (slot == codeSlot && reading.beats > 0 && isCode) {
             step.kind = StepKind::code;
             step.code = static_cast<int>(entry.value);
             return step;

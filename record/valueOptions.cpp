@@ -7,7 +7,8 @@ namespace record {
 
 namespace {
 
-std::optional<std::size_t> optionIndex(const std::vector<ValueOption>& options, const std::string& flag) {
+std::optional<std::size_t> optionIndex(const std::vector<ValueOption>& options,
+                                       const std::string& flag) {
     for (std::size_t i = 0; i < options.size(); ++i) {
         if (flag == options[i].name || (options[i].alias != nullptr && flag == options[i].alias))
             return i;
@@ -18,7 +19,8 @@ std::optional<std::size_t> optionIndex(const std::vector<ValueOption>& options, 
 }  // namespace
 
 Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
-                                     const std::vector<ValueOption>& options, const std::string& usage) {
+                                     const std::vector<ValueOption>& options,
+                                     const std::string& usage) {
     GivenValues given;
     given.values.resize(options.size());
     for (std::size_t i = 0; i < arguments.size(); ++i) {

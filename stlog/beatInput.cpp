@@ -8,7 +8,8 @@ record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName) {
     std::vector<LoggedBeat> beats;
     beatformat::BeatReading reading;
-    const record::Result<std::int64_t> entries = readBeatListPiece(text, sourceName, reading, beats);
+    const record::Result<std::int64_t> entries =
+        readBeatListPiece(text, sourceName, reading, beats);
     if (!entries) return record::failure(entries.error);
     return record::success(std::move(beats));
 }
@@ -25,7 +26,8 @@ record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::st
         if (step.kind == beatformat::StepKind::notANumber)
             return record::failure(sourceName + ": entry " + std::to_string(step.position) +
                                    " is not a number");
-        if (step.kind == beatformat::StepKind::code && !beats.empty()) beats.back().code = step.code;
+        if (step.kind == beatformat::StepKind::code && !beats.empty())
+            beats.back().code = step.code;
         if (step.kind == beatformat::StepKind::beat)
             beats.push_back(LoggedBeat{step.beatNumber, step.sample, step.isoline});
     }

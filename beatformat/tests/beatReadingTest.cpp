@@ -69,7 +69,8 @@ TEST(BeatReading, EachEntryMeansWhatItsPositionSays) {
          "beat 1 at 1000 iso 0.25 @2; end @3"},
         {"codes outside 0..1023 are none", "1 0 10 0 -1 0 2 0 20 0 1024 0 3 0 30 0 2.7 0",
          BeatReading{}.endPosition,
-         "beat 1 at 10 iso 0 @2; beat 2 at 20 iso 0 @8; beat 3 at 30 iso 0 @14; code 2 @16; end @18"},
+         "beat 1 at 10 iso 0 @2; beat 2 at 20 iso 0 @8; beat 3 at 30 iso 0 @14; code 2 @16; "
+         "end @18"},
         {"a broken entry stops the reading after the beat before it", "1 0.5 360 x",
          BeatReading{}.endPosition, "beat 1 at 360 iso 0.5 @2; not a number @3"},
         // stana's bound: nothing at or past the end position is read, not even a broken entry.

@@ -153,7 +153,8 @@ TEST_F(StscoreProgram, TheTestAnnotatorUnderEitherSpelling) {
     EXPECT_EQ(twice.err, "stscore: --test given twice\n");
     const ShellResult missing = stscore(dir.path(), "-r demo -a atr --test");
     EXPECT_EQ(missing.status, stscore::usageErrorStatus);
-    EXPECT_EQ(missing.err, "stscore: --test needs a value; " + std::string(stscore::usageLine) + "\n");
+    EXPECT_EQ(missing.err,
+              "stscore: --test needs a value; " + std::string(stscore::usageLine) + "\n");
 }
 
 // The report's last line, without its line end.

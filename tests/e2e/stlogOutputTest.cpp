@@ -277,7 +277,8 @@ TEST(StlogOutput, TheThresholdsUnderEitherSpelling) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "stlog: --depression: \"x\" is not a number (stlog -h shows the options)\n");
     // A missing threshold is named as it always was.
-    const auto missing = runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --hr 0", dir.path());
+    const auto missing =
+        runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --hr 0", dir.path());
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "stlog: no -o given (stlog -h shows the options)\n");
 }
