@@ -35,7 +35,9 @@ double smoothStep(double u) {
     return u * u * u * (u * (u * 6.0 - 15.0) + 10.0);
 }
 
-double at(double timeSeconds, double centre, double halfWidth) { return (timeSeconds - centre) / halfWidth; }
+double at(double timeSeconds, double centre, double halfWidth) {
+    return (timeSeconds - centre) / halfWidth;
+}
 
 constexpr double pWaveSeconds = 0.10;
 constexpr double atrialCentreSeconds = -0.04;
@@ -64,12 +66,14 @@ double stFade(const AmbulatoryBeat& beat, double timeSeconds) {
     if (timeSeconds < beat.tStartSeconds) {
         return 1.0;
     }
-    return 1.0 - smoothStep((timeSeconds - beat.tStartSeconds) / (beat.tPeakSeconds - beat.tStartSeconds));
+    return 1.0 - smoothStep((timeSeconds - beat.tStartSeconds) /
+                            (beat.tPeakSeconds - beat.tStartSeconds));
 }
 
 double tWave(const AmbulatoryBeat& beat, double timeSeconds) {
     if (timeSeconds < beat.tPeakSeconds) {
-        return smoothBump((timeSeconds - beat.tPeakSeconds) / (beat.tPeakSeconds - beat.tStartSeconds));
+        return smoothBump((timeSeconds - beat.tPeakSeconds) /
+                          (beat.tPeakSeconds - beat.tStartSeconds));
     }
     return smoothBump((timeSeconds - beat.tPeakSeconds) / (beat.tEndSeconds - beat.tPeakSeconds));
 }
@@ -78,32 +82,39 @@ double tWave(const AmbulatoryBeat& beat, double timeSeconds) {
 
 BeatExtent beatExtent(const AmbulatoryBeat& beat) {
     const double atrialStart = atrialCentreSeconds - atrialHalfWidthSeconds;
-    const double start = beat.ectopic ? 0.0 : (-beat.prSeconds < atrialStart ? -beat.prSeconds : atrialStart);
+    const double start =
+        beat.ectopic ? 0.0 : (-beat.prSeconds < atrialStart ? -beat.prSeconds : atrialStart);
     return {start, beat.tEndSeconds};
 }
 
 double qrsWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, double timeSeconds) {
     const double width = qrsSeconds(beat);
     if (beat.ectopic) {
-        return lead.ectopicMv * (sharpBump(at(timeSeconds, mainCentre * width, mainHalf * width)) +
-                                 backShare * sharpBump(at(timeSeconds, backCentre * width, backHalf * width)));
+        return lead.ectopicMv *
+               (sharpBump(at(timeSeconds, mainCentre * width, mainHalf * width)) +
+                backShare * sharpBump(at(timeSeconds, backCentre * width, backHalf * width)));
     }
     const double halfP = pWaveSeconds / 2;
-    const double atrial = lead.pMv * smoothBump(at(timeSeconds, -beat.prSeconds + halfP, halfP)) +
-                          lead.atrialMv * smoothBump(at(timeSeconds, atrialCentreSeconds, atrialHalfWidthSeconds));
-    const double qrs = lead.qMv * sharpBump(at(timeSeconds, qCentre * width, qHalf * width)) +
-                       lead.rMv * sharpBump(at(timeSeconds, rCentre * width, rHalf * width)) +
-                       beat.sScale * lead.sMv * sharpBump(at(timeSeconds, sCentre * width, sHalf * width));
+    const double atrial =
+        lead.pMv * smoothBump(at(timeSeconds, -beat.prSeconds + halfP, halfP)) +
+        lead.atrialMv * smoothBump(at(timeSeconds, atrialCentreSeconds, atrialHalfWidthSeconds));
+    const double qrs =
+        lead.qMv * sharpBump(at(timeSeconds, qCentre * width, qHalf * width)) +
+        lead.rMv * sharpBump(at(timeSeconds, rCentre * width, rHalf * width)) +
+        beat.sScale * lead.sMv * sharpBump(at(timeSeconds, sCentre * width, sHalf * width));
     return beat.amplitudeScale * (atrial + qrs);
 }
 
-double beatWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal, double timeSeconds) {
+double beatWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal,
+                   double timeSeconds) {
     const double width = qrsSeconds(beat);
     const double level = lead.stOffsetMv + beat.stChangeMv[signal];
     double st = 0.0;
     if (timeSeconds > stRiseFrom * width) {
-        const double rise = smoothStep((timeSeconds - stRiseFrom * width) / ((1.0 - stRiseFrom) * width));
-        const double slope = timeSeconds > width ? lead.stSlopeMvPerSecond * (timeSeconds - width) : 0.0;
+        const double rise =
+            smoothStep((timeSeconds - stRiseFrom * width) / ((1.0 - stRiseFrom) * width));
+        const double slope =
+            timeSeconds > width ? lead.stSlopeMvPerSecond * (timeSeconds - width) : 0.0;
         st = (level * rise + slope) * stFade(beat, timeSeconds);
     }
     const double t = (beat.ectopic ? lead.ectopicTMv : lead.tMv) * tWave(beat, timeSeconds);

@@ -50,7 +50,8 @@ BeatExtent beatExtent(const AmbulatoryBeat& beat);
 
 // The beat's waves in one lead, in mV, at timeSeconds from its onset (no
 // baseline, no noise).
-double beatWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal, double timeSeconds);
+double beatWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal,
+                   double timeSeconds);
 
 // The same without the ST level and slope and the T wave: the QRS alone
 // (with P wave and atrial wave), which is zero from the J point on.

@@ -92,13 +92,16 @@ double episodeChangeMv(const PlantedEpisode& episode, double timeSeconds) {
 
 record::StEpisode episodeMarks(const PlantedEpisode& episode, double samplesPerSecond) {
     const double markShare = episodeMarkMv / std::abs(episode.extremeMv);
-    const double onsetSeconds = episode.startSeconds + episode.rampInSeconds * stepReaching(markShare);
+    const double onsetSeconds =
+        episode.startSeconds + episode.rampInSeconds * stepReaching(markShare);
     const double outStart = episode.startSeconds + episode.rampInSeconds + episode.plateauSeconds;
     const double endSeconds = outStart + episode.rampOutSeconds * stepReaching(1.0 - markShare);
-    const double extremeSeconds = episode.startSeconds + episode.rampInSeconds + episode.plateauSeconds / 2;
+    const double extremeSeconds =
+        episode.startSeconds + episode.rampInSeconds + episode.plateauSeconds / 2;
     record::StEpisode marks;
     marks.signal = episode.signal;
-    marks.direction = episode.extremeMv < 0 ? record::StDirection::depression : record::StDirection::elevation;
+    marks.direction =
+        episode.extremeMv < 0 ? record::StDirection::depression : record::StDirection::elevation;
     marks.onsetSample = std::llround(onsetSeconds * samplesPerSecond);
     marks.endSample = std::llround(endSeconds * samplesPerSecond);
     marks.extremeSample = std::llround(extremeSeconds * samplesPerSecond);

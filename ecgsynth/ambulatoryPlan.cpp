@@ -80,8 +80,10 @@ std::int64_t toSample(double seconds) { return std::llround(seconds * samplesPer
 
 // Beat after beat: normal ones at the rate of the moment, now and then an
 // ectopic one early, followed by a compensatory pause.
-std::vector<AmbulatoryBeat> planBeats(const SynthOptions& options, const RhythmForm& form, const RhythmCurves& curves,
-                                      const std::vector<PlantedEpisode>& episodes, std::mt19937_64& beatDraws) {
+std::vector<AmbulatoryBeat> planBeats(const SynthOptions& options, const RhythmForm& form,
+                                      const RhythmCurves& curves,
+                                      const std::vector<PlantedEpisode>& episodes,
+                                      std::mt19937_64& beatDraws) {
     const double meanRrSeconds = secondsPerMinute / options.heartRateBpm;
     std::vector<AmbulatoryBeat> beats;
     double onsetSeconds = firstOnsetSeconds;
@@ -93,34 +95,40 @@ std::vector<AmbulatoryBeat> planBeats(const SynthOptions& options, const RhythmF
     while (true) {
         while (firstLive < episodes.size()) {
             const PlantedEpisode& e = episodes[firstLive];
-            if (e.startSeconds + e.rampInSeconds + e.plateauSeconds + e.rampOutSeconds >= onsetSeconds) {
+            if (e.startSeconds + e.rampInSeconds + e.plateauSeconds + e.rampOutSeconds >=
+                onsetSeconds) {
                 break;
             }
             ++firstLive;
         }
-        const std::vector<PlantedEpisode> live(episodes.begin() + static_cast<std::ptrdiff_t>(firstLive),
-                                               episodes.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::min(episodes.size(), firstLive + 2)));
+        const std::vector<PlantedEpisode> live(
+            episodes.begin() + static_cast<std::ptrdiff_t>(firstLive),
+            episodes.begin() +
+                static_cast<std::ptrdiff_t>(std::min(episodes.size(), firstLive + 2)));
         AmbulatoryBeat beat;
         beat.ectopic = ectopicNext;
         const double rateScale = std::sqrt(rrSeconds / referenceRrSeconds);
-        double qrsSeconds = form.qrsSeconds + form.qrsSwingSeconds * curveValue(curves.width, onsetSeconds);
+        double qrsSeconds =
+            form.qrsSeconds + form.qrsSwingSeconds * curveValue(curves.width, onsetSeconds);
         qrsSeconds = std::clamp(qrsSeconds, minQrsSeconds, maxQrsSeconds);
         if (beat.ectopic) {
             qrsSeconds = between(beatDraws, ectopicQrsSeconds[0], ectopicQrsSeconds[1]);
         }
         beat.onsetSample = toSample(onsetSeconds);
         beat.jSample = beat.onsetSample + std::max<std::int64_t>(1, toSample(qrsSeconds));
-        const double jSeconds = static_cast<double>(beat.jSample - beat.onsetSample) / samplesPerSecond;
+        const double jSeconds =
+            static_cast<double>(beat.jSample - beat.onsetSample) / samplesPerSecond;
         // Annotators mark a beat near its onset, some milliseconds either way.
         beat.annotationSample =
-            beat.onsetSample + toSample(beat.ectopic ? between(beatDraws, 0.0, 0.040) : between(beatDraws, -0.020, 0.012));
+            beat.onsetSample + toSample(beat.ectopic ? between(beatDraws, 0.0, 0.040)
+                                                     : between(beatDraws, -0.020, 0.012));
         beat.prSeconds = form.prSeconds + 0.01 * curveValue(curves.pr, onsetSeconds);
         beat.tStartSeconds = jSeconds + (beat.ectopic ? 0.03 : form.stSeconds * rateScale);
         const double tLength = (beat.ectopic ? 1.3 : 1.0) * form.tSeconds * rateScale;
         beat.tPeakSeconds = beat.tStartSeconds + 0.6 * tLength;
         beat.tEndSeconds = beat.tStartSeconds + tLength;
-        beat.sScale = 1.0 + 0.25 * curveValue(curves.sDepth, onsetSeconds) + 0.08 * uniformSigned(beatDraws);
+        beat.sScale =
+            1.0 + 0.25 * curveValue(curves.sDepth, onsetSeconds) + 0.08 * uniformSigned(beatDraws);
         beat.amplitudeScale = 1.0 + 0.04 * curveValue(curves.amplitude, onsetSeconds);
         for (int signal = 0; signal < static_cast<int>(signalCount); ++signal) {
             beat.stChangeMv[signal] = plantedChange(live, signal, onsetSeconds);
@@ -232,7 +240,8 @@ AmbulatoryPlan planRecord(const SynthOptions& options, const Parts& parts) {
     baseline.breathingRate = makeSmoothCurve(breathing, 30.0, durationSeconds);
     baseline.breathingDepth = makeSmoothCurve(breathing, 20.0, durationSeconds);
     for (std::size_t signal = 0; signal < signalCount; ++signal) {
-        baseline.breathingMv[signal] = either(breathing) * options.wanderMv * between(breathing, 0.1, 0.4);
+        baseline.breathingMv[signal] =
+            either(breathing) * options.wanderMv * between(breathing, 0.1, 0.4);
         baseline.driftMv[signal] = 0.5 * options.wanderMv;
         baseline.drift[signal] = makeSmoothCurve(breathing, 25.0, durationSeconds);
     }

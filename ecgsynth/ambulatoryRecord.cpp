@@ -33,10 +33,12 @@ std::string millivoltText(double mv) {
 }
 
 std::string commandComment(const SynthOptions& options) {
-    return " made by: ecgsynth --profile ambulatory --record " + options.recordName + " --samples " +
-           std::to_string(options.lengthSamples) + " --hr " + record::formatShortest(options.heartRateBpm) +
-           " --seed " + std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
-           " --wander " + record::formatShortest(options.wanderMv) + (options.plantEpisodes ? "" : " --episodes none");
+    return " made by: ecgsynth --profile ambulatory --record " + options.recordName +
+           " --samples " + std::to_string(options.lengthSamples) + " --hr " +
+           record::formatShortest(options.heartRateBpm) + " --seed " +
+           std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
+           " --wander " + record::formatShortest(options.wanderMv) +
+           (options.plantEpisodes ? "" : " --episodes none");
 }
 
 std::vector<record::Annotation> beatAnnotations(const std::vector<AmbulatoryBeat>& beats) {
@@ -45,7 +47,8 @@ std::vector<record::Annotation> beatAnnotations(const std::vector<AmbulatoryBeat
     for (const AmbulatoryBeat& beat : beats) {
         record::Annotation annotation;
         annotation.sample = beat.annotationSample;
-        annotation.code = beat.ectopic ? record::annotationCode::ventricularPremature : record::annotationCode::normal;
+        annotation.code = beat.ectopic ? record::annotationCode::ventricularPremature
+                                       : record::annotationCode::normal;
         annotations.push_back(annotation);
     }
     return annotations;
@@ -58,7 +61,8 @@ struct CleanHistory {
     std::vector<double> wavesMv[signalCount];
 
     void add(const AmbulatoryBlock& block) {
-        const std::int64_t keep = std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(mv[0].size()));
+        const std::int64_t keep =
+            std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(mv[0].size()));
         const auto append = [keep](std::vector<double>& values, const std::vector<double>& more) {
             values.erase(values.begin(), values.end() - keep);
             values.insert(values.end(), more.begin(), more.end());
@@ -75,9 +79,10 @@ struct CleanHistory {
 }  // namespace
 
 std::string formatTruthLine(const TruthLine& line) {
-    return std::to_string(line.annotationSample) + (line.ectopic ? ",V," : ",N,") + std::to_string(line.signal) + "," +
-           std::to_string(line.rSample) + "," + std::to_string(line.jSample) + "," + millivoltText(line.isoelectricMv) +
-           "," + millivoltText(line.st60Mv) + "," + millivoltText(line.st80Mv) + "\n";
+    return std::to_string(line.annotationSample) + (line.ectopic ? ",V," : ",N,") +
+           std::to_string(line.signal) + "," + std::to_string(line.rSample) + "," +
+           std::to_string(line.jSample) + "," + millivoltText(line.isoelectricMv) + "," +
+           millivoltText(line.st60Mv) + "," + millivoltText(line.st80Mv) + "\n";
 }
 
 record::RecordHeader headerFields(const SynthOptions& options) {
@@ -99,13 +104,15 @@ record::RecordHeader headerFields(const SynthOptions& options) {
     return header;
 }
 
-record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratch, const SynthOptions& options,
-                                                          std::int64_t blockSamples, const Parts& parts,
-                                                          Written& written) {
+record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratch,
+                                                          const SynthOptions& options,
+                                                          std::int64_t blockSamples,
+                                                          const Parts& parts, Written& written) {
     record::RecordHeader header = headerFields(options);
     const std::string& name = header.recordName;
-    auto signals = record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
-                                                    signalFileFormat, signalCount);
+    auto signals =
+        record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
+                                         signalFileFormat, signalCount);
     if (!signals) {
         return record::failure(signals.error);
     }
@@ -129,15 +136,18 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
         }
         history.add(block);
         lines.clear();
-        for (; nextBeat < beats.size() && lastTruthSample(beats[nextBeat]) < history.end(); ++nextBeat) {
+        for (; nextBeat < beats.size() && lastTruthSample(beats[nextBeat]) < history.end();
+             ++nextBeat) {
             for (std::size_t signal = 0; signal < signalCount; ++signal) {
                 const auto clean = [&](std::int64_t sample) {
                     return history.mv[signal][static_cast<std::size_t>(sample - history.first)];
                 };
                 const auto waves = [&](std::int64_t sample) {
-                    return history.wavesMv[signal][static_cast<std::size_t>(sample - history.first)];
+                    return history
+                        .wavesMv[signal][static_cast<std::size_t>(sample - history.first)];
                 };
-                lines += formatTruthLine(truthLine(beats[nextBeat], static_cast<int>(signal), clean, waves));
+                lines += formatTruthLine(
+                    truthLine(beats[nextBeat], static_cast<int>(signal), clean, waves));
             }
         }
         truth->write(lines);
@@ -158,7 +168,8 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
     for (const PlantedEpisode& episode : stream.plan.episodes) {
         marks.push_back(episodeMarks(episode, samplesPerSecond));
     }
-    auto episodeBytes = record::encodeAnnotations(record::stEpisodeAnnotations(marks), name + ".ste");
+    auto episodeBytes =
+        record::encodeAnnotations(record::stEpisodeAnnotations(marks), name + ".ste");
     if (!episodeBytes) {
         return record::failure(episodeBytes.error);
     }
@@ -170,18 +181,23 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
     }
     written.beats = beats.size();
     written.ectopicBeats = static_cast<std::size_t>(
-        std::count_if(beats.begin(), beats.end(), [](const AmbulatoryBeat& beat) { return beat.ectopic; }));
+        std::count_if(beats.begin(), beats.end(),
+                      [](const AmbulatoryBeat& beat) { return beat.ectopic; }));
     written.episodes = stream.plan.episodes.size();
-    return record::success(
-        std::vector<std::string>{name + ".dat", name + ".atr", name + ".truth.csv", name + ".ste", name + ".hea"});
+    return record::success(std::vector<std::string>{name + ".dat", name + ".atr",
+                                                    name + ".truth.csv", name + ".ste",
+                                                    name + ".hea"});
 }
 
-record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options, std::int64_t blockSamples,
-                                    const Parts& parts, const RenameStep& rename) {
+record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
+                                    std::int64_t blockSamples, const Parts& parts,
+                                    const RenameStep& rename) {
     Written written;
     const auto placed = writeStreamedRecord(
         folder, options.recordName,
-        [&](const fs::path& scratch) { return writeIntoScratch(scratch, options, blockSamples, parts, written); },
+        [&](const fs::path& scratch) {
+            return writeIntoScratch(scratch, options, blockSamples, parts, written);
+        },
         rename);
     if (!placed) {
         return record::failure(placed.error);
@@ -189,12 +205,15 @@ record::Result<Written> writeRecord(const std::string& folder, const SynthOption
     return record::success(written);
 }
 
-std::string summaryText(const std::string& folder, const SynthOptions& options, const Written& written) {
+std::string summaryText(const std::string& folder, const SynthOptions& options,
+                        const Written& written) {
     const double minutes = static_cast<double>(options.lengthSamples) / (60.0 * samplesPerSecond);
-    return "record " + options.recordName + " written to " + folder + ": " + std::to_string(options.lengthSamples) +
-           " samples (" + record::formatShortest(minutes) + " min), " + std::to_string(written.beats) + " beats (" +
-           std::to_string(written.ectopicBeats) + " ectopic)\n" + "planted ST episodes: " +
-           std::to_string(written.episodes) + ", marked in " + options.recordName + ".ste\n";
+    return "record " + options.recordName + " written to " + folder + ": " +
+           std::to_string(options.lengthSamples) + " samples (" + record::formatShortest(minutes) +
+           " min), " + std::to_string(written.beats) + " beats (" +
+           std::to_string(written.ectopicBeats) + " ectopic)\n" +
+           "planted ST episodes: " + std::to_string(written.episodes) + ", marked in " +
+           options.recordName + ".ste\n";
 }
 
 }  // namespace ecgsynth::ambulatory

@@ -53,21 +53,27 @@ record::RecordHeader headerFields(const SynthOptions& options);
 // Writes the files into scratch, the samples a block of blockSamples at a
 // time; gives their names in the order of placement.
 record::Result<std::vector<std::string>> writeIntoScratch(const std::filesystem::path& scratch,
-                                                          const SynthOptions& options, std::int64_t blockSamples,
+                                                          const SynthOptions& options,
+                                                          std::int64_t blockSamples,
                                                           const Parts& parts, Written& written);
 
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
 record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
-                                    std::int64_t blockSamples = defaultBlockSamples, const Parts& parts = Parts{},
+                                    std::int64_t blockSamples = defaultBlockSamples,
+                                    const Parts& parts = Parts{},
                                     const RenameStep& rename = renameFile);
 
-std::string summaryText(const std::string& folder, const SynthOptions& options, const Written& written);
+std::string summaryText(const std::string& folder, const SynthOptions& options,
+                        const Written& written);
 
 // --- template definition
 
 template <typename Clean, typename Waves>
-TruthLine truthLine(const AmbulatoryBeat& beat, int signal, const Clean& clean, const Waves& waves) {
-    const auto offset = [](double seconds) { return static_cast<std::int64_t>(seconds * samplesPerSecond + 0.5); };
+TruthLine truthLine(const AmbulatoryBeat& beat, int signal, const Clean& clean,
+                    const Waves& waves) {
+    const auto offset = [](double seconds) {
+        return static_cast<std::int64_t>(seconds * samplesPerSecond + 0.5);
+    };
     TruthLine line;
     line.annotationSample = beat.annotationSample;
     line.ectopic = beat.ectopic;

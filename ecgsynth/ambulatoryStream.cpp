@@ -41,8 +41,10 @@ struct SampleSpan {
 
 SampleSpan beatSamples(const AmbulatoryBeat& beat) {
     const BeatExtent extent = beatExtent(beat);
-    return {beat.onsetSample + static_cast<std::int64_t>(std::floor(extent.startSeconds * samplesPerSecond)),
-            beat.onsetSample + static_cast<std::int64_t>(std::ceil(extent.endSeconds * samplesPerSecond))};
+    return {beat.onsetSample +
+                static_cast<std::int64_t>(std::floor(extent.startSeconds * samplesPerSecond)),
+            beat.onsetSample +
+                static_cast<std::int64_t>(std::ceil(extent.endSeconds * samplesPerSecond))};
 }
 
 // Adds the beats' waves to both signals' clean values, beat after beat.
@@ -51,7 +53,8 @@ void addBeats(AmbulatoryStream& stream, AmbulatoryBlock& block, std::int64_t cou
     const std::int64_t lastSample = block.firstSample + count - 1;
     // The spans start at most a fixed time before the onset, so they come
     // nearly in beat order; ends may not, hence the check inside.
-    while (stream.firstBeat < beats.size() && beatSamples(beats[stream.firstBeat]).last < block.firstSample) {
+    while (stream.firstBeat < beats.size() &&
+           beatSamples(beats[stream.firstBeat]).last < block.firstSample) {
         ++stream.firstBeat;
     }
     for (std::size_t b = stream.firstBeat; b < beats.size(); ++b) {
@@ -63,7 +66,8 @@ void addBeats(AmbulatoryStream& stream, AmbulatoryBlock& block, std::int64_t cou
         const std::int64_t first = std::max(span.first, block.firstSample);
         const std::int64_t last = std::min(span.last, lastSample);
         for (std::int64_t sample = first; sample <= last; ++sample) {
-            const double seconds = static_cast<double>(sample - beat.onsetSample) / samplesPerSecond;
+            const double seconds =
+                static_cast<double>(sample - beat.onsetSample) / samplesPerSecond;
             const auto k = static_cast<std::size_t>(sample - block.firstSample);
             for (std::size_t signal = 0; signal < signalCount; ++signal) {
                 block.cleanMv[signal][k] +=
@@ -85,7 +89,8 @@ AmbulatoryStream startStream(const SynthOptions& options, const Parts& parts) {
     stream.plan = planRecord(options, parts);
     stream.noiseMv = options.noiseMv;
     for (std::size_t signal = 0; signal < signalCount; ++signal) {
-        stream.noise[signal] = makeGenerator(options.seed, RandomStream::noise, static_cast<std::uint32_t>(signal));
+        stream.noise[signal] =
+            makeGenerator(options.seed, RandomStream::noise, static_cast<std::uint32_t>(signal));
     }
     stream.muscle = makeGenerator(options.seed, RandomStream::muscle);
     return stream;
@@ -102,14 +107,17 @@ AmbulatoryBlock nextBlock(AmbulatoryStream& stream, std::int64_t count) {
     }
     block.adc.assign(signalCount, std::vector<int>(static_cast<std::size_t>(count), 0));
     addBeats(stream, block, count);
-    for (std::size_t signal = 0; signal < signalCount; ++signal) block.wavesMv[signal] = block.cleanMv[signal];
+    for (std::size_t signal = 0; signal < signalCount; ++signal)
+        block.wavesMv[signal] = block.cleanMv[signal];
 
     const double muscleRampSamples = muscleRampSeconds * samplesPerSecond;
     for (std::int64_t k = 0; k < count; ++k) {
         const std::int64_t sample = block.firstSample + k;
         const double seconds = static_cast<double>(sample) / samplesPerSecond;
-        const double rate = std::clamp(baseline.breathsPerSecond * (1.0 + 0.2 * curveValue(baseline.breathingRate, seconds)),
-                                       minBreathsPerSecond, maxBreathsPerSecond);
+        const double rate =
+            std::clamp(baseline.breathsPerSecond *
+                           (1.0 + 0.2 * curveValue(baseline.breathingRate, seconds)),
+                       minBreathsPerSecond, maxBreathsPerSecond);
         const double breath = breathShape(stream.breathingPhase) *
                               (0.75 + 0.25 * curveValue(baseline.breathingDepth, seconds));
         stream.breathingPhase += rate / samplesPerSecond;
@@ -120,19 +128,23 @@ AmbulatoryBlock nextBlock(AmbulatoryStream& stream, std::int64_t count) {
             }
             ++stream.nextMotionStep;
         }
-        while (stream.firstBurst < plan.muscleBursts.size() && plan.muscleBursts[stream.firstBurst].lastSample < sample) {
+        while (stream.firstBurst < plan.muscleBursts.size() &&
+               plan.muscleBursts[stream.firstBurst].lastSample < sample) {
             ++stream.firstBurst;
         }
         const MuscleBurst* burst = nullptr;
         double swell = 0.0;
-        if (stream.firstBurst < plan.muscleBursts.size() && plan.muscleBursts[stream.firstBurst].firstSample <= sample) {
+        if (stream.firstBurst < plan.muscleBursts.size() &&
+            plan.muscleBursts[stream.firstBurst].firstSample <= sample) {
             burst = &plan.muscleBursts[stream.firstBurst];
-            const auto fromEdge = static_cast<double>(std::min(sample - burst->firstSample, burst->lastSample - sample));
+            const auto fromEdge = static_cast<double>(
+                std::min(sample - burst->firstSample, burst->lastSample - sample));
             swell = smoothStep(fromEdge / muscleRampSamples);
         }
         for (std::size_t signal = 0; signal < signalCount; ++signal) {
             double& clean = block.cleanMv[signal][static_cast<std::size_t>(k)];
-            clean += baseline.breathingMv[signal] * breath + baseline.driftMv[signal] * curveValue(baseline.drift[signal], seconds) +
+            clean += baseline.breathingMv[signal] * breath +
+                     baseline.driftMv[signal] * curveValue(baseline.drift[signal], seconds) +
                      stream.motionMv[signal];
             // Two neighbouring draws, summed and scaled back to the same
             // deviation: noise as band-limited as a recorder's.

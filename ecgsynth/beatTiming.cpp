@@ -24,7 +24,8 @@ std::vector<Beat> planBeats(const SynthOptions& options) {
     const SmoothCurve slowRate = makeSmoothCurve(rhythm, slowRateKnotSeconds, durationSeconds);
     const SmoothCurve quickRate = makeSmoothCurve(rhythm, quickRateKnotSeconds, durationSeconds);
     std::mt19937_64 amplitudes = makeGenerator(options.seed, RandomStream::amplitude);
-    const SmoothCurve amplitude = makeSmoothCurve(amplitudes, amplitudeKnotSeconds, durationSeconds);
+    const SmoothCurve amplitude =
+        makeSmoothCurve(amplitudes, amplitudeKnotSeconds, durationSeconds);
 
     const double meanRrSeconds = secondsPerMinute / options.heartRateBpm;
     std::vector<Beat> beats;
@@ -40,7 +41,8 @@ std::vector<Beat> planBeats(const SynthOptions& options) {
             beat.shapeRrSeconds = meanRrSeconds;
         }
         const double endSeconds = beatSpanSeconds(beat.shapeRrSeconds).endSeconds;
-        const auto endSample = beat.rSample + static_cast<std::int64_t>(std::ceil(endSeconds * samplesPerSecond));
+        const auto endSample =
+            beat.rSample + static_cast<std::int64_t>(std::ceil(endSeconds * samplesPerSecond));
         if (endSample >= options.lengthSamples) {
             break;
         }

@@ -20,7 +20,8 @@ constexpr std::size_t maxRecordNameLength = 40;
 
 std::string quoted(const std::string& text) { return "\"" + record::quotable(text) + "\""; }
 
-record::Failure badValue(const std::string& option, const std::string& value, const std::string& wanted) {
+record::Failure badValue(const std::string& option, const std::string& value,
+                         const std::string& wanted) {
     return record::failure(option + " needs " + wanted + ", not " + quoted(value));
 }
 
@@ -39,11 +40,13 @@ bool isRecordName(const std::string& name) {
 }
 
 // A decimal number in [low, high], or the message that says what was wanted.
-record::Result<double> boundedDecimal(const std::string& option, const std::string& value, double low,
-                                      double high) {
+record::Result<double> boundedDecimal(const std::string& option, const std::string& value,
+                                      double low, double high) {
     const auto number = record::readDecimal(value);
     if (!number || *number < low || *number > high) {
-        return badValue(option, value, "a number from " + record::formatShortest(low) + " to " + record::formatShortest(high));
+        return badValue(option, value,
+                        "a number from " + record::formatShortest(low) + " to " +
+                            record::formatShortest(high));
     }
     return record::success(*number);
 }
@@ -54,20 +57,24 @@ double profileSamplesPerSecond(Profile profile) {
 
 record::Result<std::int64_t> lengthInSamples(const std::string& option, const std::string& value,
                                              std::optional<double> samples, Profile profile) {
-    const std::int64_t longest = profile == Profile::ambulatory ? ambulatory::maxLengthSamples : maxLengthSamples;
+    const std::int64_t longest =
+        profile == Profile::ambulatory ? ambulatory::maxLengthSamples : maxLengthSamples;
     if (!samples || *samples < 1 || *samples > static_cast<double>(longest)) {
         return badValue(option, value,
-                        "a length from 1 sample to " + std::to_string(longest) + " samples (24 hours)");
+                        "a length from 1 sample to " + std::to_string(longest) +
+                            " samples (24 hours)");
     }
     return record::success(static_cast<std::int64_t>(std::llround(*samples)));
 }
 
 // Applies one option's value to the options; the message says what was wrong.
-record::Result<bool> applyOption(const std::string& option, const std::string& value, SynthOptions& options) {
+record::Result<bool> applyOption(const std::string& option, const std::string& value,
+                                 SynthOptions& options) {
     if (option == "--samples") {
         const auto count = record::readInteger64(value);
         auto samples = lengthInSamples(option, value,
-                                       count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt,
+                                       count ? std::optional<double>(static_cast<double>(*count))
+                                             : std::nullopt,
                                        options.profile);
         if (!samples) {
             return record::failure(samples.error);
@@ -75,11 +82,13 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
         options.lengthSamples = *samples;
     } else if (option == "--minutes") {
         const auto minutes = record::readDecimal(value);
-        auto samples = lengthInSamples(
-            option, value,
-            minutes ? std::optional<double>(*minutes * secondsPerMinute * profileSamplesPerSecond(options.profile))
-                    : std::nullopt,
-            options.profile);
+        auto samples =
+            lengthInSamples(option, value,
+                            minutes
+                                ? std::optional<double>(*minutes * secondsPerMinute *
+                                                        profileSamplesPerSecond(options.profile))
+                                : std::nullopt,
+                            options.profile);
         if (!samples) {
             return record::failure(samples.error);
         }
@@ -93,7 +102,9 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
     } else if (option == "--seed") {
         const auto seed = record::readInteger64(value);
         if (!seed || *seed < 0) {
-            return badValue(option, value, "a whole number from 0 to " + std::to_string(std::numeric_limits<std::int64_t>::max()));
+            return badValue(option, value,
+                            "a whole number from 0 to " +
+                                std::to_string(std::numeric_limits<std::int64_t>::max()));
         }
         options.seed = static_cast<std::uint64_t>(*seed);
     } else if (option == "--noise") {
@@ -114,7 +125,8 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
             return record::failure(episodes.error);
         }
         if (options.profile == Profile::ambulatory && !episodes->empty()) {
-            return record::failure("--episodes takes only \"none\" with --profile ambulatory, which plants its own");
+            return record::failure(
+                "--episodes takes only \"none\" with --profile ambulatory, which plants its own");
         }
         options.episodes = *episodes;
         options.plantEpisodes = !episodes->empty();
@@ -219,22 +231,37 @@ std::string helpText() {
            "planted in each beat. The same options always give the same files.\n"
            "\n"
            "Options:\n"
-           "  --samples N      length in samples (default " + std::to_string(defaults.lengthSamples) + ", 30 minutes)\n"
+           "  --samples N      length in samples (default " +
+           std::to_string(defaults.lengthSamples) +
+           ", 30 minutes)\n"
            "  --minutes M      length in minutes, instead of --samples\n"
-           "  --hr BPM         mean heart rate, " + record::formatShortest(minHeartRateBpm) + " to " +
-           record::formatShortest(maxHeartRateBpm) + " per minute (default " + record::formatShortest(defaults.heartRateBpm) + ")\n"
-           "  --seed N         seed of the random generator (default " + std::to_string(defaults.seed) + ")\n"
-           "  --noise MV       standard deviation of the noise in mV (default " + record::formatShortest(defaults.noiseMv) + ")\n"
-           "  --wander MV      largest baseline wander in mV (default " + record::formatShortest(defaults.wanderMv) + ")\n"
+           "  --hr BPM         mean heart rate, " +
+           record::formatShortest(minHeartRateBpm) + " to " +
+           record::formatShortest(maxHeartRateBpm) + " per minute (default " +
+           record::formatShortest(defaults.heartRateBpm) +
+           ")\n"
+           "  --seed N         seed of the random generator (default " +
+           std::to_string(defaults.seed) +
+           ")\n"
+           "  --noise MV       standard deviation of the noise in mV (default " +
+           record::formatShortest(defaults.noiseMv) +
+           ")\n"
+           "  --wander MV      largest baseline wander in mV (default " +
+           record::formatShortest(defaults.wanderMv) +
+           ")\n"
            "  --episodes LIST  ST episodes: runs FIRST-LAST:MV of beat numbers (from 1)\n"
            "                   separated by commas, or none\n"
-           "                   (default " + formatEpisodes(defaults.episodes) + ")\n"
+           "                   (default " +
+           formatEpisodes(defaults.episodes) +
+           ")\n"
            "  --record NAME    record name instead of 100\n"
            "  --profile NAME   default, or ambulatory: a Holter-like record at 250 Hz, as\n"
            "                   hard to measure as a real one, with the truth per beat and\n"
            "                   signal in NAME.truth.csv and its ST episodes in NAME.ste\n"
-           "                   (noise " + record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
-           record::formatShortest(ambulatory::defaultWanderMv) + " mV, 30 minutes unless told;\n"
+           "                   (noise " +
+           record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
+           record::formatShortest(ambulatory::defaultWanderMv) +
+           " mV, 30 minutes unless told;\n"
            "                   --episodes takes only none); see docs/ecgsynth.md\n"
            "  -h, --help       show this text\n"
            "Options may also be written --name=VALUE. On success it prints the record\n"

@@ -23,10 +23,12 @@ constexpr int signalFileFormat = 212;
 constexpr const char* headerSuffix = ".hea";
 
 std::string commandComment(const SynthOptions& options) {
-    return " made by: ecgsynth --record " + options.recordName + " --samples " + std::to_string(options.lengthSamples) + " --hr " +
-           record::formatShortest(options.heartRateBpm) + " --seed " + std::to_string(options.seed) +
-           " --noise " + record::formatShortest(options.noiseMv) + " --wander " +
-           record::formatShortest(options.wanderMv) + " --episodes " + formatEpisodes(options.episodes);
+    return " made by: ecgsynth --record " + options.recordName + " --samples " +
+           std::to_string(options.lengthSamples) + " --hr " +
+           record::formatShortest(options.heartRateBpm) + " --seed " +
+           std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
+           " --wander " + record::formatShortest(options.wanderMv) + " --episodes " +
+           formatEpisodes(options.episodes);
 }
 
 // Signal 0 in mV as the header describes it, from the start of the beat's
@@ -39,21 +41,25 @@ beatfile::SignalExcerpt writtenSignal0(const record::RecordHeader& header, std::
         firstSample, beatfile::isolineWindow(beatSample, header.samplingFrequency).first);
     for (std::int64_t sample = excerpt.firstSample; sample <= beatSample; ++sample) {
         excerpt.millivolts.emplace_back(
-            record::toPhysical(header.signals.front(), samples[static_cast<std::size_t>(sample - firstSample)]));
+            record::toPhysical(header.signals.front(),
+                               samples[static_cast<std::size_t>(sample - firstSample)]));
     }
     return excerpt;
 }
 
-beatfile::BeatRecord beatLine(const record::RecordHeader& header, const Beat& beat, std::int64_t firstSample,
-                              const std::vector<int>& signal0) {
-    const beatfile::SignalExcerpt signal = writtenSignal0(header, firstSample, signal0, beat.rSample);
+beatfile::BeatRecord beatLine(const record::RecordHeader& header, const Beat& beat,
+                              std::int64_t firstSample, const std::vector<int>& signal0) {
+    const beatfile::SignalExcerpt signal =
+        writtenSignal0(header, firstSample, signal0, beat.rSample);
     beatfile::BeatRecord line;
     line.beatNumber = beat.number;
-    line.isolineMillivolts = beatfile::measureIsoline(signal, beat.rSample, header.samplingFrequency).value_or(0.0);
+    line.isolineMillivolts =
+        beatfile::measureIsoline(signal, beat.rSample, header.samplingFrequency).value_or(0.0);
     line.sample = beat.rSample;
     line.rrSamples = beat.rrSamples;
     line.code = record::annotationCode::normal;
-    line.rAmplitudeMillivolts = beatfile::rAmplitudeMillivolts(signal, beat.rSample, line.isolineMillivolts);
+    line.rAmplitudeMillivolts =
+        beatfile::rAmplitudeMillivolts(signal, beat.rSample, line.isolineMillivolts);
     return line;
 }
 
@@ -80,7 +86,8 @@ std::vector<record::Annotation> beatAnnotations(const std::vector<Beat>& beats) 
 
 // The names of the record's files in the order they are moved into place:
 // signal files, companions, and the header, which makes the record visible.
-std::vector<std::string> placementOrder(const record::RecordHeader& header, const std::vector<NamedFile>& companions) {
+std::vector<std::string> placementOrder(const record::RecordHeader& header,
+                                        const std::vector<NamedFile>& companions) {
     std::vector<std::string> names;
     for (const record::SignalSpec& signal : header.signals) {
         if (std::find(names.begin(), names.end(), signal.fileName) == names.end()) {
@@ -95,7 +102,8 @@ std::vector<std::string> placementOrder(const record::RecordHeader& header, cons
 }
 
 record::Result<bool> writeIntoScratch(const fs::path& scratch, const record::RecordHeader& header,
-                                      const SynthRecord& record, const std::vector<NamedFile>& companions) {
+                                      const SynthRecord& record,
+                                      const std::vector<NamedFile>& companions) {
     auto written = record::writeRecord(scratch.u8string(), header, record.adcSamples);
     if (!written) {
         return written;
@@ -105,12 +113,15 @@ record::Result<bool> writeIntoScratch(const fs::path& scratch, const record::Rec
 
 // The default record a block at a time: the signal file and the beat file
 // grow as the samples are made, the header comes last with the checksums.
-record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path& scratch, const SynthOptions& options,
-                                                                 std::int64_t blockSamples, std::size_t& beatCount) {
+record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path& scratch,
+                                                                 const SynthOptions& options,
+                                                                 std::int64_t blockSamples,
+                                                                 std::size_t& beatCount) {
     record::RecordHeader header = demoHeaderFields(options);
     const std::string& name = header.recordName;
-    auto signals = record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
-                                                    signalFileFormat, demoSignalCount);
+    auto signals =
+        record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
+                                         signalFileFormat, demoSignalCount);
     if (!signals) {
         return record::failure(signals.error);
     }
@@ -131,13 +142,16 @@ record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path&
         if (auto appended = signals->append(block); !appended) {
             return record::failure(appended.error);
         }
-        const std::int64_t keep = std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(signal0.size()));
+        const std::int64_t keep =
+            std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(signal0.size()));
         signal0.erase(signal0.begin(), signal0.end() - keep);
         signal0First = blockFirst - keep;
         signal0.insert(signal0.end(), block.front().begin(), block.front().end());
         const std::int64_t blockEnd = stream.nextSample;
-        for (; nextBeat < stream.beats.size() && stream.beats[nextBeat].rSample < blockEnd; ++nextBeat) {
-            beatFile->write(beatfile::formatBeatRecord(beatLine(header, stream.beats[nextBeat], signal0First, signal0)));
+        for (; nextBeat < stream.beats.size() && stream.beats[nextBeat].rSample < blockEnd;
+             ++nextBeat) {
+            beatFile->write(beatfile::formatBeatRecord(
+                beatLine(header, stream.beats[nextBeat], signal0First, signal0)));
         }
     }
     if (auto finished = signals->finish(); !finished) {
@@ -197,7 +211,8 @@ std::string truthText(const std::vector<Beat>& beats) {
     return text;
 }
 
-record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header, const SynthRecord& record) {
+record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
+                                                      const SynthRecord& record) {
     const std::string& name = header.recordName;
     auto annotationBytes = record::encodeAnnotations(beatAnnotations(record.beats), name + ".atr");
     if (!annotationBytes) {
@@ -215,14 +230,16 @@ record::Result<fs::path> prepareFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directories(folderPath, error);
     if (error || !fs::is_directory(folderPath, error)) {
-        return record::failure("cannot make folder " + folder + (error ? ": " + error.message() : ""));
+        return record::failure("cannot make folder " + folder +
+                               (error ? ": " + error.message() : ""));
     }
     return record::success(folderPath);
 }
 
 record::Result<bool> writeNamedFiles(const fs::path& folder, const std::vector<NamedFile>& files) {
     for (const NamedFile& file : files) {
-        auto written = record::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
+        auto written =
+            record::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
         if (!written) {
             return written;
         }
@@ -252,11 +269,13 @@ record::Result<bool> writeDemoRecord(const std::string& folder, const record::Re
         fs::remove_all(scratch, ignored);
         return written;
     }
-    return placeRecordFiles(*folderPath, scratch, header.recordName, placementOrder(header, *companions));
+    return placeRecordFiles(*folderPath, scratch, header.recordName,
+                            placementOrder(header, *companions));
 }
 
 record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                         const ScratchWriter& writeIntoScratch, const RenameStep& rename) {
+                                         const ScratchWriter& writeIntoScratch,
+                                         const RenameStep& rename) {
     const auto folderPath = prepareFolder(folder);
     if (!folderPath) {
         return record::failure(folderPath.error);
@@ -277,12 +296,14 @@ record::Result<bool> writeStreamedRecord(const std::string& folder, const std::s
     return placeRecordFiles(*folderPath, scratch, recordName, *names, rename);
 }
 
-record::Result<std::size_t> writeDefaultRecord(const std::string& folder, const SynthOptions& options,
+record::Result<std::size_t> writeDefaultRecord(const std::string& folder,
+                                               const SynthOptions& options,
                                                std::int64_t blockSamples) {
     std::size_t beatCount = 0;
-    const auto written = writeStreamedRecord(folder, options.recordName, [&](const fs::path& scratch) {
-        return writeDefaultIntoScratch(scratch, options, blockSamples, beatCount);
-    });
+    const auto written =
+        writeStreamedRecord(folder, options.recordName, [&](const fs::path& scratch) {
+            return writeDefaultIntoScratch(scratch, options, blockSamples, beatCount);
+        });
     if (!written) {
         return record::failure(written.error);
     }

@@ -36,7 +36,8 @@ std::string truthText(const std::vector<Beat>& beats);
 // The files beside the record: NAME.atr (a normal beat at each R peak),
 // NAME.qrs (its isolines and R amplitudes measured from signal 0 as the header
 // describes it) and NAME.truth.csv.
-record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header, const SynthRecord& record);
+record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
+                                                      const SynthRecord& record);
 
 // Writes the record and its companions into folder (made if missing). All of
 // them are first written into a scratch folder inside it and moved to their
@@ -50,16 +51,20 @@ record::Result<bool> writeDemoRecord(const std::string& folder, const record::Re
 // that memory does not grow with the record's length; the same bytes.
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
 // Gives the number of beats.
-record::Result<std::size_t> writeDefaultRecord(const std::string& folder, const SynthOptions& options,
+record::Result<std::size_t> writeDefaultRecord(const std::string& folder,
+                                               const SynthOptions& options,
                                                std::int64_t blockSamples = defaultBlockSamples);
 
 // The steps every profile shares: the folder made if missing, the files
 // written into a scratch folder by writeIntoScratch (which gives their names
 // in the order of placement, the header last), and put in place.
 record::Result<std::filesystem::path> prepareFolder(const std::string& folder);
-record::Result<bool> writeNamedFiles(const std::filesystem::path& folder, const std::vector<NamedFile>& files);
-using ScratchWriter = std::function<record::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
+record::Result<bool> writeNamedFiles(const std::filesystem::path& folder,
+                                     const std::vector<NamedFile>& files);
+using ScratchWriter =
+    std::function<record::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
 record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                         const ScratchWriter& writeIntoScratch, const RenameStep& rename = renameFile);
+                                         const ScratchWriter& writeIntoScratch,
+                                         const RenameStep& rename = renameFile);
 
 }  // namespace ecgsynth

@@ -6,7 +6,8 @@
 
 namespace ecgsynth {
 
-OutputFile::OutputFile(std::string path, std::ofstream out) : path_(std::move(path)), out_(std::move(out)) {}
+OutputFile::OutputFile(std::string path, std::ofstream out)
+    : path_(std::move(path)), out_(std::move(out)) {}
 
 record::Result<OutputFile> OutputFile::create(const std::string& path) {
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);

@@ -51,7 +51,8 @@ std::error_code renameFile(const fs::path& from, const fs::path& to) {
     return error;
 }
 
-record::Result<bool> recoverCutShortReplacement(const fs::path& folder, const std::string& recordName,
+record::Result<bool> recoverCutShortReplacement(const fs::path& folder,
+                                                const std::string& recordName,
                                                 const RenameStep& rename) {
     const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
     std::error_code error;
@@ -71,8 +72,8 @@ record::Result<bool> recoverCutShortReplacement(const fs::path& folder, const st
         }
         if (holdsOldFile(kept) && !holdsOldFile(inFolder)) {
             if (const std::error_code failed = rename(kept, inFolder)) {
-                return record::failure("cannot move " + kept.u8string() + " back to " + inFolder.u8string() + ": " +
-                                       failed.message());
+                return record::failure("cannot move " + kept.u8string() + " back to " +
+                                       inFolder.u8string() + ": " + failed.message());
             }
         }
     }
@@ -95,8 +96,10 @@ record::Result<bool> makeScratchFolder(const fs::path& scratch) {
     return record::success(true);
 }
 
-record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& scratch, const std::string& recordName,
-                                      const std::vector<std::string>& names, const RenameStep& rename) {
+record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& scratch,
+                                      const std::string& recordName,
+                                      const std::vector<std::string>& names,
+                                      const RenameStep& rename) {
     const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
     const auto fail = [&](const std::string& message, const std::vector<Move>& placed,
                           const std::vector<Move>& movedAside) {
@@ -105,7 +108,8 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
         const bool restored = undo(placed, rename) && undo(movedAside, rename);
         removeQuietly(scratch);
         if (!restored) {
-            return record::failure(message + "; the earlier record's files are in " + aside.u8string());
+            return record::failure(message + "; the earlier record's files are in " +
+                                   aside.u8string());
         }
         removeQuietly(aside);
         return record::failure(message);
@@ -114,7 +118,9 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
     std::vector<Move> movedAside;
     std::error_code error;
     if (!fs::create_directory(aside, error)) {
-        return fail("cannot make folder " + aside.u8string() + (error ? ": " + error.message() : ""), {}, {});
+        return fail("cannot make folder " + aside.u8string() +
+                        (error ? ": " + error.message() : ""),
+                    {}, {});
     }
     for (const char* suffix : recordFileSuffixes) {
         const std::string name = recordName + suffix;
@@ -123,7 +129,8 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
             continue;
         }
         if (const std::error_code failed = rename(move.from, move.to)) {
-            return fail("cannot move " + move.from.u8string() + " aside: " + failed.message(), {}, movedAside);
+            return fail("cannot move " + move.from.u8string() + " aside: " + failed.message(), {},
+                        movedAside);
         }
         movedAside.push_back(move);
     }
@@ -134,7 +141,8 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
     for (const std::string& name : names) {
         const Move move{scratch / fs::u8path(name), folder / fs::u8path(name)};
         if (const std::error_code failed = rename(move.from, move.to)) {
-            return fail("cannot put " + move.to.u8string() + " in place: " + failed.message(), placed, movedAside);
+            return fail("cannot put " + move.to.u8string() + " in place: " + failed.message(),
+                        placed, movedAside);
         }
         placed.push_back(move);
     }

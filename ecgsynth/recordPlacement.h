@@ -18,29 +18,35 @@ namespace ecgsynth {
 // Every suffix that ecgsynth writes after a record's name, with either profile:
 // files of an older record under these names are replaced or removed, so no
 // stale truth file outlives the record it describes.
-inline constexpr const char* recordFileSuffixes[] = {".dat", ".atr", ".qrs", ".truth.csv", ".ste", ".hea"};
+inline constexpr const char* recordFileSuffixes[] = {".dat",       ".atr", ".qrs",
+                                                     ".truth.csv", ".ste", ".hea"};
 
 // One rename; a parameter so that the tests can make any step fail.
-using RenameStep = std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>;
+using RenameStep = std::function<std::error_code(const std::filesystem::path& from,
+                                                 const std::filesystem::path& to)>;
 std::error_code renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A run that was killed in the middle of a replacement leaves the older
 // record's files in the folder .NAME.previous: this puts them back, so the
 // folder again holds the older record whole (a no-op when nothing is left).
 // Every run starts with it, before it makes its scratch folder.
-record::Result<bool> recoverCutShortReplacement(const std::filesystem::path& folder, const std::string& recordName,
+record::Result<bool> recoverCutShortReplacement(const std::filesystem::path& folder,
+                                                const std::string& recordName,
                                                 const RenameStep& rename = renameFile);
 
 // The folder for the files of a run on recordName inside folder, left empty
 // (a leftover of a run that was cut short is removed).
-std::filesystem::path scratchFolder(const std::filesystem::path& folder, const std::string& recordName);
+std::filesystem::path scratchFolder(const std::filesystem::path& folder,
+                                    const std::string& recordName);
 record::Result<bool> makeScratchFolder(const std::filesystem::path& scratch);
 
 // Moves scratch/NAME for every name of names (in that order; the header
 // last) to folder/NAME, replacing the record recordName there as above, and
 // removes the scratch folder whatever happens.
-record::Result<bool> placeRecordFiles(const std::filesystem::path& folder, const std::filesystem::path& scratch,
-                                      const std::string& recordName, const std::vector<std::string>& names,
+record::Result<bool> placeRecordFiles(const std::filesystem::path& folder,
+                                      const std::filesystem::path& scratch,
+                                      const std::string& recordName,
+                                      const std::vector<std::string>& names,
                                       const RenameStep& rename = renameFile);
 
 }  // namespace ecgsynth

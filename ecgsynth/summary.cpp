@@ -12,11 +12,13 @@ std::string signedMv(double mv) { return (mv > 0 ? "+" : "") + record::formatSho
 
 }  // namespace
 
-std::string summaryText(const std::string& folder, const SynthOptions& options, std::size_t beatCount) {
-    std::string text = "record " + options.recordName + " written to " + folder + ": " +
-                       std::to_string(options.lengthSamples) + " samples (" +
-                       record::formatShortest(static_cast<double>(options.lengthSamples) / samplesPerMinute) +
-                       " min), " + std::to_string(beatCount) + " beats\n";
+std::string summaryText(const std::string& folder, const SynthOptions& options,
+                        std::size_t beatCount) {
+    std::string text =
+        "record " + options.recordName + " written to " + folder + ": " +
+        std::to_string(options.lengthSamples) + " samples (" +
+        record::formatShortest(static_cast<double>(options.lengthSamples) / samplesPerMinute) +
+        " min), " + std::to_string(beatCount) + " beats\n";
     text += "planted ST deviations:";
     if (options.episodes.empty()) {
         text += " none";

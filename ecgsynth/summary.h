@@ -9,6 +9,7 @@
 namespace ecgsynth {
 
 // Two lines: the record, its length and its beats; then the planted episodes.
-std::string summaryText(const std::string& folder, const SynthOptions& options, std::size_t beatCount);
+std::string summaryText(const std::string& folder, const SynthOptions& options,
+                        std::size_t beatCount);
 
 }  // namespace ecgsynth

@@ -21,14 +21,16 @@ struct SampleSpan {
 
 SampleSpan beatSamples(const Beat& beat) {
     const WaveSpan span = beatSpanSeconds(beat.shapeRrSeconds);
-    return {beat.rSample + static_cast<std::int64_t>(std::floor(span.startSeconds * samplesPerSecond)),
-            beat.rSample + static_cast<std::int64_t>(std::ceil(span.endSeconds * samplesPerSecond))};
+    return {beat.rSample +
+                static_cast<std::int64_t>(std::floor(span.startSeconds * samplesPerSecond)),
+            beat.rSample +
+                static_cast<std::int64_t>(std::ceil(span.endSeconds * samplesPerSecond))};
 }
 
 }  // namespace
 
-std::size_t addBeatWaves(const std::vector<Beat>& beats, std::size_t firstBeat, const LeadShape& lead,
-                         std::int64_t firstSample, std::vector<double>& mv) {
+std::size_t addBeatWaves(const std::vector<Beat>& beats, std::size_t firstBeat,
+                         const LeadShape& lead, std::int64_t firstSample, std::vector<double>& mv) {
     const std::int64_t lastSample = firstSample + static_cast<std::int64_t>(mv.size()) - 1;
     // A beat's span starts a fixed time before its R peak, so the starts come
     // in beat order; the ends need not, hence the skip below.
@@ -71,8 +73,10 @@ DefaultStream startDefaultStream(const SynthOptions& options) {
     const double durationSeconds = static_cast<double>(options.lengthSamples) / samplesPerSecond;
     for (std::size_t signal = 0; signal < demoSignalCount; ++signal) {
         const auto channel = static_cast<std::uint32_t>(signal);
-        std::mt19937_64 wanderGenerator = makeGenerator(options.seed, RandomStream::wander, channel);
-        stream.wander.push_back(makeSmoothCurve(wanderGenerator, wanderKnotSeconds, durationSeconds));
+        std::mt19937_64 wanderGenerator =
+            makeGenerator(options.seed, RandomStream::wander, channel);
+        stream.wander.push_back(
+            makeSmoothCurve(wanderGenerator, wanderKnotSeconds, durationSeconds));
         stream.noise.push_back(makeGenerator(options.seed, RandomStream::noise, channel));
         stream.firstBeat.push_back(0);
     }
@@ -85,14 +89,16 @@ std::vector<std::vector<int>> nextDefaultBlock(DefaultStream& stream, std::int64
     std::vector<std::vector<int>> block;
     for (std::size_t signal = 0; signal < demoSignalCount; ++signal) {
         std::vector<double> mv(static_cast<std::size_t>(count), 0.0);
-        stream.firstBeat[signal] =
-            addBeatWaves(stream.beats, stream.firstBeat[signal], demoSignals[signal].shape, first, mv);
+        stream.firstBeat[signal] = addBeatWaves(stream.beats, stream.firstBeat[signal],
+                                                demoSignals[signal].shape, first, mv);
         std::vector<int> adc;
         adc.reserve(mv.size());
         for (std::size_t k = 0; k < mv.size(); ++k) {
-            const double seconds = static_cast<double>(first + static_cast<std::int64_t>(k)) / samplesPerSecond;
-            const double value = mv[k] + stream.options.wanderMv * curveValue(stream.wander[signal], seconds) +
-                                 stream.options.noiseMv * standardNormal(stream.noise[signal]);
+            const double seconds =
+                static_cast<double>(first + static_cast<std::int64_t>(k)) / samplesPerSecond;
+            const double value =
+                mv[k] + stream.options.wanderMv * curveValue(stream.wander[signal], seconds) +
+                stream.options.noiseMv * standardNormal(stream.noise[signal]);
             adc.push_back(toAdc(value));
         }
         block.push_back(std::move(adc));

@@ -17,13 +17,14 @@
 
 namespace ecgsynth {
 
-struct SignalSpec {
+// One signal of the demo record: its name in the header and the shape of its waves.
+struct DemoLead {
     const char* description;
     LeadShape shape;
 };
 
 // Signal 0 carries the planted ST deviations that the truth file lists.
-inline constexpr SignalSpec demoSignals[] = {
+inline constexpr DemoLead demoSignals[] = {
     {"MLII", mliiShape},
     {"V5", v5Shape},
 };
@@ -41,8 +42,8 @@ std::vector<double> cleanSignalMv(const std::vector<Beat>& beats, const LeadShap
 // Adds the waves of the beats from firstBeat on to mv, whose entry i is
 // sample firstSample + i, beat after beat. Returns the first beat that may
 // still reach a sample after the block.
-std::size_t addBeatWaves(const std::vector<Beat>& beats, std::size_t firstBeat, const LeadShape& lead,
-                         std::int64_t firstSample, std::vector<double>& mv);
+std::size_t addBeatWaves(const std::vector<Beat>& beats, std::size_t firstBeat,
+                         const LeadShape& lead, std::int64_t firstSample, std::vector<double>& mv);
 
 // mV to converter units: rounded to the nearest unit and held inside the
 // converter's range.

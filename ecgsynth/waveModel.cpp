@@ -19,11 +19,14 @@ constexpr BumpTiming sTiming{0.020, 0.013};
 
 // Rounding slack for the sums below, far under one sample.
 constexpr double timingSlackSeconds = 1e-12;
-static_assert(pTiming.centreSeconds + pTiming.halfWidthSeconds <= prSegmentStartSeconds + timingSlackSeconds,
+static_assert(pTiming.centreSeconds + pTiming.halfWidthSeconds <=
+                  prSegmentStartSeconds + timingSlackSeconds,
               "the P wave must be over before the PR segment");
-static_assert(qTiming.centreSeconds - qTiming.halfWidthSeconds >= prSegmentEndSeconds - timingSlackSeconds,
+static_assert(qTiming.centreSeconds - qTiming.halfWidthSeconds >=
+                  prSegmentEndSeconds - timingSlackSeconds,
               "the Q wave must not begin inside the PR segment");
-static_assert(sTiming.centreSeconds + sTiming.halfWidthSeconds <= qrsEndSeconds + timingSlackSeconds &&
+static_assert(sTiming.centreSeconds + sTiming.halfWidthSeconds <=
+                      qrsEndSeconds + timingSlackSeconds &&
                   rTiming.centreSeconds + rTiming.halfWidthSeconds <= qrsEndSeconds,
               "the QRS must be over by qrsEndSeconds");
 
@@ -90,7 +93,8 @@ double tWave(const TTiming& t, double timeSeconds) {
 // back to 0 by the T wave's peak: the ST deviation merges into the T wave.
 double stProfile(const TTiming& t, double timeSeconds) {
     if (timeSeconds < t.startSeconds) {
-        return smoothStep((timeSeconds - stRiseStartSeconds) / (stRiseEndSeconds - stRiseStartSeconds));
+        return smoothStep((timeSeconds - stRiseStartSeconds) /
+                          (stRiseEndSeconds - stRiseStartSeconds));
     }
     return 1.0 - smoothStep((timeSeconds - t.startSeconds) / (t.peakSeconds - t.startSeconds));
 }
@@ -106,9 +110,10 @@ double tWaveStartSeconds(double rrSeconds) { return tTiming(rrSeconds).startSeco
 double beatValueMv(const LeadShape& lead, double timeSeconds, double rrSeconds, double stMv,
                    double amplitudeScale) {
     const TTiming t = tTiming(rrSeconds);
-    const double waves = lead.pMv * wave(pTiming, timeSeconds) + lead.qMv * wave(qTiming, timeSeconds) +
-                         lead.rMv * wave(rTiming, timeSeconds) + lead.sMv * wave(sTiming, timeSeconds) +
-                         lead.tMv * tWave(t, timeSeconds);
+    const double waves = lead.pMv * wave(pTiming, timeSeconds) +
+                         lead.qMv * wave(qTiming, timeSeconds) +
+                         lead.rMv * wave(rTiming, timeSeconds) +
+                         lead.sMv * wave(sTiming, timeSeconds) + lead.tMv * tWave(t, timeSeconds);
     return amplitudeScale * waves + lead.stShare * stMv * stProfile(t, timeSeconds);
 }
 

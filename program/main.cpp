@@ -5,7 +5,7 @@
 #include "beatformat/beatReading.h"
 #include "beatformat/beatSlots.h"
 #include "program/beatDecision.h"
-#include "program/numberText.h"
+#include "program/numberNotation.h"
 #include "program/platform.h"
 #include "program/probeFailure.h"
 #include "program/sampler.h"

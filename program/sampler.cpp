@@ -4,7 +4,7 @@
 #include "program/sampler.h"
 
 #include "program/answerFile.h"
-#include "program/numberText.h"
+#include "program/numberNotation.h"
 #include "program/platform.h"
 
 #include <fstream>

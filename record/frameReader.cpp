@@ -3,7 +3,7 @@
 // frames with its skew.
 #include "record/frameReader.h"
 
-#include "record/platform.h"
+#include "record/pathSyntax.h"
 #include "record/recordSearch.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "record/byteFile.h"
 #include "record/numberText.h"
-#include "record/platform.h"
+#include "record/pathSyntax.h"
 
 #include <cstdlib>
 

@@ -24,7 +24,7 @@ using testsupport::runShell;
 using testsupport::ShellResult;
 namespace code = record::annotationCode;
 
-const std::string beatfileProgram = testsupport::shellQuote(BEATFILE_PROGRAM);
+const std::string beatfileProgram = testsupport::shellQuote(BEATFILE_PATH);
 
 // Runs beatfile with WFDB unset (so the current folder is searched) unless
 // wfdb says otherwise.

@@ -12,18 +12,29 @@ namespace {
 
 using beatformat::EntryKind;
 
-// "n:VALUE" for each number read, then "end" or "not a number".
-std::string entriesOf(const std::string& text) {
-    std::istringstream beats(text);
+// More entries than any text here holds: a reading that never reports its end
+// fails the test instead of hanging it.
+constexpr int entryLimit = 64;
+
+// "n:VALUE" for each number read, then "end", "not a number", "unreadable", or
+// "no end" after entryLimit numbers.
+std::string entriesOf(std::istream& beats) {
     std::string read;
-    for (;;) {
+    for (int entries = 0; entries < entryLimit; ++entries) {
         const beatformat::BeatEntry entry = beatformat::readBeatEntry(beats);
         if (entry.kind == EntryKind::end) return read + "end";
         if (entry.kind == EntryKind::notANumber) return read + "not a number";
+        if (entry.kind == EntryKind::unreadable) return read + "unreadable";
         std::ostringstream number;
         number << entry.value;
         read += "n:" + number.str() + " ";
     }
+    return read + "no end";
+}
+
+std::string entriesOf(const std::string& text) {
+    std::istringstream beats(text);
+    return entriesOf(beats);
 }
 
 TEST(BeatFile, EntriesNumbersAndTheirEnd) {
@@ -47,6 +58,13 @@ TEST(BeatFile, EntriesNumbersAndTheirEnd) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(entriesOf(c.text), c.entries);
     }
+}
+
+// A stream without a file behind it stands for one whose reading fails (a
+// folder opened as a file): unreadable at once, never an empty beat file.
+TEST(BeatFile, AFailingReadIsUnreadableNotTheEnd) {
+    std::istream noFile(nullptr);
+    EXPECT_EQ(entriesOf(noFile), "unreadable");
 }
 
 TEST(BeatFile, NumbersAreReadInSinglePrecision) {

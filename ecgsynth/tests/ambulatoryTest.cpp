@@ -84,19 +84,22 @@ struct ReadBack {
     std::vector<record::Annotation> episodeMarks;
     Written written;
 
-    ReadBack(const SynthOptions& options, const Parts& parts = Parts{}, std::int64_t blockSamples = defaultBlockSamples) {
+    ReadBack(const SynthOptions& options, const Parts& parts = Parts{},
+             std::int64_t blockSamples = defaultBlockSamples) {
         const auto made = writeRecord(folder.path().string(), options, blockSamples, parts);
         EXPECT_TRUE(made) << made.error;
         if (!made) {
             return;
         }
         written = *made;
-        auto window = record::readDigital("100", {folder.path().string()}, {0, 1}, 0, options.lengthSamples);
+        auto window =
+            record::readDigital("100", {folder.path().string()}, {0, 1}, 0, options.lengthSamples);
         EXPECT_TRUE(window) << window.error;
         adc = window->samples;
         truth = readTruth(testsupport::readFile(folder / "100.truth.csv"));
         beats = *record::parseAnnotations(testsupport::readFile(folder / "100.atr"), "100.atr");
-        episodeMarks = *record::parseAnnotations(testsupport::readFile(folder / "100.ste"), "100.ste");
+        episodeMarks =
+            *record::parseAnnotations(testsupport::readFile(folder / "100.ste"), "100.ste");
     }
     double mv(int signal, std::int64_t sample) const {
         return adc[static_cast<std::size_t>(signal)][static_cast<std::size_t>(sample)] * adcStepMv;
@@ -111,7 +114,8 @@ TEST(AmbulatoryTruth, AgreesWithTheWrittenSignalToTheConverterStep) {
     const double halfStep = adcStepMv / 2 + 1e-6;
     std::size_t kinkAtJ = 0;
     for (const Truth& t : record.truth) {
-        SCOPED_TRACE("beat at " + std::to_string(t.annotationSample) + ", signal " + std::to_string(t.signal));
+        SCOPED_TRACE("beat at " + std::to_string(t.annotationSample) + ", signal " +
+                     std::to_string(t.signal));
         ASSERT_NEAR(record.mv(t.signal, t.jSample + 15) - t.isoelectricMv, t.st60Mv, halfStep);
         ASSERT_NEAR(record.mv(t.signal, t.jSample + 20) - t.isoelectricMv, t.st80Mv, halfStep);
         // The isoelectric level is the PR segment just before the QRS, which
@@ -119,7 +123,8 @@ TEST(AmbulatoryTruth, AgreesWithTheWrittenSignalToTheConverterStep) {
         // before an ectopic one's.
         const bool ectopic = t.type == "V";
         double nearest = 1e9;
-        for (std::int64_t k = t.annotationSample - (ectopic ? 11 : 6); k <= t.annotationSample + (ectopic ? 1 : 6); ++k) {
+        for (std::int64_t k = t.annotationSample - (ectopic ? 11 : 6);
+             k <= t.annotationSample + (ectopic ? 1 : 6); ++k) {
             nearest = std::min(nearest, std::abs(record.mv(t.signal, k) - t.isoelectricMv));
         }
         ASSERT_LE(nearest, halfStep);
@@ -133,7 +138,8 @@ TEST(AmbulatoryTruth, AgreesWithTheWrittenSignalToTheConverterStep) {
         // second differences stay within rounding and a gentle curve), while
         // the samples before J bend away from that line.
         const auto bend = [&](std::int64_t k) {
-            return std::abs(record.mv(t.signal, k - 1) - 2 * record.mv(t.signal, k) + record.mv(t.signal, k + 1));
+            return std::abs(record.mv(t.signal, k - 1) - 2 * record.mv(t.signal, k) +
+                            record.mv(t.signal, k + 1));
         };
         for (std::int64_t k = t.jSample + 1; k <= t.jSample + 4; ++k) {
             ASSERT_LE(bend(k), 2 * adcStepMv + 0.006) << "sample J+" << (k - t.jSample);
@@ -178,8 +184,9 @@ TEST(AmbulatoryTruth, WanderMovesTheIsoelectricLevelButNotTheDeviations) {
         ASSERT_EQ(still.truth[i].jSample, wandering.truth[i].jSample);
         ASSERT_EQ(still.truth[i].st60Mv, wandering.truth[i].st60Mv);
         ASSERT_EQ(still.truth[i].st80Mv, wandering.truth[i].st80Mv);
-        largestLevelChange = std::max(largestLevelChange,
-                                      std::abs(still.truth[i].isoelectricMv - wandering.truth[i].isoelectricMv));
+        largestLevelChange =
+            std::max(largestLevelChange,
+                     std::abs(still.truth[i].isoelectricMv - wandering.truth[i].isoelectricMv));
     }
     EXPECT_GT(largestLevelChange, 0.02);
 }
@@ -194,7 +201,8 @@ TEST(AmbulatoryEpisodes, RampInAndOutAsMarked) {
     const ReadBack record(options, Parts{false, false});
     ASSERT_GE(record.written.episodes, 3u);
     for (std::size_t i = 1; i < record.episodeMarks.size(); ++i) {
-        ASSERT_LE(record.episodeMarks[i - 1].sample, record.episodeMarks[i].sample) << "in time order";
+        ASSERT_LE(record.episodeMarks[i - 1].sample, record.episodeMarks[i].sample)
+            << "in time order";
     }
     for (const record::Annotation& mark : record.episodeMarks) {
         EXPECT_EQ(mark.code, record::annotationCode::stChange);
@@ -218,7 +226,8 @@ TEST(AmbulatoryEpisodes, RampInAndOutAsMarked) {
     const auto deviation = [&](int signal, std::int64_t sample) {
         const Truth* nearest = nullptr;
         for (const Truth* t : bySignal[signal]) {
-            if (t->type == "N" && (!nearest || std::abs(t->jSample - sample) < std::abs(nearest->jSample - sample))) {
+            if (t->type == "N" &&
+                (!nearest || std::abs(t->jSample - sample) < std::abs(nearest->jSample - sample))) {
                 nearest = t;
             }
         }
@@ -228,8 +237,10 @@ TEST(AmbulatoryEpisodes, RampInAndOutAsMarked) {
     std::size_t seen = 0;
     for (int signal = 0; signal < 2; ++signal) {
         for (const record::StEpisode& episode :
-             record::stEpisodesOfSignal(record.episodeMarks, signal, static_cast<std::int64_t>(record.adc[0].size()))) {
-            SCOPED_TRACE("episode at " + std::to_string(episode.onsetSample) + " in signal " + std::to_string(signal));
+             record::stEpisodesOfSignal(record.episodeMarks, signal,
+                                        static_cast<std::int64_t>(record.adc[0].size()))) {
+            SCOPED_TRACE("episode at " + std::to_string(episode.onsetSample) + " in signal " +
+                         std::to_string(signal));
             ++seen;
             ASSERT_TRUE(episode.extremeSample.has_value());
             const double extreme = episode.extremeMicrovolts / 1000.0;
@@ -275,8 +286,10 @@ TEST(AmbulatoryBeats, AnnotationsWidthsAndEctopicBeatsAsInHolterRecords) {
         std::size_t normal = 0;
         for (std::size_t i = 0; i < plan.beats.size(); ++i) {
             const AmbulatoryBeat& beat = plan.beats[i];
-            const double width = static_cast<double>(beat.jSample - beat.onsetSample) / samplesPerSecond;
-            const double fromOnset = static_cast<double>(beat.annotationSample - beat.onsetSample) / samplesPerSecond;
+            const double width =
+                static_cast<double>(beat.jSample - beat.onsetSample) / samplesPerSecond;
+            const double fromOnset =
+                static_cast<double>(beat.annotationSample - beat.onsetSample) / samplesPerSecond;
             if (i > 0) {
                 ASSERT_GT(beat.annotationSample, plan.beats[i - 1].annotationSample);
             }

@@ -24,9 +24,9 @@ TEST(CommandLine, DefaultsNeedOnlyTheFolder) {
 }
 
 TEST(CommandLine, EachOptionSetsItsValue) {
-    const auto command = parseCommandLine({"--samples", "7200", "--hr=60", "out", "--seed", "9223372036854775807",
-                                           "--noise", "0.01", "--wander=0", "--episodes", "5-6:-0.1",
-                                           "--record", "demo_2"});
+    const auto command = parseCommandLine({"--samples", "7200", "--hr=60", "out", "--seed",
+                                           "9223372036854775807", "--noise", "0.01", "--wander=0",
+                                           "--episodes", "5-6:-0.1", "--record", "demo_2"});
     ASSERT_TRUE(command) << command.error;
     const SynthOptions& options = command->options;
     EXPECT_EQ(command->folder, "out");
@@ -38,7 +38,8 @@ TEST(CommandLine, EachOptionSetsItsValue) {
     EXPECT_EQ(formatEpisodes(options.episodes), "5-6:-0.1");
     EXPECT_EQ(options.recordName, "demo_2");
 
-    const auto minutes = parseCommandLine({"--minutes", "2.5", "--episodes", "none", "--", "--odd-folder"});
+    const auto minutes =
+        parseCommandLine({"--minutes", "2.5", "--episodes", "none", "--", "--odd-folder"});
     ASSERT_TRUE(minutes) << minutes.error;
     EXPECT_EQ(minutes->options.lengthSamples, 54000);
     EXPECT_TRUE(minutes->options.episodes.empty());
@@ -57,8 +58,8 @@ TEST(CommandLine, AmbulatoryProfileBringsItsOwnDefaultsAndRate) {
     EXPECT_TRUE(plain->options.plantEpisodes);
     EXPECT_EQ(plain->options.recordName, "100");
 
-    const auto given = parseCommandLine(
-        {"--minutes", "1440", "--noise=0.02", "--episodes", "none", "out", "--profile=ambulatory", "--wander", "0"});
+    const auto given = parseCommandLine({"--minutes", "1440", "--noise=0.02", "--episodes", "none",
+                                         "out", "--profile=ambulatory", "--wander", "0"});
     ASSERT_TRUE(given) << given.error;
     EXPECT_EQ(given->options.lengthSamples, 21600000);
     EXPECT_EQ(given->options.noiseMv, 0.02);
@@ -97,8 +98,9 @@ TEST(CommandLine, HelpWinsOverEverythingAfterIt) {
         EXPECT_TRUE(command->showHelp);
     }
     const std::string help = helpText();
-    for (const char* option : {"--samples", "--minutes", "--hr", "--seed", "--noise", "--wander", "--episodes",
-                               "--record", "--profile NAME", "--help", "11-20:0.15,31-40:0.3,51-60:-0.2,71-80:0.5"}) {
+    for (const char* option :
+         {"--samples", "--minutes", "--hr", "--seed", "--noise", "--wander", "--episodes",
+          "--record", "--profile NAME", "--help", "11-20:0.15,31-40:0.3,51-60:-0.2,71-80:0.5"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -112,7 +114,8 @@ TEST(CommandLine, MistakesGiveOneClearMessage) {
         {{"a", "b"}, "one output folder expected, got \"a\" and \"b\""},
         {{"--bogus", "1", "d"}, "unknown option \"--bogus\" (see --help)"},
         {{"d", "--seed"}, "\"--seed\" needs a value (see --help)"},
-        {{"--seed", "-1", "d"}, "--seed needs a whole number from 0 to 9223372036854775807, not \"-1\""},
+        {{"--seed", "-1", "d"},
+         "--seed needs a whole number from 0 to 9223372036854775807, not \"-1\""},
         {{"--seed", "9223372036854775808", "d"},
          "--seed needs a whole number from 0 to 9223372036854775807, not \"9223372036854775808\""},
         {{"--hr", "151", "d"}, "--hr needs a number from 30 to 150, not \"151\""},
@@ -122,17 +125,22 @@ TEST(CommandLine, MistakesGiveOneClearMessage) {
         {{"--hr=", "d"}, "--hr needs a number from 30 to 150, not \"\""},
         {{"--noise", "-0.1", "d"}, "--noise needs a number from 0 to 0.5, not \"-0.1\""},
         {{"--wander", "1e3", "d"}, "--wander needs a number from 0 to 1, not \"1e3\""},
-        {{"--samples", "0", "d"}, "--samples needs a length from 1 sample to 31104000 samples (24 hours), not \"0\""},
+        {{"--samples", "0", "d"},
+         "--samples needs a length from 1 sample to 31104000 samples (24 hours), not \"0\""},
         {{"--samples", "1.5", "d"},
          "--samples needs a length from 1 sample to 31104000 samples (24 hours), not \"1.5\""},
         {{"--minutes", "1441", "d"},
          "--minutes needs a length from 1 sample to 31104000 samples (24 hours), not \"1441\""},
-        {{"--record", "a/b", "d"}, "--record needs a name of letters, digits and underscores, not \"a/b\""},
+        {{"--record", "a/b", "d"},
+         "--record needs a name of letters, digits and underscores, not \"a/b\""},
         {{"--episodes", "11-20", "d"}, "bad ST episode \"11-20\": expected FIRST-LAST:MV"},
-        {{"--episodes", "0-20:0.1", "d"}, "bad ST episode \"0-20:0.1\": beat numbers are whole numbers from 1"},
-        {{"--episodes", "20-11:0.1", "d"}, "bad ST episode \"20-11:0.1\": the first beat comes after the last"},
+        {{"--episodes", "0-20:0.1", "d"},
+         "bad ST episode \"0-20:0.1\": beat numbers are whole numbers from 1"},
+        {{"--episodes", "20-11:0.1", "d"},
+         "bad ST episode \"20-11:0.1\": the first beat comes after the last"},
         {{"--episodes", "1-2:x", "d"}, "bad ST episode \"1-2:x\": the deviation is not a number"},
-        {{"--episodes", "1-2:2.5", "d"}, "bad ST episode \"1-2:2.5\": the deviation is beyond +-2 mV"},
+        {{"--episodes", "1-2:2.5", "d"},
+         "bad ST episode \"1-2:2.5\": the deviation is beyond +-2 mV"},
         {{"--episodes", "1-2:0.1,", "d"}, "bad ST episode \"\": expected FIRST-LAST:MV"},
         {{"--episodes", "30-40:0.1,1-30:0.2", "d"}, "ST episodes 1-30 and 30-40 overlap"},
     };

@@ -73,8 +73,8 @@ protected:
 };
 
 TEST_F(WrittenRecord, LeavesExactlyTheFiveFiles) {
-    EXPECT_EQ(folderNames(folder.path()),
-              (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.qrs", "100.truth.csv"}));
+    EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"100.atr", "100.dat", "100.hea",
+                                                                    "100.qrs", "100.truth.csv"}));
 }
 
 TEST_F(WrittenRecord, HeaderReadsBackWithTheFieldsOfTheDemoRecord) {
@@ -101,20 +101,24 @@ TEST_F(WrittenRecord, HeaderReadsBackWithTheFieldsOfTheDemoRecord) {
     }
     ASSERT_EQ(parsed->comments.size(), 1u);
     EXPECT_EQ(parsed->comments[0],
-              " made by: ecgsynth --record 100 --samples 7200 --hr 75 --seed 1 --noise 0.0015 --wander 0.04 "
+              " made by: ecgsynth --record 100 --samples 7200 --hr 75 --seed 1 --noise 0.0015 "
+              "--wander 0.04 "
               "--episodes 3-5:0.3,8-9:-0.2");
 }
 
 TEST_F(WrittenRecord, SamplesReadBackThroughTheRecordLibrary) {
-    const auto window = record::readDigital("100", {folder.path().string()}, {0, 1}, 0, options.lengthSamples);
+    const auto window =
+        record::readDigital("100", {folder.path().string()}, {0, 1}, 0, options.lengthSamples);
     ASSERT_TRUE(window) << window.error;
     EXPECT_EQ(window->samples, record.adcSamples);
     // 212 holds two 12-bit samples in three bytes: one frame of two signals.
-    EXPECT_EQ(fs::file_size(folder / "100.dat"), static_cast<std::uintmax_t>(options.lengthSamples * 3));
+    EXPECT_EQ(fs::file_size(folder / "100.dat"),
+              static_cast<std::uintmax_t>(options.lengthSamples * 3));
 }
 
 TEST_F(WrittenRecord, AnnotationFileHoldsANormalBeatAtEachRPeak) {
-    const auto annotations = record::parseAnnotations(testsupport::readFile(folder / "100.atr"), "100.atr");
+    const auto annotations =
+        record::parseAnnotations(testsupport::readFile(folder / "100.atr"), "100.atr");
     ASSERT_TRUE(annotations) << annotations.error;
     ASSERT_EQ(annotations->size(), record.beats.size());
     for (std::size_t i = 0; i < record.beats.size(); ++i) {
@@ -135,7 +139,9 @@ TEST_F(WrittenRecord, BeatFileHasSixNumbersABeatMeasuredFromTheWrittenSignal) {
     const std::vector<std::string> beatLines = lines(testsupport::readFile(folder / "100.qrs"));
     ASSERT_EQ(beatLines.size(), record.beats.size());
     const std::vector<int>& adc = record.adcSamples[0];
-    const auto mv = [&](std::int64_t sample) { return (adc[static_cast<std::size_t>(sample)] - 1024) / 200.0; };
+    const auto mv = [&](std::int64_t sample) {
+        return (adc[static_cast<std::size_t>(sample)] - 1024) / 200.0;
+    };
     for (std::size_t i = 0; i < record.beats.size(); ++i) {
         SCOPED_TRACE(beatLines[i]);
         const Beat& beat = record.beats[i];
@@ -158,7 +164,8 @@ TEST_F(WrittenRecord, BeatFileHasSixNumbersABeatMeasuredFromTheWrittenSignal) {
         EXPECT_EQ(number, static_cast<double>(i + 1));
         EXPECT_NEAR(isoline, median, 5e-7);
         EXPECT_EQ(sample, static_cast<double>(beat.rSample));
-        EXPECT_EQ(rr, i == 0 ? 0.0 : static_cast<double>(beat.rSample - record.beats[i - 1].rSample));
+        EXPECT_EQ(rr,
+                  i == 0 ? 0.0 : static_cast<double>(beat.rSample - record.beats[i - 1].rSample));
         EXPECT_EQ(code, 1.0);
         EXPECT_NEAR(rAmplitude, mv(beat.rSample) - median, 5e-7);
         EXPECT_GT(rAmplitude, 1.0) << "an R wave of about 1.2 mV";
@@ -186,7 +193,8 @@ TEST(DemoRecordWrite, AFailureLeavesNothingOfTheRunBehind) {
     fs::create_directory(folder / "100.hea");
     const auto blocked = writeDemoRecord(folder.path().string(), header, record);
     ASSERT_FALSE(blocked);
-    EXPECT_EQ(blocked.error.rfind("cannot put " + (folder / "100.hea").string() + " in place: ", 0), 0u)
+    EXPECT_EQ(blocked.error.rfind("cannot put " + (folder / "100.hea").string() + " in place: ", 0),
+              0u)
         << blocked.error;
     EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"100.hea"});
 
@@ -194,7 +202,8 @@ TEST(DemoRecordWrite, AFailureLeavesNothingOfTheRunBehind) {
     testsupport::writeFile(folder / "plain", "x");
     const auto noFolder = writeDemoRecord((folder / "plain" / "demo").string(), header, record);
     ASSERT_FALSE(noFolder);
-    EXPECT_EQ(noFolder.error.rfind("cannot make folder " + (folder / "plain" / "demo").string(), 0), 0u)
+    EXPECT_EQ(noFolder.error.rfind("cannot make folder " + (folder / "plain" / "demo").string(), 0),
+              0u)
         << noFolder.error;
 }
 
@@ -209,9 +218,10 @@ TEST(DemoRecordWrite, ANewRunReplacesAnOlderRecordAndAnyScratchLeftBehind) {
     options.seed = 7;
     record = synthesize(options);
     ASSERT_TRUE(writeDemoRecord(folder.path().string(), demoHeader(options, record), record));
-    EXPECT_EQ(folderNames(folder.path()),
-              (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.qrs", "100.truth.csv"}));
-    const auto window = record::readDigital("100", {folder.path().string()}, {0, 1}, 0, options.lengthSamples);
+    EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"100.atr", "100.dat", "100.hea",
+                                                                    "100.qrs", "100.truth.csv"}));
+    const auto window =
+        record::readDigital("100", {folder.path().string()}, {0, 1}, 0, options.lengthSamples);
     ASSERT_TRUE(window) << window.error;
     EXPECT_EQ(window->samples, record.adcSamples);
 }
@@ -227,7 +237,8 @@ TEST(DemoRecordWrite, DefaultRecordKeepsItsPinnedChecksums) {
               "100 2 360 648000\n"
               "100.dat 212 200 11 1024 1023 -12858 0 MLII\n"
               "100.dat 212 200 11 1024 1021 8694 0 V5\n"
-              "# made by: ecgsynth --record 100 --samples 648000 --hr 75 --seed 1 --noise 0.0015 --wander 0.04 "
+              "# made by: ecgsynth --record 100 --samples 648000 --hr 75 --seed 1 --noise 0.0015 "
+              "--wander 0.04 "
               "--episodes 11-20:0.15,31-40:0.3,51-60:-0.2,71-80:0.5\n");
     EXPECT_EQ(record.beats.size(), 2245u);
 }

@@ -13,7 +13,8 @@ TEST(Episodes, EachBeatGetsTheLevelOfTheRunThatHoldsIt) {
     const struct {
         std::int64_t beat;
         double stMv;
-    } cases[] = {{1, 0.0}, {10, 0.0}, {11, 0.15}, {20, 0.15}, {21, 0.0}, {31, 0.3}, {40, 0.3}, {41, -0.2}, {42, 0.0}};
+    } cases[] = {{1, 0.0},  {10, 0.0}, {11, 0.15}, {20, 0.15}, {21, 0.0},
+                 {31, 0.3}, {40, 0.3}, {41, -0.2}, {42, 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.beat);
         EXPECT_EQ(plantedStMv(*episodes, c.beat), c.stMv);

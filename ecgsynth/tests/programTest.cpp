@@ -20,12 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::shellQuote;
 
-const std::string ecgsynthCommand = shellQuote(ECGSYNTH_PROGRAM);
-const std::vector<std::string> recordFiles = {"100.atr", "100.dat", "100.hea", "100.qrs", "100.truth.csv"};
+const std::string ecgsynthCommand = shellQuote(ECGSYNTH_PATH);
+const std::vector<std::string> recordFiles = {"100.atr", "100.dat", "100.hea", "100.qrs",
+                                              "100.truth.csv"};
 
 TEST(EcgsynthProgram, WritesTheRecordAndSaysWhatItPlanted) {
     testsupport::TempDir work;
-    const auto run = testsupport::runShell(ecgsynthCommand + " --minutes 1 --episodes 2-3:0.2 out", work.path());
+    const auto run =
+        testsupport::runShell(ecgsynthCommand + " --minutes 1 --episodes 2-3:0.2 out", work.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -44,17 +46,22 @@ TEST(EcgsynthProgram, WritesTheRecordAndSaysWhatItPlanted) {
 TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
     testsupport::TempDir work;
     ASSERT_EQ(testsupport::runShell(ecgsynthCommand + " --minutes 1 out", work.path()).status, 0);
-    const auto run = testsupport::runShell(ecgsynthCommand + " --profile ambulatory --minutes 1 --seed 3 out", work.path());
+    const auto run =
+        testsupport::runShell(ecgsynthCommand + " --profile ambulatory --minutes 1 --seed 3 out",
+                              work.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("record 100 written to out: 15000 samples (1 min), ", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("\nplanted ST episodes: 0, marked in 100.ste\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("record 100 written to out: 15000 samples (1 min), ", 0), 0u)
+        << run.out;
+    EXPECT_NE(run.out.find("\nplanted ST episodes: 0, marked in 100.ste\n"), std::string::npos)
+        << run.out;
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(work / "out")) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.ste",
+                                               "100.truth.csv"}));
     EXPECT_EQ(testsupport::readFile(work / "out" / "100.hea").rfind("100 2 250 15000\n", 0), 0u);
     // The same bytes as this build's own writer makes: when the program is
     // another platform's build, the same bytes on both platforms.
@@ -66,31 +73,40 @@ TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
     options.wanderMv = ambulatory::defaultWanderMv;
     ASSERT_TRUE(ambulatory::writeRecord((work / "here").string(), options));
     for (const char* name : {"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}) {
-        EXPECT_EQ(testsupport::readFile(work / "out" / name), testsupport::readFile(work / "here" / name)) << name;
+        EXPECT_EQ(testsupport::readFile(work / "out" / name),
+                  testsupport::readFile(work / "here" / name))
+            << name;
     }
 }
 
 TEST(EcgsynthProgram, SameOptionsGiveTheSameBytesAndTheSeedChangesThem) {
     testsupport::TempDir work;
     const std::string options = " --samples 7200 --hr 110 --noise 0.01 ";
-    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed 42 a", work.path()).status, 0);
-    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed=42 b", work.path()).status, 0);
-    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed 43 c", work.path()).status, 0);
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed 42 a", work.path()).status,
+              0);
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed=42 b", work.path()).status,
+              0);
+    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + options + "--seed 43 c", work.path()).status,
+              0);
     for (const std::string& name : recordFiles) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(testsupport::readFile(work / "a" / name), testsupport::readFile(work / "b" / name));
+        EXPECT_EQ(testsupport::readFile(work / "a" / name),
+                  testsupport::readFile(work / "b" / name));
     }
-    EXPECT_NE(testsupport::readFile(work / "a" / "100.dat"), testsupport::readFile(work / "c" / "100.dat"));
-    EXPECT_NE(testsupport::readFile(work / "a" / "100.qrs"), testsupport::readFile(work / "c" / "100.qrs"));
+    EXPECT_NE(testsupport::readFile(work / "a" / "100.dat"),
+              testsupport::readFile(work / "c" / "100.dat"));
+    EXPECT_NE(testsupport::readFile(work / "a" / "100.qrs"),
+              testsupport::readFile(work / "c" / "100.qrs"));
 }
 
-#ifdef RDSAMP_PROGRAM
 // rdsamp's raw output, "%15lld" sample number then "\t%7d" per signal, from
 // the samples that the synthesis meant to write.
 TEST(EcgsynthProgram, RdsampReadsBackTheSamplesThatWereMeant) {
     testsupport::TempDir work;
-    ASSERT_EQ(testsupport::runShell(ecgsynthCommand + " --samples 3600 --seed 5 .", work.path()).status, 0);
-    const auto read = testsupport::runShell(shellQuote(RDSAMP_PROGRAM) + " -r 100", work.path());
+    ASSERT_EQ(
+        testsupport::runShell(ecgsynthCommand + " --samples 3600 --seed 5 .", work.path()).status,
+        0);
+    const auto read = testsupport::runShell(shellQuote(RDSAMP_PATH) + " -r 100", work.path());
     ASSERT_EQ(read.status, 0) << read.err;
 
     SynthOptions options;
@@ -100,19 +116,22 @@ TEST(EcgsynthProgram, RdsampReadsBackTheSamplesThatWereMeant) {
     std::string expected;
     for (std::size_t k = 0; k < 3600; ++k) {
         char line[64];
-        std::snprintf(line, sizeof line, "%15zu\t%7d\t%7d\n", k, meant.adcSamples[0][k], meant.adcSamples[1][k]);
+        std::snprintf(line, sizeof line, "%15zu\t%7d\t%7d\n", k, meant.adcSamples[0][k],
+                      meant.adcSamples[1][k]);
         expected += line;
     }
     EXPECT_EQ(read.out, expected);
 
     // In millivolts: the first beat's R peak, sample 126, at 0.35 s.
-    const auto peak = testsupport::runShell(shellQuote(RDSAMP_PROGRAM) + " -p -s 0 -r 100 -f s126 -t s127", work.path());
+    const auto peak =
+        testsupport::runShell(shellQuote(RDSAMP_PATH) + " -p -s 0 -r 100 -f s126 -t s127",
+                              work.path());
     ASSERT_EQ(peak.status, 0) << peak.err;
     char line[64];
-    std::snprintf(line, sizeof line, "%15.3f\t%7.3f\n", 0.35, (meant.adcSamples[0][126] - 1024) / 200.0);
+    std::snprintf(line, sizeof line, "%15.3f\t%7.3f\n", 0.35,
+                  (meant.adcSamples[0][126] - 1024) / 200.0);
     EXPECT_EQ(peak.out, line);
 }
-#endif
 
 TEST(EcgsynthProgram, HelpListsTheOptions) {
     testsupport::TempDir work;
@@ -131,9 +150,11 @@ TEST(EcgsynthProgram, MistakesAreOneLineOnStandardErrorAndWriteNothing) {
         int status;
         std::string err;
     } cases[] = {
-        {"bad option", "--hr fast out", 1, "ecgsynth: --hr needs a number from 30 to 150, not \"fast\"\n"},
+        {"bad option", "--hr fast out", 1,
+         "ecgsynth: --hr needs a number from 30 to 150, not \"fast\"\n"},
         {"no folder", "--seed 3", 1, "ecgsynth: no output folder given (see --help)\n"},
-        {"folder under a file", "plain/out", 2, "ecgsynth: cannot make folder plain/out: Not a directory\n"},
+        {"folder under a file", "plain/out", 2,
+         "ecgsynth: cannot make folder plain/out: Not a directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,14 +22,16 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> folderFiles(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : testsupport::readFile(entry.path());
+        files[entry.path().filename().string()] =
+            entry.is_directory() ? "<folder>" : testsupport::readFile(entry.path());
     }
     return files;
 }
 
 // The names whose contents differ between two folders' files, for a short
 // message instead of every byte.
-std::string differingNames(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+std::string differingNames(const std::map<std::string, std::string>& a,
+                           const std::map<std::string, std::string>& b) {
     std::string names;
     for (const auto& [name, bytes] : a) {
         if (!b.count(name) || b.at(name) != bytes) {
@@ -70,12 +72,16 @@ TEST(DefaultProfileBytes, StayAsTheyWereWhateverTheBlockSize) {
         SynthOptions options;
         std::map<std::string, std::uint64_t> fingerprints;
     } cases[] = {
-        {"plain", plain,
-         {{"100.dat", 0x59e26375956a9b68u}, {"100.qrs", 0x42ad021d3d576162u}, {"100.atr", 0x827fbe619ebc6e7au}}},
+        {"plain",
+         plain,
+         {{"100.dat", 0x59e26375956a9b68u},
+          {"100.qrs", 0x42ad021d3d576162u},
+          {"100.atr", 0x827fbe619ebc6e7au}}},
         {"rough", rough, {{"x.dat", 0x5b7c23cdf8c4e21au}, {"x.qrs", 0x1b3ff13ef8a8f701u}}},
     };
     for (const auto& c : cases) {
-        for (const std::int64_t block : {defaultBlockSamples, std::int64_t{1000}, std::int64_t{1}}) {
+        for (const std::int64_t block :
+             {defaultBlockSamples, std::int64_t{1000}, std::int64_t{1}}) {
             SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
             testsupport::TempDir folder;
             ASSERT_TRUE(writeDefaultRecord(folder.path().string(), c.options, block));
@@ -86,7 +92,8 @@ TEST(DefaultProfileBytes, StayAsTheyWereWhateverTheBlockSize) {
             // And the same files as the record made whole in memory.
             testsupport::TempDir whole;
             const SynthRecord record = synthesize(c.options);
-            ASSERT_TRUE(writeDemoRecord(whole.path().string(), demoHeader(c.options, record), record));
+            ASSERT_TRUE(
+                writeDemoRecord(whole.path().string(), demoHeader(c.options, record), record));
             EXPECT_EQ(differingNames(files, folderFiles(whole.path())), "");
         }
     }
@@ -109,7 +116,9 @@ TEST(RecordReplacement, AFailureAtAnyStepLeavesTheOlderRecordWholeOrTheNewOne) {
         std::function<void(const std::string&)> writeOlder;
     } olderRecords[] = {
         {"older ambulatory record",
-         [](const std::string& folder) { ASSERT_TRUE(ambulatory::writeRecord(folder, ambulatoryOptions(1))); }},
+         [](const std::string& folder) {
+             ASSERT_TRUE(ambulatory::writeRecord(folder, ambulatoryOptions(1)));
+         }},
         {"older default record",
          [](const std::string& folder) {
              SynthOptions options;
@@ -138,13 +147,16 @@ TEST(RecordReplacement, AFailureAtAnyStepLeavesTheOlderRecordWholeOrTheNewOne) {
                 }
                 return renameFile(from, to);
             };
-            const auto written = ambulatory::writeRecord(folder.path().string(), ambulatoryOptions(7),
-                                                         ambulatory::defaultBlockSamples, ambulatory::Parts{}, faulty);
+            const auto written =
+                ambulatory::writeRecord(folder.path().string(), ambulatoryOptions(7),
+                                        ambulatory::defaultBlockSamples, ambulatory::Parts{},
+                                        faulty);
             if (written) {
                 succeeded = true;
                 EXPECT_EQ(differingNames(folderFiles(folder.path()), expectedAfter), "");
             } else {
-                EXPECT_NE(written.error.find("No space left on device"), std::string::npos) << written.error;
+                EXPECT_NE(written.error.find("No space left on device"), std::string::npos)
+                    << written.error;
                 ASSERT_EQ(differingNames(folderFiles(folder.path()), before), "");
             }
         }
@@ -172,8 +184,9 @@ TEST(RecordReplacement, ARunKilledAtAnyStepIsUndoneByTheNextRun) {
             }
             return renameFile(from, to);
         };
-        const auto written = ambulatory::writeRecord(folder.path().string(), ambulatoryOptions(7),
-                                                     ambulatory::defaultBlockSamples, ambulatory::Parts{}, dying);
+        const auto written =
+            ambulatory::writeRecord(folder.path().string(), ambulatoryOptions(7),
+                                    ambulatory::defaultBlockSamples, ambulatory::Parts{}, dying);
         if (written) {
             completed = true;
             continue;
@@ -199,7 +212,8 @@ TEST(RecordReplacement, AFolderInTheWayKeepsTheOlderRecord) {
     const auto before = folderFiles(folder.path());
     const auto written = ambulatory::writeRecord(folder.path().string(), ambulatoryOptions(2));
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error.rfind("cannot put " + (folder / "100.ste").string() + " in place: ", 0), 0u)
+    EXPECT_EQ(written.error.rfind("cannot put " + (folder / "100.ste").string() + " in place: ", 0),
+              0u)
         << written.error;
     EXPECT_EQ(differingNames(folderFiles(folder.path()), before), "");
     EXPECT_EQ(testsupport::readFile(folder / "100.ste" / "inside"), "x");

@@ -45,18 +45,81 @@ TEST(Synthesis, NoiseAndWanderLeaveTheRhythmAlone) {
     EXPECT_NE(noisy.adcSamples[0], plain.adcSamples[0]);
 }
 
-TEST(Synthesis, WithoutNoiseOrWanderTheSamplesAreTheRoundedWaves) {
-    SynthOptions options = shortOptions();
-    options.noiseMv = 0;
-    options.wanderMv = 0;
-    const SynthRecord record = synthesize(options);
-    for (std::size_t signal = 0; signal < demoSignalCount; ++signal) {
-        const std::vector<double> mv = cleanSignalMv(record.beats, demoSignals[signal].shape, options.lengthSamples);
-        ASSERT_EQ(record.adcSamples[signal].size(), mv.size());
-        for (std::size_t k = 0; k < mv.size(); ++k) {
-            ASSERT_EQ(record.adcSamples[signal][k], toAdc(mv[k])) << k;
+// Samples of signal 0 at offsets from each beat's R peak (360 per second).
+constexpr std::int64_t qrsEndSample = 12;         // 33 ms: the QRS complex is over
+constexpr std::int64_t earliestTWaveSample = 41;  // 115 ms: no T wave starts before
+constexpr std::int64_t prSegmentFirst = -41;      // 115 ms before: the P wave is over
+constexpr std::int64_t prSegmentLast = -15;       // 42 ms before: the Q wave is still to come
+
+int sampleAt(const std::vector<int>& adc, const Beat& beat, std::int64_t offset) {
+    return adc[static_cast<std::size_t>(beat.rSample + offset)];
+}
+
+// The first sample after the QRS complex that leaves the beat's ST level.
+std::int64_t tWaveStart(const std::vector<int>& adc, const Beat& beat) {
+    const int level = sampleAt(adc, beat, qrsEndSample);
+    std::int64_t offset = qrsEndSample;
+    while (sampleAt(adc, beat, offset) == level) ++offset;
+    return offset;
+}
+
+// What a reader of the clean record sees: the PR segment exactly on the
+// baseline in both signals, and signal 0 exactly at the planted ST level from
+// the end of the QRS complex until at least 115 ms after the R peak, where the
+// J and ST points of every heart rate up to 150 fall; the T wave starts
+// earlier at faster rates.
+TEST(Synthesis, WithoutNoiseOrWanderTheStSegmentLiesAtThePlantedLevel) {
+    std::int64_t slowerRateEarliestTWave = 0;
+    for (const double rate : {minHeartRateBpm, 75.0, maxHeartRateBpm}) {
+        SCOPED_TRACE("rate " + std::to_string(rate));
+        SynthOptions options;
+        options.lengthSamples = 4 * 60 * 360;  // the 100 beats a screener reads, at any rate
+        options.heartRateBpm = rate;
+        options.noiseMv = 0;
+        options.wanderMv = 0;
+        const SynthRecord record = synthesize(options);
+        ASSERT_GE(record.beats.size(), 100u);
+        std::int64_t earliestTWave = 0;
+        std::int64_t latestTWave = 0;
+        for (const Beat& beat : record.beats) {
+            SCOPED_TRACE("beat " + std::to_string(beat.number));
+            for (std::size_t signal = 0; signal < demoSignalCount; ++signal)
+                for (std::int64_t k = prSegmentFirst; k <= prSegmentLast; ++k)
+                    ASSERT_EQ(sampleAt(record.adcSamples[signal], beat, k), adcZero)
+                        << "signal " << signal << ", R" << k;
+            const int planted = adcZero + static_cast<int>(std::lround(beat.stMv * adcGainPerMv));
+            for (std::int64_t k = qrsEndSample; k <= earliestTWaveSample; ++k)
+                ASSERT_EQ(sampleAt(record.adcSamples[0], beat, k), planted) << "R+" << k;
+            const std::int64_t start = tWaveStart(record.adcSamples[0], beat);
+            earliestTWave = beat.number == 1 ? start : std::min(earliestTWave, start);
+            latestTWave = std::max(latestTWave, start);
         }
+        if (slowerRateEarliestTWave > 0) {
+            EXPECT_LT(latestTWave, slowerRateEarliestTWave);
+        }
+        slowerRateEarliestTWave = earliestTWave;
     }
+}
+
+// The wander moves the baseline by at most 0.04 mV, 8 converter units, and a
+// larger --wander moves it further.
+TEST(Synthesis, TheBaselineWandersNoFurtherThanItsLargestExcursion) {
+    const auto largestPrSegmentShift = [](double wanderMv) {
+        SynthOptions options = shortOptions();
+        options.noiseMv = 0;
+        options.wanderMv = wanderMv;
+        const SynthRecord record = synthesize(options);
+        int largest = 0;
+        for (const Beat& beat : record.beats)
+            for (std::int64_t k = prSegmentFirst; k <= prSegmentLast; ++k)
+                largest =
+                    std::max(largest, std::abs(sampleAt(record.adcSamples[0], beat, k) - adcZero));
+        return largest;
+    };
+    const int defaultShift = largestPrSegmentShift(defaultWanderMv);
+    EXPECT_LE(defaultShift, 8 + 1);  // and a unit of rounding
+    EXPECT_GT(defaultShift, 0) << "the baseline should wander";
+    EXPECT_GT(largestPrSegmentShift(0.3), 8 + 1);
 }
 
 TEST(Synthesis, ToAdcRoundsToTheNearestUnitInsideTheConverterRange) {
@@ -95,7 +158,9 @@ TEST(Synthesis, DefaultNoiseKeepsSingleSamplesWithinTwoUnitsOfThePlantedLevel) {
         const std::vector<int>& adc = record.adcSamples[0];
         for (const Beat& beat : record.beats) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", beat " + std::to_string(beat.number));
-            const auto at = [&](std::int64_t offset) { return adc[static_cast<std::size_t>(beat.rSample + offset)]; };
+            const auto at = [&](std::int64_t offset) {
+                return adc[static_cast<std::size_t>(beat.rSample + offset)];
+            };
             std::vector<int> prSegment;
             for (std::int64_t k = -35; k <= -23; ++k) {
                 prSegment.push_back(at(k));

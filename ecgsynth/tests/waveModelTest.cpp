@@ -33,9 +33,12 @@ TEST(WaveModel, StSegmentIsFlatAtThePlantedLevelAndPrSegmentOnTheBaseline) {
     for (const LeadShape& lead : {mliiShape, v5Shape}) {
         for (const double rr : rrCases) {
             for (const double level : levelCases) {
-                SCOPED_TRACE("rr " + std::to_string(rr) + " s, level " + std::to_string(level) + " mV");
-                for (double t = stCheckedFromSeconds; t <= stCheckedToSeconds; t += timeStepSeconds) {
-                    ASSERT_EQ(beatValueMv(lead, t, rr, level, 1.03), lead.stShare * level) << "at " << t;
+                SCOPED_TRACE("rr " + std::to_string(rr) + " s, level " + std::to_string(level) +
+                             " mV");
+                for (double t = stCheckedFromSeconds; t <= stCheckedToSeconds;
+                     t += timeStepSeconds) {
+                    ASSERT_EQ(beatValueMv(lead, t, rr, level, 1.03), lead.stShare * level)
+                        << "at " << t;
                 }
                 for (double t = isolineFromSeconds; t <= isolineToSeconds; t += timeStepSeconds) {
                     ASSERT_EQ(beatValueMv(lead, t, rr, level, 1.03), 0.0) << "at " << t;
@@ -71,10 +74,14 @@ TEST(WaveModel, WavesStayInsideTheirSpanAndTheQrsEndsBefore40Ms) {
 
 // The same for the rendered signal, where neighbouring beats overlap.
 TEST(WaveModel, RenderedBeatsKeepBothSegmentsFlatAtEveryRate) {
-    const auto firstStSample = static_cast<std::int64_t>(std::ceil(stCheckedFromSeconds * samplesPerSecond));
-    const auto lastStSample = static_cast<std::int64_t>(std::floor(stCheckedToSeconds * samplesPerSecond));
-    const auto firstPrSample = static_cast<std::int64_t>(std::floor(isolineFromSeconds * samplesPerSecond));
-    const auto lastPrSample = static_cast<std::int64_t>(std::ceil(isolineToSeconds * samplesPerSecond));
+    const auto firstStSample =
+        static_cast<std::int64_t>(std::ceil(stCheckedFromSeconds * samplesPerSecond));
+    const auto lastStSample =
+        static_cast<std::int64_t>(std::floor(stCheckedToSeconds * samplesPerSecond));
+    const auto firstPrSample =
+        static_cast<std::int64_t>(std::floor(isolineFromSeconds * samplesPerSecond));
+    const auto lastPrSample =
+        static_cast<std::int64_t>(std::ceil(isolineToSeconds * samplesPerSecond));
     for (const double rate : {maxHeartRateBpm, 120.0, 75.0, minHeartRateBpm}) {
         SynthOptions options;
         options.heartRateBpm = rate;
@@ -86,10 +93,12 @@ TEST(WaveModel, RenderedBeatsKeepBothSegmentsFlatAtEveryRate) {
             const LeadShape& lead = demoSignals[signal].shape;
             const std::vector<double> mv = cleanSignalMv(beats, lead, options.lengthSamples);
             for (const Beat& beat : beats) {
-                SCOPED_TRACE("rate " + std::to_string(rate) + ", signal " + std::to_string(signal) + ", beat " +
-                             std::to_string(beat.number));
+                SCOPED_TRACE("rate " + std::to_string(rate) + ", signal " + std::to_string(signal) +
+                             ", beat " + std::to_string(beat.number));
                 for (std::int64_t k = firstStSample; k <= lastStSample; ++k) {
-                    ASSERT_EQ(mv[static_cast<std::size_t>(beat.rSample + k)], lead.stShare * beat.stMv) << k;
+                    ASSERT_EQ(mv[static_cast<std::size_t>(beat.rSample + k)],
+                              lead.stShare * beat.stMv)
+                        << k;
                 }
                 for (std::int64_t k = firstPrSample; k <= lastPrSample; ++k) {
                     ASSERT_EQ(mv[static_cast<std::size_t>(beat.rSample + k)], 0.0) << k;

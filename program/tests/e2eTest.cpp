@@ -67,7 +67,7 @@ void play(const StanaCase& c, const std::string& environment) {
     }
 
     const std::string command =
-        environment + " PATH=" + searchPath + " " + shellQuote(STANA_PROGRAM);
+        environment + " PATH=" + searchPath + " " + shellQuote(STANA_PATH);
     const testsupport::ShellResult result = testsupport::runShell(command, work.path(), c.stdinText);
 
     EXPECT_EQ(result.out, c.expectedStdout);
@@ -100,7 +100,7 @@ TEST(StanaEndToEndFiles, ABeatFileThatCannotBeReadEndsTheRun) {
     testsupport::TempDir work;
     std::filesystem::create_directory(work / "100.qrs");
     const testsupport::ShellResult result =
-        testsupport::runShell(shellQuote(STANA_PROGRAM), work.path(), "0.1 0.1 1 75\n");
+        testsupport::runShell(shellQuote(STANA_PATH), work.path(), "0.1 0.1 1 75\n");
     EXPECT_EQ(result.out, stanacases::dialoguePrompts);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("!fin1.fail( )"), std::string::npos) << result.err;

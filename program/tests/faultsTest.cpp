@@ -63,7 +63,7 @@ struct StanaFolder {
 
     std::string command(const std::string& redirections = "") const {
         return "PATH=" + shellQuote(tools.path().string()) + ":\"$PATH\" " +
-               shellQuote(STANA_PROGRAM) + " " + redirections;
+               shellQuote(STANA_PATH) + " " + redirections;
     }
 
     testsupport::ShellResult run(const std::string& redirections = "",
@@ -88,7 +88,7 @@ TEST_P(StanaArguments, HelpOrOneLineBeforeTheDialogue) {
     const ArgumentCase& c = GetParam();
     StanaFolder setup(StanaFolder::elevationAt1());
     const testsupport::ShellResult result = testsupport::runShell(
-        shellQuote(STANA_PROGRAM) + " " + c.arguments, setup.work.path(), settings);
+        shellQuote(STANA_PATH) + " " + c.arguments, setup.work.path(), settings);
     EXPECT_EQ(result.status, c.status) << result.err;
     if (*c.stdoutFragment) {
         EXPECT_NE(result.out.find(c.stdoutFragment), std::string::npos) << result.out;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StanaHelp, NamesWhatItReadsRunsAsksAndHowItEnds) {
     testsupport::TempDir work;
     const testsupport::ShellResult result =
-        testsupport::runShell(shellQuote(STANA_PROGRAM) + " --help", work.path());
+        testsupport::runShell(shellQuote(STANA_PATH) + " --help", work.path());
     for (const char* fragment : {"100.qrs", "rdsamp -p -s 0 -r 100", "PATH", "WFDB", "uniesienie",
                                  "obnizenie", "nachylenie", "HR", "130"})
         EXPECT_NE(result.out.find(fragment), std::string::npos) << fragment;
@@ -130,7 +130,7 @@ TEST(StanaHelp, NamesWhatItReadsRunsAsksAndHowItEnds) {
 // refused at once, and the first run goes on to its normal end.
 TEST(StanaFolderLock, ASecondRunInTheFolderIsRefused) {
     StanaFolder setup(StanaFolder::elevationAt1() + "[ \"$*\" = " + shellQuote(jAt1) + " ] && { " +
-                shellQuote(STANA_PROGRAM) + " </dev/null >second.out 2>second.err; echo $? >second.status; }\n");
+                shellQuote(STANA_PATH) + " </dev/null >second.out 2>second.err; echo $? >second.status; }\n");
     const testsupport::ShellResult result = setup.run();
     EXPECT_EQ(result.out, prompts + reportAt1);
     EXPECT_EQ(result.status, 2) << result.err;  // the beat at 2 s has no answer
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StanaOutputFailure,
 TEST(StanaOutputFailure, HelpThatCannotBeWrittenIsAFailure) {
     testsupport::TempDir work;
     const testsupport::ShellResult result =
-        testsupport::runShell(shellQuote(STANA_PROGRAM) + " -h >/dev/full", work.path());
+        testsupport::runShell(shellQuote(STANA_PATH) + " -h >/dev/full", work.path());
     EXPECT_EQ(result.status, 2);
 }
 
@@ -259,7 +259,7 @@ TEST_P(StanaOldAnswer, IsNeverRead) {
         asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
         if (testsupport::runShell("command -v setpriv", setup.work.path()).status != 0)
             GTEST_SKIP() << "running as root without setpriv";
-        if (testsupport::runShell(asAnotherUser + "test -x " + shellQuote(STANA_PROGRAM),
+        if (testsupport::runShell(asAnotherUser + "test -x " + shellQuote(STANA_PATH),
                                   setup.work.path())
                 .status != 0)
             GTEST_SKIP() << "the build folder is out of reach of user nobody";
@@ -310,7 +310,7 @@ TEST(StanaSharedFailure, NoSamplerIsSaidOnceAndEndsTheScan) {
     testsupport::TempDir emptyPath;
     testsupport::writeFile(work / "100.qrs", twoBeats + "0 0.1 1080 0 0 0\n");
     const testsupport::ShellResult result = testsupport::runShell(
-        "PATH=" + shellQuote(emptyPath.path().string()) + " " + shellQuote(STANA_PROGRAM),
+        "PATH=" + shellQuote(emptyPath.path().string()) + " " + shellQuote(STANA_PATH),
         work.path(), settings);
     EXPECT_EQ(result.out, prompts);
     EXPECT_EQ(result.status, 2);

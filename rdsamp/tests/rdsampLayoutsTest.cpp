@@ -15,7 +15,7 @@ namespace {
 using testsupport::runShell;
 using testsupport::ShellResult;
 
-const std::string rdsampProgram = testsupport::shellQuote(RDSAMP_PROGRAM);
+const std::string rdsampProgram = testsupport::shellQuote(RDSAMP_PATH);
 
 ShellResult rdsamp(const testsupport::TempDir& dir, const std::string& args) {
     return runShell("unset WFDB; " + rdsampProgram + " " + args, dir.path());

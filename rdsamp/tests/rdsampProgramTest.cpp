@@ -20,7 +20,7 @@ namespace {
 using testsupport::runShell;
 using testsupport::ShellResult;
 
-const std::string rdsampProgram = testsupport::shellQuote(RDSAMP_PROGRAM);
+const std::string rdsampProgram = testsupport::shellQuote(RDSAMP_PATH);
 
 // Runs rdsamp with WFDB unset (so the current folder is searched) unless
 // wfdb says otherwise.

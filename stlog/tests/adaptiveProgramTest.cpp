@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#ifdef STLOG_PROGRAM
-
 namespace {
 
 using stmeasure::testing::BeatGeometry;
@@ -155,7 +153,7 @@ protected:
     void SetUp() override { truth_ = writeFixture(dir_.path()); }
 
     testsupport::ShellResult stlog(const std::string& arguments) {
-        return runShell("WFDB=. " + shellQuote(STLOG_PROGRAM) + " " + arguments, dir_.path());
+        return runShell("WFDB=. " + shellQuote(STLOG_PATH) + " " + arguments, dir_.path());
     }
 
     testsupport::TempDir dir_;
@@ -273,5 +271,3 @@ TEST_F(AdaptiveProgramTest, RefusesTheAdaptiveOptionsWithTheScreenersMethod) {
 }
 
 }  // namespace
-
-#endif

@@ -22,7 +22,7 @@ using record::StEpisode;
 using testsupport::runShell;
 using testsupport::ShellResult;
 
-const std::string stscoreProgram = testsupport::shellQuote(STSCORE_PROGRAM);
+const std::string stscoreProgram = testsupport::shellQuote(STSCORE_PATH);
 
 ShellResult stscore(const std::filesystem::path& dir, const std::string& args,
                     const std::string& wfdb = "") {

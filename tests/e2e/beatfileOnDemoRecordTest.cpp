@@ -1,7 +1,6 @@
 // beatfile on the demo record: from the demo's 100.atr and signals it must
 // give back the demo's own 100.qrs byte for byte, since one writer and one
 // isoline rule serve both.
-#if defined(ECGSYNTH_PATH) && defined(BEATFILE_PATH)
 
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -28,5 +27,3 @@ TEST(BeatfileOnDemoRecord, GivesBackTheDemoBeatFile) {
 }
 
 }  // namespace
-
-#endif

@@ -1,7 +1,6 @@
 // From annotations to report: beatfile makes 100.qrs from a small annotated
 // record 100, and stana, with our rdsamp first on the search path, screens
 // it. The isolines stana compares against are the ones beatfile measured.
-#if defined(STANA_PATH) && defined(RDSAMP_PATH) && defined(BEATFILE_PATH)
 
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -125,5 +124,3 @@ TEST(BeatfileToStana, StanaReportsThePlantedBeats) {
 }
 
 }  // namespace
-
-#endif

@@ -2,8 +2,6 @@
 // come from the same writer over the same samples, so they are the same bytes.
 #include <gtest/gtest.h>
 
-#if defined(ECGSYNTH_PATH) && defined(BEATFILE_PATH)
-
 #include <string>
 
 #include "tests/support/files.h"
@@ -15,7 +13,8 @@ namespace {
 using testsupport::shellQuote;
 
 TEST(EcgsynthBeatfile, BeatfileRemakesTheDemoBeatFileFromItsAnnotations) {
-    for (const char* options : {"", "--hr 140 --seed 3 --minutes 2 --noise 0.02"}) {
+    // Two minutes at the default settings, and two at other ones.
+    for (const char* options : {"--minutes 2", "--hr 140 --seed 3 --minutes 2 --noise 0.02"}) {
         SCOPED_TRACE(options);
         testsupport::TempDir work;
         const auto made = testsupport::runShell(shellQuote(ECGSYNTH_PATH) + " " + options + " .", work.path());
@@ -27,5 +26,3 @@ TEST(EcgsynthBeatfile, BeatfileRemakesTheDemoBeatFileFromItsAnnotations) {
 }
 
 }  // namespace
-
-#endif

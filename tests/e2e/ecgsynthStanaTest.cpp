@@ -4,8 +4,6 @@
 // value, at the fixed timing (HR 0) and at HR 75.
 #include <gtest/gtest.h>
 
-#if defined(STANA_PATH) && defined(RDSAMP_PATH) && defined(ECGSYNTH_PATH)
-
 #include <cmath>
 #include <filesystem>
 #include <locale>
@@ -100,7 +98,9 @@ std::int64_t beatBefore(const std::vector<PlantedBeat>& planted, double position
 
 TEST(EcgsynthStana, ReportsExactlyThePlantedBeatsBeyondTheThresholds) {
     testsupport::TempDir work;
-    const auto made = testsupport::runShell(shellQuote(ECGSYNTH_PATH) + " demo", work.path());
+    // Two minutes, some 150 beats: the 100 that stana reads and more.
+    const auto made =
+        testsupport::runShell(shellQuote(ECGSYNTH_PATH) + " --minutes 2 demo", work.path());
     ASSERT_EQ(made.status, 0) << made.err;
     const std::vector<PlantedBeat> truth = readTruth(testsupport::readFile(work / "demo" / "100.truth.csv"));
     ASSERT_GE(truth.size(), beatsStanaReads);
@@ -136,5 +136,3 @@ TEST(EcgsynthStana, ReportsExactlyThePlantedBeatsBeyondTheThresholds) {
 }
 
 }  // namespace
-
-#endif

@@ -2,7 +2,6 @@
 // has its own tests) prints its full help on standard output for -h and for
 // --help and ends with status 0; a mistake on the command line is one line on
 // standard error that names it, status 1, and nothing on standard output.
-#if defined(RDSAMP_PATH) && defined(BEATFILE_PATH) && defined(ECGSYNTH_PATH) && defined(STLOG_PATH)
 
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"
@@ -28,9 +27,7 @@ const std::vector<Tool> tools = {
     {"beatfile", BEATFILE_PATH},
     {"ecgsynth", ECGSYNTH_PATH},
     {"stlog", STLOG_PATH},
-#ifdef STSCORE_PATH
     {"stscore", STSCORE_PATH},
-#endif
 };
 
 std::size_t lineCount(const std::string& text) {
@@ -88,9 +85,7 @@ TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1", "no --hr given"},
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
          "the stretch -f 10:00 -t 5:00 is empty"},
-#ifdef STSCORE_PATH
         {"stscore", STSCORE_PATH, "-r 100 -a atr -t tst --bogus", "--bogus"},
-#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
@@ -105,5 +100,3 @@ TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
 }
 
 }  // namespace
-
-#endif

@@ -4,7 +4,6 @@
 // failing write leaves the earlier file whole. POSIX only: FIFOs, /dev/zero and
 // file size limits (the hostile records that any platform meets are in
 // hostileRecordsTest.cpp).
-#if defined(STANA_PATH) && defined(RDSAMP_PATH) && defined(BEATFILE_PATH) && defined(STLOG_PATH)
 
 #include "tests/e2e/hostileRecord.h"
 #include "tests/support/files.h"
@@ -128,5 +127,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputOnAFullDisk,
                          });
 
 }  // namespace
-
-#endif

@@ -1,7 +1,6 @@
 // Hostile records that every platform meets, run by every tool that reads
 // them: header values whose arithmetic cannot be carried out, a header of
 // many megabytes, beats out of time order, beats before the record's start.
-#if defined(RDSAMP_PATH) && defined(BEATFILE_PATH) && defined(STLOG_PATH)
 
 #include "tests/e2e/hostileRecord.h"
 #include "tests/support/files.h"
@@ -99,5 +98,3 @@ TEST(HostileBeatList, ABeatBeforeTheRecordsStartIsLoggedUnmeasuredAndCounted) {
 }
 
 }  // namespace
-
-#endif

@@ -8,7 +8,6 @@
 // The copy lives in the build tree and keeps its build-demo/ between runs, so
 // that only the first run builds everything (some 20 s); later runs rebuild
 // what changed. The demo runs stana: the Wine suite leaves this file out.
-#if defined(STANA_PATH) && defined(STANA_SOURCE_DIR) && defined(README_CLONE_DIR)
 
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -132,5 +131,3 @@ TEST(ReadmeCommands, TheDemoRunsOnAFreshCopyAndShowsWhatTheReadmeShows) {
 }
 
 }  // namespace
-
-#endif

@@ -1,6 +1,5 @@
 // stana from end to end through our own rdsamp, first on the search path, on
 // a small record 100 whose ST levels were planted beat by beat.
-#if defined(STANA_PATH) && defined(RDSAMP_PATH)
 
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -99,5 +98,3 @@ TEST(StanaThroughRdsamp, ReportsThePlantedElevationAndDepression) {
 }
 
 }  // namespace
-
-#endif

@@ -1,6 +1,5 @@
 // stlog as a user runs it on a small record written here byte by byte: the CSV
 // with a line for every verdict, the picture, and the messages on bad input.
-#if defined(STLOG_PATH)
 
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -284,5 +283,3 @@ TEST(StlogOutput, TheThresholdsUnderEitherSpelling) {
 }
 
 }  // namespace
-
-#endif

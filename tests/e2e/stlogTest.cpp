@@ -3,7 +3,6 @@
 // through our rdsamp: the same beats, the same numbers. The beats after the
 // first 100 are logged too, and beats made from the annotations are those of
 // the demo's beat file.
-#if defined(STANA_PATH) && defined(RDSAMP_PATH) && defined(ECGSYNTH_PATH) && defined(STLOG_PATH)
 
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -179,5 +178,3 @@ TEST(Stlog, AnnotationsOfALongerRecordGiveTheLogOfItsBeatFile) {
 }
 
 }  // namespace
-
-#endif

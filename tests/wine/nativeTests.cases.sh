@@ -14,11 +14,11 @@ done
 
 # folder, test target, programs the tests start
 native_suites=(
-  "rdsamp rdsamp_tests rdsamp"
-  "beatfile beatfile_tests beatfile"
-  "stscore stscore_tests stscore"
-  "ecgsynth ecgsynth_tests ecgsynth rdsamp"
-  "tests e2e_tests ${wrapped_programs[*]}"
+  "rdsamp rdsamptests rdsamp"
+  "beatfile beatfiletests beatfile"
+  "stscore stscoretests stscore"
+  "ecgsynth ecgsynthtests ecgsynth rdsamp"
+  "tests e2etests ${wrapped_programs[*]}"
 )
 
 # The end-to-end tests that run stana stay out, for the reason above; a parameterised suite
@@ -59,7 +59,7 @@ if [ ${#native_targets[@]} -gt 0 ] && command -v "${CXX:-c++}" >/dev/null; then
     export STANA_WINE=$WINE STANA_WINE_BIN=$bin
     for run in "${native_runs[@]}"; do
       filter=
-      [ "${run##*/}" = e2e_tests ] && filter=$(e2e_filter)
+      [ "${run##*/}" = e2etests ] && filter=$(e2e_filter)
       run_case "native ${run##*/} on the Windows programs" run_native_tests "$native/$run" "$filter"
     done
   else

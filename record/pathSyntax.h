@@ -1,5 +1,5 @@
-// The few facts of the record library that differ between Windows and POSIX
-// systems, kept in one spot.
+// How paths are written on Windows and on POSIX systems: the few facts of the
+// record library that differ between the two, kept in one spot.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,5 @@
 // Path rules of Windows and of POSIX systems.
-#include "record/platform.h"
+#include "record/pathSyntax.h"
 
 namespace record::platform {
 
