@@ -16,8 +16,8 @@ struct BeatReading {
     std::int64_t position = 0;  // the next entry's position in the file, from 0
     // No entry at or past this position is read: the file ends there.
     std::int64_t endPosition = std::numeric_limits<std::int64_t>::max();
-    float isoline = 0;          // the last slot 1 read; 0 before the first
-    std::int64_t beats = 0;     // the slot 2 entries read
+    float isoline = 0;       // the last slot 1 read; 0 before the first
+    std::int64_t beats = 0;  // the slot 2 entries read
 };
 
 enum class StepKind {
