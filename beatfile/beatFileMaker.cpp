@@ -18,9 +18,11 @@ namespace beatfile {
 
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::failureOf;
+using common::Result;
+using common::Status;
+using common::success;
 
 constexpr int signal0 = 0;
 
@@ -40,8 +42,8 @@ struct Signal0 {
     record::PhysicalTable toMillivolts;
     std::vector<int> samples;  // the window's, in ADC units
 
-    Result<bool> read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
-        if (const Result<bool> read = reader.readSignal(signal0, first, end, samples); !read) return read;
+    Status read(std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+        if (const Status read = reader.readSignal(signal0, first, end, samples); !read) return read;
         excerpt.firstSample = first;
         const std::size_t count = samples.size();
         // An invalid sample converts to NaN, which the excerpt reads as one.
@@ -50,7 +52,7 @@ struct Signal0 {
         std::optional<double>* out = excerpt.millivolts.data();
         const int* in = samples.data();
         for (std::size_t i = 0; i < count; ++i) out[i] = toMillivolts(in[i]);
-        return success(true);
+        return success();
     }
 };
 
@@ -74,7 +76,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
 
 Result<std::string> makeBeatFile(const BeatSource& source, const std::vector<std::string>& searchFolders) {
     Result<BeatFileOutput> output = makeBeatFileWithWarnings(source, searchFolders);
-    if (!output) return failure(output.error);
+    if (!output) return failureOf(output);
     return success(std::move(output->text));
 }
 
@@ -89,7 +91,7 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
                 std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
         },
         [&output](const BeatRecord& beat) { appendBeatRecord(output.text, beat); });
-    if (!warnings) return failure(warnings.error);
+    if (!warnings) return failureOf(warnings);
     output.warnings = std::move(*warnings);
     return success(std::move(output));
 }
@@ -125,7 +127,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                             reader->length());
     if (!stretch) return failure(stretch.error);
     if (source.fromTime && source.toTime && stretch->end <= stretch->first)
-        return failure(record::emptyStretchMessage(*source.fromTime, *source.toTime));
+        return record::emptyStretchFailure(*source.fromTime, *source.toTime);
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
@@ -139,7 +141,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     };
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     std::size_t listed = 0;
-    const Result<bool> done = forEachBeat(
+    const Status done = forEachBeat(
         nextAnnotation, request,
         [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
             return signal.read(first, end, excerpt);

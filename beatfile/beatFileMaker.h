@@ -4,17 +4,13 @@
 #pragma once
 
 #include "beatfile/beatList.h"
-#include "record/result.h"
+#include "common/result.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace beatfile {
-
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // bad options
-inline constexpr int dataErrorStatus = 2;   // record or annotations missing or unreadable
 
 // More than this share of the stretch's beats left out (no valid sample in
 // the isoline window) is worth a warning: such a beat file hardly screens the
@@ -39,18 +35,18 @@ struct BeatFileOutput {
 // annotation file are looked up in searchFolders (see
 // record/recordSearch.h). A beat past the record's end, or a stretch that is
 // empty once the record resolves its times, fails.
-record::Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
+common::Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
                                                         const std::vector<std::string>& searchFolders);
 
 // The same beat records handed to take one at a time, none kept: the
 // warnings. makeBeatFileWithWarnings' text is the records formatted in turn
 // (appendBeatRecord).
-record::Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
+common::Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
                                                          const std::vector<std::string>& searchFolders,
                                                          const BeatSink& take);
 
 // makeBeatFile's text alone.
-record::Result<std::string> makeBeatFile(const BeatSource& source,
+common::Result<std::string> makeBeatFile(const BeatSource& source,
                                          const std::vector<std::string>& searchFolders);
 
 }  // namespace beatfile

@@ -6,35 +6,35 @@
 
 namespace beatfile {
 
-record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
+common::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
-    const record::Result<bool> done = forEachBeat(nextAnnotation, request, readSignal0,
-                                                  [&beats](const BeatRecord& beat) { beats.push_back(beat); });
-    if (!done) return record::failure(done.error);
-    return record::success(std::move(beats));
+    const common::Status done = forEachBeat(nextAnnotation, request, readSignal0,
+                                            [&beats](const BeatRecord& beat) { beats.push_back(beat); });
+    if (!done) return common::failure(done.error);
+    return common::success(std::move(beats));
 }
 
-record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
-                                 const Signal0Reader& readSignal0, const BeatSink& onBeat) {
+common::Status forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                           const Signal0Reader& readSignal0, const BeatSink& onBeat) {
     SignalExcerpt signal;        // each beat's, in the same room
     std::vector<double> isoline;  // the valid samples of each beat's isoline window
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
     for (;;) {
-        const record::Result<const record::PlacedAnnotation*> next = nextAnnotation();
-        if (!next) return record::failure(next.error);
+        const common::Result<const record::PlacedAnnotation*> next = nextAnnotation();
+        if (!next) return common::failure(next.error);
         if (!*next) break;
         const record::Annotation& annotation = (*next)->annotation;
         if (!record::isBeat(annotation.code)) continue;
         if (previousBeatSample && annotation.sample < *previousBeatSample)
-            return record::failure(request.annotationName + ": byte " +
+            return common::failure(request.annotationName + ": byte " +
                                    std::to_string((*next)->byteOffset) + ": beat at sample " +
                                    std::to_string(annotation.sample) + " before the beat at sample " +
                                    std::to_string(*previousBeatSample) + ": beats out of time order");
         if (annotation.sample >= request.recordLength)
-            return record::failure(request.annotationName + ": beat at sample " +
+            return common::failure(request.annotationName + ": beat at sample " +
                                    std::to_string(annotation.sample) + " lies past the record's end (" +
                                    std::to_string(request.recordLength) +
                                    " samples); is it the annotation file of another record?");
@@ -46,8 +46,8 @@ record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const B
         // The window and the beat itself, cut to the record's start.
         const SampleRange window = isolineWindow(annotation.sample, request.samplesPerSecond);
         const std::int64_t first = std::clamp<std::int64_t>(window.first, 0, annotation.sample);
-        if (const record::Result<bool> read = readSignal0(first, annotation.sample + 1, signal); !read)
-            return record::failure(read.error);
+        if (const common::Status read = readSignal0(first, annotation.sample + 1, signal); !read)
+            return common::failure(read.error);
         const std::optional<double> isolineMillivolts =
             measureIsoline(signal, annotation.sample, request.samplesPerSecond, isoline);
         if (!isolineMillivolts) continue;
@@ -61,20 +61,20 @@ record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const B
         beat.rAmplitudeMillivolts = rAmplitudeMillivolts(signal, annotation.sample, *isolineMillivolts);
         onBeat(beat);
     }
-    return record::success(true);
+    return common::success();
 }
 
-record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
+common::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
-    const record::Result<std::string> bytes =
+    const common::Result<std::string> bytes =
         record::encodeAnnotations(annotations, request.annotationName);
-    if (!bytes) return record::failure(bytes.error);
+    if (!bytes) return common::failure(bytes.error);
     record::AnnotationReader reader = record::AnnotationReader::fromBytes(*bytes, request.annotationName);
-    const auto next = [&reader]() -> record::Result<const record::PlacedAnnotation*> {
-        const record::Result<record::PlacedAnnotation*> annotation = reader.advance();
-        if (!annotation) return record::failure(annotation.error);
-        return record::success<const record::PlacedAnnotation*>(*annotation);
+    const auto next = [&reader]() -> common::Result<const record::PlacedAnnotation*> {
+        const common::Result<record::PlacedAnnotation*> annotation = reader.advance();
+        if (!annotation) return common::failure(annotation.error);
+        return common::success<const record::PlacedAnnotation*>(*annotation);
     };
     return makeBeatList(next, request, readSignal0);
 }

@@ -9,22 +9,22 @@
 #include <vector>
 
 #include "beatfile/beatRecords.h"
+#include "common/result.h"
 #include "record/annotation.h"
 #include "record/annotationReader.h"
-#include "record/result.h"
 
 namespace beatfile {
 
 // Signal 0 from firstSample up to (not including) endSample, with
 // 0 <= firstSample <= endSample <= the record's length, into excerpt (what it
 // held is replaced; one excerpt serves every beat, so its room is kept).
-using Signal0Reader = std::function<record::Result<bool>(std::int64_t firstSample, std::int64_t endSample,
-                                                         SignalExcerpt& excerpt)>;
+using Signal0Reader = std::function<common::Status(std::int64_t firstSample, std::int64_t endSample,
+                                                   SignalExcerpt& excerpt)>;
 
 // The annotations of the record one at a time (such as
 // record::RecordAnnotationReader::advance), each valid until the next call;
 // nullptr after the last.
-using AnnotationSource = std::function<record::Result<const record::PlacedAnnotation*>()>;
+using AnnotationSource = std::function<common::Result<const record::PlacedAnnotation*>()>;
 
 struct BeatListRequest {
     double samplesPerSecond = 0.0;
@@ -42,7 +42,7 @@ struct BeatListRequest {
 // record is left out. Fails on a beat annotation past the record's end, and on
 // a beat before the beat before it (an interval below 0), naming the byte offset
 // of its word.
-record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
+common::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nextAnnotation,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);
 
@@ -50,12 +50,12 @@ record::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
 // that nothing grows with the record's length; fails where makeBeatList does
 // (the beats before the fault have been handed out).
 using BeatSink = std::function<void(const BeatRecord&)>;
-record::Result<bool> forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
-                                 const Signal0Reader& readSignal0, const BeatSink& onBeat);
+common::Status forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                           const Signal0Reader& readSignal0, const BeatSink& onBeat);
 
 // The same for annotations held in memory, read as the file that
 // encodeAnnotations writes for them (byte offsets are those of that file).
-record::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
+common::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0);
 

@@ -2,48 +2,44 @@
 // annotations.
 #include "beatfile/beatFileMaker.h"
 #include "beatfile/options.h"
+#include "common/exitStatus.h"
+#include "common/toolFailure.h"
 #include "record/byteFile.h"
-#include "record/emptyStretch.h"
 #include "record/recordSearch.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* toolName = "beatfile";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const record::Result<beatfile::Options> options = beatfile::parseOptions(arguments);
-    if (!options) {
-        std::fprintf(stderr, "beatfile: %s\n", options.error.c_str());
-        return beatfile::usageErrorStatus;
-    }
+    const common::Result<beatfile::Options> options = beatfile::parseOptions(arguments);
+    if (!options) return common::reportFailure(toolName, options.error, common::usageErrorStatus);
     if (options->helpWanted) {
         std::printf("%s\n", beatfile::helpText);
-        return beatfile::successStatus;
+        return common::successStatus;
     }
     const beatfile::BeatSource source{options->recordName, options->annotator, options->fromTime,
                                       options->toTime};
-    const record::Result<beatfile::BeatFileOutput> output =
+    const common::Result<beatfile::BeatFileOutput> output =
         beatfile::makeBeatFileWithWarnings(source, record::searchFoldersFromEnvironment());
-    if (!output) {
-        std::fprintf(stderr, "beatfile: %s\n", output.error.c_str());
-        return record::isEmptyStretchMessage(output.error) ? beatfile::usageErrorStatus
-                                                           : beatfile::dataErrorStatus;
-    }
-    for (const std::string& warning : output->warnings)
-        std::fprintf(stderr, "beatfile: %s\n", warning.c_str());
+    // An empty stretch that only the record shows is still a usage error.
+    if (!output) return common::reportFailure(toolName, common::failureOf(output));
+    for (const std::string& warning : output->warnings) common::reportLine(toolName, warning);
     const std::string& text = output->text;
     if (options->outputPath) {
-        const record::Result<bool> written = record::writeWholeFile(*options->outputPath, text);
-        if (!written) {
-            std::fprintf(stderr, "beatfile: %s\n", written.error.c_str());
-            return beatfile::dataErrorStatus;
-        }
-        return beatfile::successStatus;
+        const common::Status written = record::writeWholeFile(*options->outputPath, text);
+        if (!written)
+            return common::reportFailure(toolName, written.error, common::dataErrorStatus);
+        return common::successStatus;
     }
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fputs("beatfile: cannot write the output\n", stderr);
-        return beatfile::dataErrorStatus;
-    }
-    return beatfile::successStatus;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return common::reportFailure(toolName, "cannot write the output", common::dataErrorStatus);
+    return common::successStatus;
 }

@@ -9,21 +9,21 @@ namespace beatfile {
 
 namespace {
 
-using record::failure;
+using common::failure;
 
 // The order of the values that readValueOptions gives.
 enum Given : std::size_t { recordName, annotator, fromTime, toTime, outputPath };
 
 }  // namespace
 
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
-    record::Result<record::GivenValues> read =
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
+    common::Result<record::GivenValues> read =
         record::readValueOptions(arguments, {{"-r"}, {"-a"}, {"-f"}, {"-t"}, {"-o"}}, usageText);
     if (!read) return failure(read.error);
     std::vector<std::optional<std::string>>& given = read->values;
     Options options;
     options.helpWanted = read->helpWanted;
-    if (options.helpWanted) return record::success(std::move(options));
+    if (options.helpWanted) return common::success(std::move(options));
     if (!given[recordName]) return failure(std::string("no record given (-r); ") + usageText);
     if (!given[annotator]) return failure(std::string("no annotator given (-a); ") + usageText);
     // A time's syntax needs no record: a typing mistake is a usage error.
@@ -38,7 +38,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     options.fromTime = std::move(given[fromTime]);
     options.toTime = std::move(given[toTime]);
     options.outputPath = std::move(given[outputPath]);
-    return record::success(std::move(options));
+    return common::success(std::move(options));
 }
 
 }  // namespace beatfile

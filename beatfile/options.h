@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "record/result.h"
+#include "common/result.h"
 
 namespace beatfile {
 
@@ -47,6 +47,6 @@ struct Options {
 // arguments without the program name. Each option but -h takes one value
 // and may be given once; -r and -a are needed unless -h is given. -f and -t
 // that ask for an empty stretch, as far as the times alone show, are refused.
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 }  // namespace beatfile

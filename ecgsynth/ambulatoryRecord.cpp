@@ -104,7 +104,7 @@ record::RecordHeader headerFields(const SynthOptions& options) {
     return header;
 }
 
-record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratch,
+common::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratch,
                                                           const SynthOptions& options,
                                                           std::int64_t blockSamples,
                                                           const Parts& parts, Written& written) {
@@ -114,11 +114,11 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
         record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
                                          signalFileFormat, signalCount);
     if (!signals) {
-        return record::failure(signals.error);
+        return common::failure(signals.error);
     }
     auto truth = OutputFile::create((scratch / fs::u8path(name + ".truth.csv")).u8string());
     if (!truth) {
-        return record::failure(truth.error);
+        return common::failure(truth.error);
     }
     truth->write(truthHeaderLine);
     AmbulatoryStream stream = startStream(options, parts);
@@ -132,7 +132,7 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
     while (stream.nextSample < options.lengthSamples) {
         const AmbulatoryBlock block = nextBlock(stream, blockSamples);
         if (auto appended = signals->append(block.adc); !appended) {
-            return record::failure(appended.error);
+            return common::failure(appended.error);
         }
         history.add(block);
         lines.clear();
@@ -153,16 +153,16 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
         truth->write(lines);
     }
     if (auto finished = signals->finish(); !finished) {
-        return record::failure(finished.error);
+        return common::failure(finished.error);
     }
     if (auto finished = truth->finish(); !finished) {
-        return record::failure(finished.error);
+        return common::failure(finished.error);
     }
     signals->summarize(header);
 
     auto annotationBytes = record::encodeAnnotations(beatAnnotations(beats), name + ".atr");
     if (!annotationBytes) {
-        return record::failure(annotationBytes.error);
+        return common::failure(annotationBytes.error);
     }
     std::vector<record::StEpisode> marks;
     for (const PlantedEpisode& episode : stream.plan.episodes) {
@@ -171,25 +171,25 @@ record::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
     auto episodeBytes =
         record::encodeAnnotations(record::stEpisodeAnnotations(marks), name + ".ste");
     if (!episodeBytes) {
-        return record::failure(episodeBytes.error);
+        return common::failure(episodeBytes.error);
     }
     const std::vector<NamedFile> files = {{name + ".atr", std::move(*annotationBytes)},
                                           {name + ".ste", std::move(*episodeBytes)},
                                           {name + ".hea", record::formatHeader(header)}};
     if (auto filesWritten = writeNamedFiles(scratch, files); !filesWritten) {
-        return record::failure(filesWritten.error);
+        return common::failure(filesWritten.error);
     }
     written.beats = beats.size();
     written.ectopicBeats = static_cast<std::size_t>(
         std::count_if(beats.begin(), beats.end(),
                       [](const AmbulatoryBeat& beat) { return beat.ectopic; }));
     written.episodes = stream.plan.episodes.size();
-    return record::success(std::vector<std::string>{name + ".dat", name + ".atr",
+    return common::success(std::vector<std::string>{name + ".dat", name + ".atr",
                                                     name + ".truth.csv", name + ".ste",
                                                     name + ".hea"});
 }
 
-record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
+common::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
                                     std::int64_t blockSamples, const Parts& parts,
                                     const RenameStep& rename) {
     Written written;
@@ -200,9 +200,9 @@ record::Result<Written> writeRecord(const std::string& folder, const SynthOption
         },
         rename);
     if (!placed) {
-        return record::failure(placed.error);
+        return common::failure(placed.error);
     }
-    return record::success(written);
+    return common::success(written);
 }
 
 std::string summaryText(const std::string& folder, const SynthOptions& options,

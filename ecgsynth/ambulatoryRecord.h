@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "ecgsynth/ambulatoryStream.h"
 #include "ecgsynth/recordPlacement.h"
 #include "ecgsynth/synthOptions.h"
 #include "record/header.h"
-#include "record/result.h"
 
 namespace ecgsynth::ambulatory {
 
@@ -52,13 +52,13 @@ record::RecordHeader headerFields(const SynthOptions& options);
 
 // Writes the files into scratch, the samples a block of blockSamples at a
 // time; gives their names in the order of placement.
-record::Result<std::vector<std::string>> writeIntoScratch(const std::filesystem::path& scratch,
+common::Result<std::vector<std::string>> writeIntoScratch(const std::filesystem::path& scratch,
                                                           const SynthOptions& options,
                                                           std::int64_t blockSamples,
                                                           const Parts& parts, Written& written);
 
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
-record::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
+common::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
                                     std::int64_t blockSamples = defaultBlockSamples,
                                     const Parts& parts = Parts{},
                                     const RenameStep& rename = renameFile);

@@ -20,9 +20,9 @@ constexpr std::size_t maxRecordNameLength = 40;
 
 std::string quoted(const std::string& text) { return "\"" + record::quotable(text) + "\""; }
 
-record::Failure badValue(const std::string& option, const std::string& value,
+common::Failure badValue(const std::string& option, const std::string& value,
                          const std::string& wanted) {
-    return record::failure(option + " needs " + wanted + ", not " + quoted(value));
+    return common::failure(option + " needs " + wanted + ", not " + quoted(value));
 }
 
 bool isRecordName(const std::string& name) {
@@ -40,7 +40,7 @@ bool isRecordName(const std::string& name) {
 }
 
 // A decimal number in [low, high], or the message that says what was wanted.
-record::Result<double> boundedDecimal(const std::string& option, const std::string& value,
+common::Result<double> boundedDecimal(const std::string& option, const std::string& value,
                                       double low, double high) {
     const auto number = record::readDecimal(value);
     if (!number || *number < low || *number > high) {
@@ -48,14 +48,14 @@ record::Result<double> boundedDecimal(const std::string& option, const std::stri
                         "a number from " + record::formatShortest(low) + " to " +
                             record::formatShortest(high));
     }
-    return record::success(*number);
+    return common::success(*number);
 }
 
 double profileSamplesPerSecond(Profile profile) {
     return profile == Profile::ambulatory ? ambulatory::samplesPerSecond : samplesPerSecond;
 }
 
-record::Result<std::int64_t> lengthInSamples(const std::string& option, const std::string& value,
+common::Result<std::int64_t> lengthInSamples(const std::string& option, const std::string& value,
                                              std::optional<double> samples, Profile profile) {
     const std::int64_t longest =
         profile == Profile::ambulatory ? ambulatory::maxLengthSamples : maxLengthSamples;
@@ -64,12 +64,12 @@ record::Result<std::int64_t> lengthInSamples(const std::string& option, const st
                         "a length from 1 sample to " + std::to_string(longest) +
                             " samples (24 hours)");
     }
-    return record::success(static_cast<std::int64_t>(std::llround(*samples)));
+    return common::success(static_cast<std::int64_t>(std::llround(*samples)));
 }
 
 // Applies one option's value to the options; the message says what was wrong.
-record::Result<bool> applyOption(const std::string& option, const std::string& value,
-                                 SynthOptions& options) {
+common::Status applyOption(const std::string& option, const std::string& value,
+                           SynthOptions& options) {
     if (option == "--samples") {
         const auto count = record::readInteger64(value);
         auto samples = lengthInSamples(option, value,
@@ -77,7 +77,7 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
                                              : std::nullopt,
                                        options.profile);
         if (!samples) {
-            return record::failure(samples.error);
+            return common::failure(samples.error);
         }
         options.lengthSamples = *samples;
     } else if (option == "--minutes") {
@@ -90,13 +90,13 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
                                 : std::nullopt,
                             options.profile);
         if (!samples) {
-            return record::failure(samples.error);
+            return common::failure(samples.error);
         }
         options.lengthSamples = *samples;
     } else if (option == "--hr") {
         auto rate = boundedDecimal(option, value, minHeartRateBpm, maxHeartRateBpm);
         if (!rate) {
-            return record::failure(rate.error);
+            return common::failure(rate.error);
         }
         options.heartRateBpm = *rate;
     } else if (option == "--seed") {
@@ -110,22 +110,22 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
     } else if (option == "--noise") {
         auto noise = boundedDecimal(option, value, 0.0, maxNoiseMv);
         if (!noise) {
-            return record::failure(noise.error);
+            return common::failure(noise.error);
         }
         options.noiseMv = *noise;
     } else if (option == "--wander") {
         auto wander = boundedDecimal(option, value, 0.0, maxWanderMv);
         if (!wander) {
-            return record::failure(wander.error);
+            return common::failure(wander.error);
         }
         options.wanderMv = *wander;
     } else if (option == "--episodes") {
         auto episodes = parseEpisodes(value);
         if (!episodes) {
-            return record::failure(episodes.error);
+            return common::failure(episodes.error);
         }
         if (options.profile == Profile::ambulatory && !episodes->empty()) {
-            return record::failure(
+            return common::failure(
                 "--episodes takes only \"none\" with --profile ambulatory, which plants its own");
         }
         options.episodes = *episodes;
@@ -138,24 +138,24 @@ record::Result<bool> applyOption(const std::string& option, const std::string& v
         }
         options.recordName = value;
     } else {
-        return record::failure("unknown option " + quoted(option) + " (see --help)");
+        return common::failure("unknown option " + quoted(option) + " (see --help)");
     }
-    return record::success(true);
+    return common::success();
 }
 
-record::Result<Profile> readProfile(const std::string& value) {
+common::Result<Profile> readProfile(const std::string& value) {
     if (value == "default") {
-        return record::success(Profile::standard);
+        return common::success(Profile::standard);
     }
     if (value == "ambulatory") {
-        return record::success(Profile::ambulatory);
+        return common::success(Profile::ambulatory);
     }
     return badValue("--profile", value, "default or ambulatory");
 }
 
 }  // namespace
 
-record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
+common::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
     Command command;
     std::vector<std::string> folders;
     std::vector<std::pair<std::string, std::string>> given;
@@ -172,7 +172,7 @@ record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "-h") {
             command.showHelp = true;
-            return record::success(command);
+            return common::success(command);
         }
         std::string option = arg;
         std::string value;
@@ -183,7 +183,7 @@ record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
         } else if (at + 1 < args.size()) {
             value = args[++at];
         } else {
-            return record::failure(quoted(arg) + " needs a value (see --help)");
+            return common::failure(quoted(arg) + " needs a value (see --help)");
         }
         given.emplace_back(option, value);
     }
@@ -193,7 +193,7 @@ record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
         if (option == "--profile") {
             auto profile = readProfile(value);
             if (!profile) {
-                return record::failure(profile.error);
+                return common::failure(profile.error);
             }
             command.options.profile = *profile;
         }
@@ -206,18 +206,18 @@ record::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
     for (const auto& [option, value] : given) {
         auto applied = applyOption(option, value, command.options);
         if (!applied) {
-            return record::failure(applied.error);
+            return common::failure(applied.error);
         }
     }
     if (folders.empty()) {
-        return record::failure("no output folder given (see --help)");
+        return common::failure("no output folder given (see --help)");
     }
     if (folders.size() > 1) {
-        return record::failure("one output folder expected, got " + quoted(folders[0]) + " and " +
+        return common::failure("one output folder expected, got " + quoted(folders[0]) + " and " +
                                quoted(folders[1]));
     }
     command.folder = folders.front();
-    return record::success(command);
+    return common::success(command);
 }
 
 std::string helpText() {

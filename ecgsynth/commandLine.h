@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "ecgsynth/synthOptions.h"
-#include "record/result.h"
 
 namespace ecgsynth {
 
@@ -17,7 +17,7 @@ struct Command {
 
 // args holds the arguments after the program name. Options come as "--name
 // VALUE" or "--name=VALUE", before or after the folder; "--" ends the options.
-record::Result<Command> parseCommandLine(const std::vector<std::string>& args);
+common::Result<Command> parseCommandLine(const std::vector<std::string>& args);
 
 std::string helpText();
 

@@ -101,9 +101,9 @@ std::vector<std::string> placementOrder(const record::RecordHeader& header,
     return names;
 }
 
-record::Result<bool> writeIntoScratch(const fs::path& scratch, const record::RecordHeader& header,
-                                      const SynthRecord& record,
-                                      const std::vector<NamedFile>& companions) {
+common::Status writeIntoScratch(const fs::path& scratch, const record::RecordHeader& header,
+                                const SynthRecord& record,
+                                const std::vector<NamedFile>& companions) {
     auto written = record::writeRecord(scratch.u8string(), header, record.adcSamples);
     if (!written) {
         return written;
@@ -113,7 +113,7 @@ record::Result<bool> writeIntoScratch(const fs::path& scratch, const record::Rec
 
 // The default record a block at a time: the signal file and the beat file
 // grow as the samples are made, the header comes last with the checksums.
-record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path& scratch,
+common::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path& scratch,
                                                                  const SynthOptions& options,
                                                                  std::int64_t blockSamples,
                                                                  std::size_t& beatCount) {
@@ -123,11 +123,11 @@ record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path&
         record::SignalFileWriter::create((scratch / fs::u8path(name + ".dat")).u8string(),
                                          signalFileFormat, demoSignalCount);
     if (!signals) {
-        return record::failure(signals.error);
+        return common::failure(signals.error);
     }
     auto beatFile = OutputFile::create((scratch / fs::u8path(name + ".qrs")).u8string());
     if (!beatFile) {
-        return record::failure(beatFile.error);
+        return common::failure(beatFile.error);
     }
     DefaultStream stream = startDefaultStream(options);
     // Signal 0 from a little before the block on: a beat's isoline window
@@ -140,7 +140,7 @@ record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path&
         const std::int64_t blockFirst = stream.nextSample;
         const std::vector<std::vector<int>> block = nextDefaultBlock(stream, blockSamples);
         if (auto appended = signals->append(block); !appended) {
-            return record::failure(appended.error);
+            return common::failure(appended.error);
         }
         const std::int64_t keep =
             std::min<std::int64_t>(historySamples, static_cast<std::int64_t>(signal0.size()));
@@ -155,24 +155,24 @@ record::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path&
         }
     }
     if (auto finished = signals->finish(); !finished) {
-        return record::failure(finished.error);
+        return common::failure(finished.error);
     }
     if (auto finished = beatFile->finish(); !finished) {
-        return record::failure(finished.error);
+        return common::failure(finished.error);
     }
     signals->summarize(header);
     beatCount = stream.beats.size();
     auto annotationBytes = record::encodeAnnotations(beatAnnotations(stream.beats), name + ".atr");
     if (!annotationBytes) {
-        return record::failure(annotationBytes.error);
+        return common::failure(annotationBytes.error);
     }
     const std::vector<NamedFile> companions = {{name + ".atr", std::move(*annotationBytes)},
                                                {name + ".truth.csv", truthText(stream.beats)},
                                                {name + headerSuffix, record::formatHeader(header)}};
     if (auto written = writeNamedFiles(scratch, companions); !written) {
-        return record::failure(written.error);
+        return common::failure(written.error);
     }
-    return record::success(std::vector<std::string>{name + ".dat", name + ".atr", name + ".qrs",
+    return common::success(std::vector<std::string>{name + ".dat", name + ".atr", name + ".qrs",
                                                     name + ".truth.csv", name + headerSuffix});
 }
 
@@ -211,32 +211,32 @@ std::string truthText(const std::vector<Beat>& beats) {
     return text;
 }
 
-record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
+common::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
                                                       const SynthRecord& record) {
     const std::string& name = header.recordName;
     auto annotationBytes = record::encodeAnnotations(beatAnnotations(record.beats), name + ".atr");
     if (!annotationBytes) {
-        return record::failure(annotationBytes.error);
+        return common::failure(annotationBytes.error);
     }
     std::vector<NamedFile> files;
     files.push_back({name + ".atr", std::move(*annotationBytes)});
     files.push_back({name + ".qrs", beatFileText(header, record)});
     files.push_back({name + ".truth.csv", truthText(record.beats)});
-    return record::success(std::move(files));
+    return common::success(std::move(files));
 }
 
-record::Result<fs::path> prepareFolder(const std::string& folder) {
+common::Result<fs::path> prepareFolder(const std::string& folder) {
     const fs::path folderPath = fs::u8path(folder);
     std::error_code error;
     fs::create_directories(folderPath, error);
     if (error || !fs::is_directory(folderPath, error)) {
-        return record::failure("cannot make folder " + folder +
+        return common::failure("cannot make folder " + folder +
                                (error ? ": " + error.message() : ""));
     }
-    return record::success(folderPath);
+    return common::success(folderPath);
 }
 
-record::Result<bool> writeNamedFiles(const fs::path& folder, const std::vector<NamedFile>& files) {
+common::Status writeNamedFiles(const fs::path& folder, const std::vector<NamedFile>& files) {
     for (const NamedFile& file : files) {
         auto written =
             record::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
@@ -244,18 +244,18 @@ record::Result<bool> writeNamedFiles(const fs::path& folder, const std::vector<N
             return written;
         }
     }
-    return record::success(true);
+    return common::success();
 }
 
-record::Result<bool> writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                                     const SynthRecord& record) {
+common::Status writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
+                               const SynthRecord& record) {
     const auto companions = companionFiles(header, record);
     if (!companions) {
-        return record::failure(companions.error);
+        return common::failure(companions.error);
     }
     const auto folderPath = prepareFolder(folder);
     if (!folderPath) {
-        return record::failure(folderPath.error);
+        return common::failure(folderPath.error);
     }
     if (auto recovered = recoverCutShortReplacement(*folderPath, header.recordName); !recovered) {
         return recovered;
@@ -273,12 +273,12 @@ record::Result<bool> writeDemoRecord(const std::string& folder, const record::Re
                             placementOrder(header, *companions));
 }
 
-record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                         const ScratchWriter& writeIntoScratch,
-                                         const RenameStep& rename) {
+common::Status writeStreamedRecord(const std::string& folder, const std::string& recordName,
+                                   const ScratchWriter& writeIntoScratch,
+                                   const RenameStep& rename) {
     const auto folderPath = prepareFolder(folder);
     if (!folderPath) {
-        return record::failure(folderPath.error);
+        return common::failure(folderPath.error);
     }
     if (auto recovered = recoverCutShortReplacement(*folderPath, recordName, rename); !recovered) {
         return recovered;
@@ -291,12 +291,12 @@ record::Result<bool> writeStreamedRecord(const std::string& folder, const std::s
     if (!names) {
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
-        return record::failure(names.error);
+        return common::failure(names.error);
     }
     return placeRecordFiles(*folderPath, scratch, recordName, *names, rename);
 }
 
-record::Result<std::size_t> writeDefaultRecord(const std::string& folder,
+common::Result<std::size_t> writeDefaultRecord(const std::string& folder,
                                                const SynthOptions& options,
                                                std::int64_t blockSamples) {
     std::size_t beatCount = 0;
@@ -305,9 +305,9 @@ record::Result<std::size_t> writeDefaultRecord(const std::string& folder,
             return writeDefaultIntoScratch(scratch, options, blockSamples, beatCount);
         });
     if (!written) {
-        return record::failure(written.error);
+        return common::failure(written.error);
     }
-    return record::success(beatCount);
+    return common::success(beatCount);
 }
 
 }  // namespace ecgsynth

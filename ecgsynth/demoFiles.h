@@ -10,10 +10,10 @@
 
 #include "ecgsynth/recordPlacement.h"
 
+#include "common/result.h"
 #include "ecgsynth/synthOptions.h"
 #include "ecgsynth/synthesis.h"
 #include "record/header.h"
-#include "record/result.h"
 
 namespace ecgsynth {
 
@@ -36,7 +36,7 @@ std::string truthText(const std::vector<Beat>& beats);
 // The files beside the record: NAME.atr (a normal beat at each R peak),
 // NAME.qrs (its isolines and R amplitudes measured from signal 0 as the header
 // describes it) and NAME.truth.csv.
-record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
+common::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
                                                       const SynthRecord& record);
 
 // Writes the record and its companions into folder (made if missing). All of
@@ -44,27 +44,27 @@ record::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader
 // names only when every one is complete, the header last, in place of an
 // older record of that name (see placeRecordFiles); on a failure nothing of
 // this run is left behind.
-record::Result<bool> writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                                     const SynthRecord& record);
+common::Status writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
+                               const SynthRecord& record);
 
 // The same for the default record made a block of blockSamples at a time, so
 // that memory does not grow with the record's length; the same bytes.
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
 // Gives the number of beats.
-record::Result<std::size_t> writeDefaultRecord(const std::string& folder,
+common::Result<std::size_t> writeDefaultRecord(const std::string& folder,
                                                const SynthOptions& options,
                                                std::int64_t blockSamples = defaultBlockSamples);
 
 // The steps every profile shares: the folder made if missing, the files
 // written into a scratch folder by writeIntoScratch (which gives their names
 // in the order of placement, the header last), and put in place.
-record::Result<std::filesystem::path> prepareFolder(const std::string& folder);
-record::Result<bool> writeNamedFiles(const std::filesystem::path& folder,
-                                     const std::vector<NamedFile>& files);
+common::Result<std::filesystem::path> prepareFolder(const std::string& folder);
+common::Status writeNamedFiles(const std::filesystem::path& folder,
+                               const std::vector<NamedFile>& files);
 using ScratchWriter =
-    std::function<record::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
-record::Result<bool> writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                         const ScratchWriter& writeIntoScratch,
-                                         const RenameStep& rename = renameFile);
+    std::function<common::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
+common::Status writeStreamedRecord(const std::string& folder, const std::string& recordName,
+                                   const ScratchWriter& writeIntoScratch,
+                                   const RenameStep& rename = renameFile);
 
 }  // namespace ecgsynth

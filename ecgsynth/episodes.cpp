@@ -15,9 +15,9 @@ constexpr char rangeSeparator = '-';
 constexpr char levelSeparator = ':';
 constexpr const char* noEpisodes = "none";
 
-record::Result<StEpisode> parseRun(const std::string& run) {
+common::Result<StEpisode> parseRun(const std::string& run) {
     const auto bad = [&run](const std::string& why) {
-        return record::failure("bad ST episode \"" + run + "\": " + why);
+        return common::failure("bad ST episode \"" + run + "\": " + why);
     };
     const std::size_t colon = run.find(levelSeparator);
     if (colon == std::string::npos) {
@@ -43,7 +43,7 @@ record::Result<StEpisode> parseRun(const std::string& run) {
     if (std::fabs(*level) > maxEpisodeMv) {
         return bad("the deviation is beyond +-" + record::formatShortest(maxEpisodeMv) + " mV");
     }
-    return record::success(StEpisode{*first, *last, *level});
+    return common::success(StEpisode{*first, *last, *level});
 }
 
 std::string formatRange(const StEpisode& episode) {
@@ -61,17 +61,17 @@ std::vector<StEpisode> defaultEpisodes() {
     };
 }
 
-record::Result<std::vector<StEpisode>> parseEpisodes(const std::string& text) {
+common::Result<std::vector<StEpisode>> parseEpisodes(const std::string& text) {
     std::vector<StEpisode> episodes;
     if (text == noEpisodes) {
-        return record::success(episodes);
+        return common::success(episodes);
     }
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(runSeparator, start);
         auto episode = parseRun(text.substr(start, end == std::string::npos ? end : end - start));
         if (!episode) {
-            return record::failure(episode.error);
+            return common::failure(episode.error);
         }
         episodes.push_back(*episode);
         if (end == std::string::npos) {
@@ -83,11 +83,11 @@ record::Result<std::vector<StEpisode>> parseEpisodes(const std::string& text) {
               [](const StEpisode& a, const StEpisode& b) { return a.firstBeat < b.firstBeat; });
     for (std::size_t i = 1; i < episodes.size(); ++i) {
         if (episodes[i].firstBeat <= episodes[i - 1].lastBeat) {
-            return record::failure("ST episodes " + formatRange(episodes[i - 1]) + " and " +
+            return common::failure("ST episodes " + formatRange(episodes[i - 1]) + " and " +
                                    formatRange(episodes[i]) + " overlap");
         }
     }
-    return record::success(episodes);
+    return common::success(episodes);
 }
 
 std::string formatEpisodes(const std::vector<StEpisode>& episodes) {

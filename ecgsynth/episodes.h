@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "record/result.h"
+#include "common/result.h"
 
 namespace ecgsynth {
 
@@ -27,7 +27,7 @@ std::vector<StEpisode> defaultEpisodes();
 
 // "FIRST-LAST:MV" runs separated by commas, e.g. "11-20:0.15,51-60:-0.2", or
 // "none". Runs may come in any order but must not overlap.
-record::Result<std::vector<StEpisode>> parseEpisodes(const std::string& text);
+common::Result<std::vector<StEpisode>> parseEpisodes(const std::string& text);
 
 // The same form back, in beat order.
 std::string formatEpisodes(const std::vector<StEpisode>& episodes);

@@ -9,24 +9,24 @@ namespace ecgsynth {
 OutputFile::OutputFile(std::string path, std::ofstream out)
     : path_(std::move(path)), out_(std::move(out)) {}
 
-record::Result<OutputFile> OutputFile::create(const std::string& path) {
+common::Result<OutputFile> OutputFile::create(const std::string& path) {
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     if (!out) {
-        return record::failure("cannot create " + path);
+        return common::failure("cannot create " + path);
     }
-    return record::success(OutputFile(path, std::move(out)));
+    return common::success(OutputFile(path, std::move(out)));
 }
 
 void OutputFile::write(std::string_view bytes) {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-record::Result<bool> OutputFile::finish() {
+common::Status OutputFile::finish() {
     out_.close();
     if (!out_) {
-        return record::failure("cannot write " + path_);
+        return common::failure("cannot write " + path_);
     }
-    return record::success(true);
+    return common::success();
 }
 
 }  // namespace ecgsynth

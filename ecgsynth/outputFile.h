@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "record/result.h"
+#include "common/result.h"
 
 namespace ecgsynth {
 
 class OutputFile {
 public:
-    static record::Result<OutputFile> create(const std::string& path);
+    static common::Result<OutputFile> create(const std::string& path);
 
     // Failures are remembered and reported by finish, the one place to check.
     void write(std::string_view bytes);
-    record::Result<bool> finish();
+    common::Status finish();
 
 private:
     OutputFile(std::string path, std::ofstream out);

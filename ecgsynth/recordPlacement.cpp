@@ -51,13 +51,13 @@ std::error_code renameFile(const fs::path& from, const fs::path& to) {
     return error;
 }
 
-record::Result<bool> recoverCutShortReplacement(const fs::path& folder,
-                                                const std::string& recordName,
-                                                const RenameStep& rename) {
+common::Status recoverCutShortReplacement(const fs::path& folder,
+                                          const std::string& recordName,
+                                          const RenameStep& rename) {
     const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
     std::error_code error;
     if (!fs::is_directory(aside, error)) {
-        return record::success(true);
+        return common::success();
     }
     // Cut short while moving the new files in: whatever stands in the folder
     // is an incomplete new record, and the whole older one is aside. Cut
@@ -72,34 +72,34 @@ record::Result<bool> recoverCutShortReplacement(const fs::path& folder,
         }
         if (holdsOldFile(kept) && !holdsOldFile(inFolder)) {
             if (const std::error_code failed = rename(kept, inFolder)) {
-                return record::failure("cannot move " + kept.u8string() + " back to " +
+                return common::failure("cannot move " + kept.u8string() + " back to " +
                                        inFolder.u8string() + ": " + failed.message());
             }
         }
     }
     removeQuietly(aside);
     removeQuietly(scratchFolder(folder, recordName));
-    return record::success(true);
+    return common::success();
 }
 
 fs::path scratchFolder(const fs::path& folder, const std::string& recordName) {
     return folder / fs::u8path("." + recordName + scratchSuffix);
 }
 
-record::Result<bool> makeScratchFolder(const fs::path& scratch) {
+common::Status makeScratchFolder(const fs::path& scratch) {
     removeQuietly(scratch);
     std::error_code error;
     if (!fs::create_directory(scratch, error)) {
-        return record::failure("cannot make folder " + scratch.u8string() +
+        return common::failure("cannot make folder " + scratch.u8string() +
                                (error ? ": " + error.message() : ""));
     }
-    return record::success(true);
+    return common::success();
 }
 
-record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& scratch,
-                                      const std::string& recordName,
-                                      const std::vector<std::string>& names,
-                                      const RenameStep& rename) {
+common::Status placeRecordFiles(const fs::path& folder, const fs::path& scratch,
+                                const std::string& recordName,
+                                const std::vector<std::string>& names,
+                                const RenameStep& rename) {
     const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
     const auto fail = [&](const std::string& message, const std::vector<Move>& placed,
                           const std::vector<Move>& movedAside) {
@@ -108,11 +108,11 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
         const bool restored = undo(placed, rename) && undo(movedAside, rename);
         removeQuietly(scratch);
         if (!restored) {
-            return record::failure(message + "; the earlier record's files are in " +
+            return common::failure(message + "; the earlier record's files are in " +
                                    aside.u8string());
         }
         removeQuietly(aside);
-        return record::failure(message);
+        return common::failure(message);
     };
 
     std::vector<Move> movedAside;
@@ -148,7 +148,7 @@ record::Result<bool> placeRecordFiles(const fs::path& folder, const fs::path& sc
     }
     removeQuietly(aside);
     removeQuietly(scratch);
-    return record::success(true);
+    return common::success();
 }
 
 }  // namespace ecgsynth

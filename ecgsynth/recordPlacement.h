@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "record/result.h"
+#include "common/result.h"
 
 namespace ecgsynth {
 
@@ -30,23 +30,23 @@ std::error_code renameFile(const std::filesystem::path& from, const std::filesys
 // record's files in the folder .NAME.previous: this puts them back, so the
 // folder again holds the older record whole (a no-op when nothing is left).
 // Every run starts with it, before it makes its scratch folder.
-record::Result<bool> recoverCutShortReplacement(const std::filesystem::path& folder,
-                                                const std::string& recordName,
-                                                const RenameStep& rename = renameFile);
+common::Status recoverCutShortReplacement(const std::filesystem::path& folder,
+                                          const std::string& recordName,
+                                          const RenameStep& rename = renameFile);
 
 // The folder for the files of a run on recordName inside folder, left empty
 // (a leftover of a run that was cut short is removed).
 std::filesystem::path scratchFolder(const std::filesystem::path& folder,
                                     const std::string& recordName);
-record::Result<bool> makeScratchFolder(const std::filesystem::path& scratch);
+common::Status makeScratchFolder(const std::filesystem::path& scratch);
 
 // Moves scratch/NAME for every name of names (in that order; the header
 // last) to folder/NAME, replacing the record recordName there as above, and
 // removes the scratch folder whatever happens.
-record::Result<bool> placeRecordFiles(const std::filesystem::path& folder,
-                                      const std::filesystem::path& scratch,
-                                      const std::string& recordName,
-                                      const std::vector<std::string>& names,
-                                      const RenameStep& rename = renameFile);
+common::Status placeRecordFiles(const std::filesystem::path& folder,
+                                const std::filesystem::path& scratch,
+                                const std::string& recordName,
+                                const std::vector<std::string>& names,
+                                const RenameStep& rename = renameFile);
 
 }  // namespace ecgsynth

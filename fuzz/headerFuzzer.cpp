@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.reserve(size);
     for (std::size_t i = 0; i < size; ++i) text += static_cast<char>(data[i]);
 
-    const record::Result<record::RecordHeader> header = record::parseHeader(text, "fuzz.hea");
+    const common::Result<record::RecordHeader> header = record::parseHeader(text, "fuzz.hea");
     if (!header) {
         if (header.error.rfind("fuzz.hea", 0) != 0) std::abort();  // every message names the file
         return 0;
     }
     const std::string written = record::formatHeader(*header);
-    const record::Result<record::RecordHeader> back = record::parseHeader(written, "fuzz.hea");
+    const common::Result<record::RecordHeader> back = record::parseHeader(written, "fuzz.hea");
     if (!back || record::formatHeader(*back) != written) std::abort();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "beatformat/beatEntry.h"
 #include "beatformat/beatReading.h"
 #include "beatformat/beatSlots.h"
+#include "common/exitStatus.h"
+#include "common/toolFailure.h"
 #include "program/beatDecision.h"
 #include "program/numberNotation.h"
 #include "program/platform.h"
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -25,12 +28,7 @@ namespace {
 
 using stana::STAnaConfig;
 
-constexpr int exitComplete = 0;
-// Settings not read, a bad argument, a file could not be opened, or another stana in the folder.
-constexpr int exitInputUnavailable = 1;
-// A beat unmeasured, a beat-file entry not a number, or the report could not be written.
-constexpr int exitSomethingMissed = 2;
-constexpr int exitInterrupted = 130;  // the shells' status for a run ended by Ctrl-C
+constexpr const char* toolName = "stana";
 
 // The beats screened: the first 100 of the beat file; the rest of a longer file is not read.
 constexpr std::int64_t beatFileReadLimit = 100 * beatformat::slotsPerBeat;
@@ -81,15 +79,15 @@ Dialogue wypelnij() {
     return dialogue;
 }
 
-void reportMissingSetting(const Dialogue& dialogue) {
+std::string missingSettingMessage(const Dialogue& dialogue) {
     const Setting& setting = *dialogue.firstMissing;
-    std::cerr << "stana: nie podano ustawienia " << setting.name << " (" << setting.description
-              << "): oczekiwano liczby";
+    std::string message = std::string("nie podano ustawienia ") + setting.name + " (" +
+                          setting.description + "): oczekiwano liczby";
     const std::string& word = dialogue.firstMissingWord;
-    if (!word.empty()) std::cerr << ", jest \"" << stana::messageText(word) << "\"";
+    if (!word.empty()) message += ", jest \"" + stana::messageText(word) + "\"";
     if (const std::optional<std::string> withPoint = stana::decimalPointReading(word))
-        std::cerr << "; separatorem dziesietnym jest kropka: " << *withPoint;
-    std::cerr << std::endl;
+        message += "; separatorem dziesietnym jest kropka: " + *withPoint;
+    return message;
 }
 
 struct ScanOutcome {
@@ -129,10 +127,10 @@ BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& c
     if (decision.verdict == stana::BeatVerdict::unmeasured) {
         const stana::BeatFailure failure = stana::beatFailure(j, st);
         if (firstBeat && failure.cause != stana::SharedCause::none) {
-            std::cerr << "stana: " << stana::sharedCauseMessage(failure) << std::endl;
+            common::reportLine(toolName, stana::sharedCauseMessage(failure));
             note.announced = failure;
         } else if (!note.announced || !(failure == *note.announced)) {
-            std::cerr << "stana: " << stana::unmeasuredMessage(beat) << std::endl;
+            common::reportLine(toolName, stana::unmeasuredMessage(beat));
         }
         // Without a sampler no later probe can succeed either.
         if (failure.cause == stana::SharedCause::samplerNotFound) return BeatOutcome::samplerNotFound;
@@ -157,8 +155,8 @@ ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
             break;
         }
         if (step.kind == beatformat::StepKind::notANumber) {
-            std::cerr << "stana: " << beatformat::stanaBeatFileName << ": pozycja " << step.position
-                      << " nie jest liczba" << std::endl;
+            common::reportLine(toolName, std::string(beatformat::stanaBeatFileName) + ": pozycja " +
+                                             std::to_string(step.position) + " nie jest liczba");
             outcome.somethingMissed = true;
             break;
         }
@@ -182,12 +180,14 @@ ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
 }
 
 // A report that could not be written (a full disk, a closed standard output)
-// must not end as a complete run.
+// must not end as a complete run. A line on standard error flushes the report
+// first, so that a failed write shows in the stream's error mark as well.
 int withOutputChecked(int status) {
     std::cout.flush();
-    if (std::cout) return status;
-    std::cerr << "stana: nie mozna zapisac raportu na standardowe wyjscie" << std::endl;
-    return status == exitComplete ? exitSomethingMissed : status;
+    if (std::cout && !std::ferror(stdout)) return status;
+    return common::reportFailure(toolName, "nie mozna zapisac raportu na standardowe wyjscie",
+                                 status == common::successStatus ? common::somethingMissedStatus
+                                                                 : status);
 }
 
 // None of the arguments is used: "-h" or "--help" alone asks for the usage,
@@ -197,12 +197,13 @@ std::optional<int> handleArguments(int argc, char** argv) {
     const std::string first = argv[1];
     if (argc == 2 && (first == "-h" || first == "--help")) {
         std::cout << stana::usageText();
-        return withOutputChecked(exitComplete);
+        return withOutputChecked(common::successStatus);
     }
     const std::string unknown = (first == "-h" || first == "--help") ? argv[2] : first;
-    std::cerr << "stana: nieznany argument \"" << stana::messageText(unknown)
-              << "\": stana nie przyjmuje argumentow (stana -h pokazuje opis)" << std::endl;
-    return exitInputUnavailable;
+    return common::reportFailure(toolName,
+                                 "nieznany argument \"" + stana::messageText(unknown) +
+                                     "\": stana nie przyjmuje argumentow (stana -h pokazuje opis)",
+                                 common::inputUnavailableStatus);
 }
 
 }  // namespace
@@ -211,54 +212,52 @@ int main(int argc, char** argv) {
     std::cin.imbue(std::locale::classic());
     if (const std::optional<int> status = handleArguments(argc, argv)) return *status;
 
-    if (stana::platform::lockFolder(folderLockName) == stana::platform::LockOutcome::heldElsewhere) {
-        std::cerr << "stana: w tym katalogu dziala juz inny stana (blokada " << folderLockName
-                  << "); jeden katalog bada jeden rekord naraz" << std::endl;
-        return exitInputUnavailable;
-    }
+    if (stana::platform::lockFolder(folderLockName) == stana::platform::LockOutcome::heldElsewhere)
+        return common::reportFailure(
+            toolName,
+            std::string("w tym katalogu dziala juz inny stana (blokada ") + folderLockName +
+                "); jeden katalog bada jeden rekord naraz",
+            common::inputUnavailableStatus);
 
+    // From the dialogue on, a failure's line comes before the check of the report.
+    const auto endWith = [](const std::string& message, int status) {
+        return withOutputChecked(common::reportFailure(toolName, message, status));
+    };
     const Dialogue dialogue = wypelnij();
-    if (dialogue.firstMissing) {
-        reportMissingSetting(dialogue);
-        return withOutputChecked(exitInputUnavailable);
-    }
+    if (dialogue.firstMissing)
+        return endWith(missingSettingMessage(dialogue), common::inputUnavailableStatus);
 
+    const std::string beatFile = beatformat::stanaBeatFileName;
     ScanOutcome outcome;
-    if (!beatformat::mayOpenBeatFile(beatformat::stanaBeatFileName)) {
-        std::cerr << "stana: !fin1.fail( ): \"" << beatformat::stanaBeatFileName
-                  << "\" w biezacym katalogu nie jest zwyklym plikiem" << std::endl;
-        return withOutputChecked(exitInputUnavailable);
-    }
+    if (!beatformat::mayOpenBeatFile(beatformat::stanaBeatFileName))
+        return endWith("!fin1.fail( ): \"" + beatFile +
+                           "\" w biezacym katalogu nie jest zwyklym plikiem",
+                       common::inputUnavailableStatus);
     {
         std::ifstream fin1(beatformat::stanaBeatFileName);
-        if (fin1.fail()) {
-            std::cerr << "stana: !fin1.fail( ): nie mozna otworzyc pliku uderzen \""
-                      << beatformat::stanaBeatFileName
-                      << "\" w biezacym katalogu (beatfile -r 100 -a atr -o 100.qrs tworzy go "
-                         "z adnotacji rekordu)"
-                      << std::endl;
-            return withOutputChecked(exitInputUnavailable);
-        }
+        if (fin1.fail())
+            return endWith("!fin1.fail( ): nie mozna otworzyc pliku uderzen \"" + beatFile +
+                               "\" w biezacym katalogu (beatfile -r 100 -a atr -o 100.qrs "
+                               "tworzy go z adnotacji rekordu)",
+                           common::inputUnavailableStatus);
         fin1.imbue(std::locale::classic());
         outcome = scanBeats(fin1, dialogue.config);
     }  // the beat file is closed before the pause
-    if (outcome.beatFileUnreadable) {
-        std::cerr << "stana: !fin1.fail( ): nie mozna czytac pliku uderzen \""
-                  << beatformat::stanaBeatFileName << "\" w biezacym katalogu" << std::endl;
-        return withOutputChecked(exitInputUnavailable);
-    }
-    if (outcome.answerFileFailed) {
-        std::cerr << "stana: !fin2.fail( ): nie mozna otworzyc pliku odpowiedzi \""
-                  << stana::answerFileName << "\" po uruchomieniu rdsamp" << std::endl;
-        return withOutputChecked(exitInputUnavailable);
-    }
-    if (outcome.interrupted) {
-        std::cerr << "stana: przerwano przy uderzeniu w probce "
-                  << stana::messageNumber(outcome.interruptedBeat)
-                  << "; raport do tego miejsca jest powyzej" << std::endl;
-        return withOutputChecked(exitInterrupted);
-    }
+    if (outcome.beatFileUnreadable)
+        return endWith("!fin1.fail( ): nie mozna czytac pliku uderzen \"" + beatFile +
+                           "\" w biezacym katalogu",
+                       common::inputUnavailableStatus);
+    if (outcome.answerFileFailed)
+        return endWith(std::string("!fin2.fail( ): nie mozna otworzyc pliku odpowiedzi \"") +
+                           stana::answerFileName + "\" po uruchomieniu rdsamp",
+                       common::inputUnavailableStatus);
+    if (outcome.interrupted)
+        return endWith("przerwano przy uderzeniu w probce " +
+                           stana::messageNumber(outcome.interruptedBeat) +
+                           "; raport do tego miejsca jest powyzej",
+                       common::interruptedStatus);
 
     stana::platform::closingPause();
-    return withOutputChecked(outcome.somethingMissed ? exitSomethingMissed : exitComplete);
+    return withOutputChecked(outcome.somethingMissed ? common::somethingMissedStatus
+                                                     : common::successStatus);
 }

@@ -1,6 +1,8 @@
 // rdsamp: prints samples of a WFDB record, one line per sample. The lines go
 // out through the one text that sampleDump fills, written to the standard
 // output by the system's own call, without a stdio buffer in between.
+#include "common/exitStatus.h"
+#include "common/toolFailure.h"
 #include "rdsamp/options.h"
 #include "rdsamp/sampleDump.h"
 #include "record/osFile.h"
@@ -10,25 +12,27 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* toolName = "rdsamp";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const record::Result<rdsamp::Options> options = rdsamp::parseOptions(args);
-    if (!options) {
-        std::fprintf(stderr, "rdsamp: %s (rdsamp -h shows the options)\n", options.error.c_str());
-        return rdsamp::usageErrorStatus;
-    }
+    const common::Result<rdsamp::Options> options = rdsamp::parseOptions(args);
+    if (!options)
+        return common::reportFailure(toolName, options.error + " (rdsamp -h shows the options)",
+                                     common::usageErrorStatus);
     if (options->helpWanted) {
         std::fputs(rdsamp::usageText().c_str(), stdout);
-        return rdsamp::successStatus;
+        return common::successStatus;
     }
     const auto writeToStdout = [](std::string_view text) {
         return record::osFile::writeAll(record::osFile::standardOutput, text.data(), text.size());
     };
-    const record::Result<bool> done =
+    const common::Status done =
         rdsamp::dumpSamples(*options, record::searchFoldersFromEnvironment(), writeToStdout);
-    if (!done) {
-        std::fprintf(stderr, "rdsamp: %s\n", done.error.c_str());
-        return rdsamp::dataErrorStatus;
-    }
-    return rdsamp::successStatus;
+    if (!done) return common::reportFailure(toolName, done.error, common::dataErrorStatus);
+    return common::successStatus;
 }

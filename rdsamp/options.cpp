@@ -10,11 +10,11 @@ namespace {
 
 bool isOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
 
-using record::failure;
+using common::failure;
 
 }  // namespace
 
-record::Result<Options> parseOptions(const std::vector<std::string>& args) {
+common::Result<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
     bool recordGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -50,7 +50,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& args) {
             options.highResolution = true;
         } else if (arg == "-h" || arg == "--help") {
             options.helpWanted = true;
-            return record::success(std::move(options));
+            return common::success(std::move(options));
         } else if (isOption(arg)) {
             return failure("unknown option " + record::printable(arg));
         } else {
@@ -58,7 +58,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!recordGiven) return failure("no record given (-r RECORD)");
-    return record::success(std::move(options));
+    return common::success(std::move(options));
 }
 
 std::string usageText() {

@@ -2,17 +2,13 @@
 // before any record is opened.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace rdsamp {
-
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // unknown option, missing value, no -r
-inline constexpr int dataErrorStatus = 2;   // the record cannot be read as asked
 
 enum class OutputUnits {
     digital,             // ADC units (no option)
@@ -32,7 +28,7 @@ struct Options {
 };
 
 // args are the program's arguments after its name.
-record::Result<Options> parseOptions(const std::vector<std::string>& args);
+common::Result<Options> parseOptions(const std::vector<std::string>& args);
 
 // What -h prints: the options, the output and the exit statuses.
 std::string usageText();

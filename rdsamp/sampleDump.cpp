@@ -12,9 +12,10 @@
 namespace rdsamp {
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::Result;
+using common::Status;
+using common::success;
 
 // Samples read and formatted at a time.
 constexpr std::int64_t samplesPerPiece = 8192;
@@ -53,8 +54,8 @@ Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const
 
 }  // namespace
 
-Result<bool> dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
-                         const OutputSink& sink) {
+Status dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
+                   const OutputSink& sink) {
     const Result<record::OpenedRecord> record =
         record::openRecord(options.recordName, searchFolders);
     if (!record) return failure(record.error);
@@ -71,8 +72,8 @@ Result<bool> dumpSamples(const Options& options, const std::vector<std::string>&
         record::resolveSpan({options.fromTime, options.toTime, options.lengthInterval},
                             header.samplingFrequency, reader->length());
     if (!window) return failure(window.error);
-    if (window->end <= window->first) return success(true);
-    if (const Result<bool> fits = reader->checkWindow(*signals, window->first, window->end); !fits)
+    if (window->end <= window->first) return success();
+    if (const Status fits = reader->checkWindow(*signals, window->first, window->end); !fits)
         return failure(fits.error);
 
     std::string text;
@@ -86,7 +87,7 @@ Result<bool> dumpSamples(const Options& options, const std::vector<std::string>&
         appendSampleLines(text, options.units, header, *piece);
         if (!sink(text)) return failure("cannot write the output");
     }
-    return success(true);
+    return success();
 }
 
 }  // namespace rdsamp

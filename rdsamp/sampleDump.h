@@ -2,8 +2,8 @@
 // into a window of samples, and write that window's lines.
 #pragma once
 
+#include "common/result.h"
 #include "rdsamp/options.h"
-#include "record/result.h"
 
 #include <functional>
 #include <string>
@@ -18,8 +18,8 @@ using OutputSink = std::function<bool(std::string_view)>;
 // Writes the lines that options ask for to sink. Every check (record, signals,
 // times, signal files) is made before the first line goes out, so that a
 // failure leaves the output empty.
-record::Result<bool> dumpSamples(const Options& options,
-                                 const std::vector<std::string>& searchFolders,
-                                 const OutputSink& sink);
+common::Status dumpSamples(const Options& options,
+                           const std::vector<std::string>& searchFolders,
+                           const OutputSink& sink);
 
 }  // namespace rdsamp

@@ -10,6 +10,11 @@
 
 namespace record {
 
+using common::Result;
+using common::failure;
+using common::success;
+
+
 namespace {
 
 using namespace annotationWords;

@@ -9,7 +9,7 @@
 // type 0.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <string>
@@ -108,8 +108,8 @@ std::string_view annotationMnemonic(int code);
 // inside an auxiliary text is reported as cut short; a modifier word before
 // any annotation, a code 50 to 58 or an annotation at a negative sample
 // number as malformed.
-Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes,
-                                                 const std::string& sourceName);
+common::Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes,
+                                                         const std::string& sourceName);
 
 // Writes annotations, in the order given, as the bytes of an annotation file
 // ending in the end word. A step below 0 or above 1023 samples goes into a
@@ -118,7 +118,7 @@ Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes,
 // targetName and the annotation's index, on a code outside 0..49, a negative
 // sample, num/subtyp/chan outside 0..1023, a text longer than 255 bytes or a
 // step beyond 32 bits.
-Result<std::string> encodeAnnotations(const std::vector<Annotation>& annotations,
-                                      const std::string& targetName);
+common::Result<std::string> encodeAnnotations(const std::vector<Annotation>& annotations,
+                                              const std::string& targetName);
 
 }  // namespace record

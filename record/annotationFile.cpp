@@ -5,6 +5,11 @@
 
 namespace record {
 
+using common::Result;
+using common::failure;
+using common::success;
+
+
 Result<AnnotationReader> openAnnotationFile(const std::string& recordName,
                                             const std::string& annotator,
                                             const std::vector<std::string>& searchFolders) {

@@ -2,9 +2,9 @@
 // the WFDB search path that headers are found through.
 #pragma once
 
+#include "common/result.h"
 #include "record/annotation.h"
 #include "record/annotationReader.h"
-#include "record/result.h"
 
 #include <string>
 #include <vector>
@@ -19,12 +19,13 @@ struct AnnotationFile {
 // Looks for recordName + "." + annotator in each search folder in turn (an
 // absolute record name is looked up as it is) and opens the first one found,
 // to be read one annotation at a time.
-Result<AnnotationReader> openAnnotationFile(const std::string& recordName,
-                                            const std::string& annotator,
-                                            const std::vector<std::string>& searchFolders);
+common::Result<AnnotationReader> openAnnotationFile(const std::string& recordName,
+                                                    const std::string& annotator,
+                                                    const std::vector<std::string>& searchFolders);
 
 // The same, read whole into memory.
-Result<AnnotationFile> readAnnotationFile(const std::string& recordName, const std::string& annotator,
-                                          const std::vector<std::string>& searchFolders);
+common::Result<AnnotationFile> readAnnotationFile(const std::string& recordName,
+                                                  const std::string& annotator,
+                                                  const std::vector<std::string>& searchFolders);
 
 }  // namespace record

@@ -8,6 +8,11 @@
 #include <string_view>
 
 namespace record {
+
+using common::Result;
+using common::failure;
+using common::success;
+
 namespace {
 
 constexpr std::string_view fileNoteMark = "## ";

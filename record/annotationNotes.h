@@ -9,8 +9,8 @@
 // list as well as on annotations read one at a time.
 #pragma once
 
+#include "common/result.h"
 #include "record/annotation.h"
-#include "record/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,19 +25,19 @@ bool isFileNote(const Annotation& annotation);
 
 // The ticks per second that a file note gives, absent for another note;
 // fails on a time resolution note whose number is not a positive frequency.
-Result<std::optional<double>> timeResolutionOf(const Annotation& note,
-                                               const std::string& sourceName);
+common::Result<std::optional<double>> timeResolutionOf(const Annotation& note,
+                                                       const std::string& sourceName);
 
 // A time of the file, at timeResolution ticks per second, as a sample number
 // of a record at recordFrequency: rounded to the nearest sample, halves up.
 // Fails when the result is beyond the sample numbers the library handles.
-Result<std::int64_t> rescaleAnnotationTime(std::int64_t time, double timeResolution,
-                                           double recordFrequency);
+common::Result<std::int64_t> rescaleAnnotationTime(std::int64_t time, double timeResolution,
+                                                   double recordFrequency);
 
 // The annotations of the record: the file's leading notes left out and, after
 // a time resolution note, every time rescaled to recordFrequency.
-Result<std::vector<Annotation>> applyAnnotationNotes(std::vector<Annotation> annotations,
-                                                     double recordFrequency,
-                                                     const std::string& sourceName);
+common::Result<std::vector<Annotation>> applyAnnotationNotes(std::vector<Annotation> annotations,
+                                                             double recordFrequency,
+                                                             const std::string& sourceName);
 
 }  // namespace record

@@ -11,6 +11,13 @@
 
 namespace record {
 
+using common::Failure;
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
+
 using namespace annotationWords;
 
 namespace {
@@ -35,7 +42,7 @@ AnnotationReader::AnnotationReader(OwnedFile file, std::string bytes, std::strin
 }
 
 Result<AnnotationReader> AnnotationReader::open(const std::string& path) {
-    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
+    if (const Status regular = checkRegularFile(path); !regular) return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(path);
     if (handle == osFile::invalidHandle) return failure("cannot open " + path);
     const std::int64_t size = osFile::sizeOf(handle);

@@ -2,9 +2,9 @@
 // buffer of a fixed size: memory stays the same for a file of any length.
 #pragma once
 
+#include "common/result.h"
 #include "record/annotation.h"
 #include "record/osFile.h"
-#include "record/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +23,7 @@ class AnnotationReader {
 public:
     // A regular file only: a FIFO or a device is refused before it is opened,
     // so that nothing waits for a writer that never comes.
-    static Result<AnnotationReader> open(const std::string& path);
+    static common::Result<AnnotationReader> open(const std::string& path);
     // Bytes held in memory; sourceName names them in messages.
     static AnnotationReader fromBytes(std::string_view bytes, const std::string& sourceName);
 
@@ -35,12 +35,12 @@ public:
     // The next annotation, complete with its modifier words; none after the
     // end word. Errors name the source and the byte offset of the word at
     // fault, as parseAnnotations describes.
-    Result<std::optional<PlacedAnnotation>> next();
+    common::Result<std::optional<PlacedAnnotation>> next();
 
     // The same without a copy: the annotation stays in the reader, and may be
     // changed there, until the next call; nullptr after the end word. For a
     // reader that walks a long file and keeps little of each annotation.
-    Result<PlacedAnnotation*> advance();
+    common::Result<PlacedAnnotation*> advance();
 
 private:
     // Closes the file when the reader goes; moves with the reader.
@@ -73,8 +73,8 @@ private:
     unsigned wordAt(std::size_t index) const;  // index counts from the first unread byte
     std::int64_t offset() const { return bufferStart_ + static_cast<std::int64_t>(position_); }
     void consume(std::size_t count) { position_ += count; }
-    Failure failAt(std::int64_t byteOffset, const std::string& what) const;
-    Failure cutShortOrUnreadable(std::int64_t byteOffset, const std::string& what) const;
+    common::Failure failAt(std::int64_t byteOffset, const std::string& what) const;
+    common::Failure cutShortOrUnreadable(std::int64_t byteOffset, const std::string& what) const;
 
     OwnedFile file_;  // none for bytes held in memory
     std::string sourceName_;

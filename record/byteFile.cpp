@@ -8,6 +8,12 @@
 #include <utility>
 
 namespace record {
+
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
 namespace {
 
 // The buffer of a ByteFile: a first refill as small as a page, doubling
@@ -29,15 +35,15 @@ FileState fileState(const std::string& path) {
                                                                                  : FileState::present;
 }
 
-Result<bool> checkRegularFile(const std::string& path) {
+Status checkRegularFile(const std::string& path) {
     // A missing file is left to the open that follows, which names it.
     const osFile::PathKind kind = osFile::pathKind(path);
-    if (kind == osFile::PathKind::missing || kind == osFile::PathKind::regular) return success(true);
+    if (kind == osFile::PathKind::missing || kind == osFile::PathKind::regular) return success();
     return failure(path + " is not a regular file");
 }
 
 Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimit) {
-    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
+    if (const Status regular = checkRegularFile(path); !regular) return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(path);
     if (handle == osFile::invalidHandle) return failure("cannot open " + path);
     const auto tooLarge = [&] {
@@ -100,7 +106,7 @@ ByteFile::~ByteFile() {
 }
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
-    if (const Result<bool> regular = checkRegularFile(path); !regular) return failure(regular.error);
+    if (const Status regular = checkRegularFile(path); !regular) return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(path);
     if (handle == osFile::invalidHandle) return failure("cannot open " + path);
     const std::int64_t size = osFile::sizeOf(handle);
@@ -111,23 +117,23 @@ Result<ByteFile> ByteFile::open(const std::string& path) {
     return success(ByteFile(path, handle, size));
 }
 
-Result<bool> ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
+Status ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     for (std::size_t done = 0; done < count;) {
         const std::int64_t got =
             osFile::readAt(handle_, offset + static_cast<std::int64_t>(done), dest + done, count - done);
         if (got <= 0) return failure("cannot read " + path_);
         done += static_cast<std::size_t>(got);
     }
-    return success(true);
+    return success();
 }
 
-Result<bool> ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
+Status ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset < 0 || offset > size_ || static_cast<std::uint64_t>(size_ - offset) < count)
         return failure(path_ + " ends before byte " + std::to_string(offset + static_cast<std::int64_t>(count)));
     const std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
     if (offset >= bufferStart_ && offset + static_cast<std::int64_t>(count) <= bufferEnd) {
         if (count > 0) std::memcpy(dest, buffer_.get() + (offset - bufferStart_), count);
-        return success(true);
+        return success();
     }
     if (count >= largestRefill) return readFromFile(offset, dest, count);
 
@@ -145,10 +151,10 @@ Result<bool> ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size
     }
     bufferStart_ = offset;
     bufferSize_ = 0;
-    if (const Result<bool> read = readFromFile(offset, buffer_.get(), refill); !read) return read;
+    if (const Status read = readFromFile(offset, buffer_.get(), refill); !read) return read;
     bufferSize_ = refill;
     if (count > 0) std::memcpy(dest, buffer_.get(), count);
-    return success(true);
+    return success();
 }
 
 }  // namespace record

@@ -2,8 +2,8 @@
 // signal files, always opened in binary mode.
 #pragma once
 
+#include "common/result.h"
 #include "record/osFile.h"
-#include "record/result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +22,11 @@ FileState fileState(const std::string& path);
 
 // Fails, naming the path, when what is there is not a regular file: a FIFO or
 // a device would block a reader or never end.
-Result<bool> checkRegularFile(const std::string& path);
+common::Status checkRegularFile(const std::string& path);
 
 // The whole file as bytes; a regular file only, of at most sizeLimit bytes.
-Result<std::string> readWholeFile(const std::string& path,
-                                  std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
+common::Result<std::string> readWholeFile(
+    const std::string& path, std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
 
 // Creates or replaces the file with exactly these bytes. The bytes go to a new
 // file in the same folder, renamed over path only when all of them are written:
@@ -34,7 +34,7 @@ Result<std::string> readWholeFile(const std::string& path,
 // partial file behind. What is not a regular file and not missing (/dev/null,
 // /dev/stdout, a pipe, a link) is written directly. (In wholeFileWrite.cpp, so
 // that a program that only reads files links none of it.)
-Result<bool> writeWholeFile(const std::string& path, std::string_view bytes);
+common::Status writeWholeFile(const std::string& path, std::string_view bytes);
 
 // A file opened for reading byte ranges at any position. Small reads are
 // served from a buffer that is refilled at the position asked for; while the
@@ -44,7 +44,7 @@ Result<bool> writeWholeFile(const std::string& path, std::string_view bytes);
 class ByteFile {
 public:
     // A regular file only, as checkRegularFile says.
-    static Result<ByteFile> open(const std::string& path);
+    static common::Result<ByteFile> open(const std::string& path);
 
     ByteFile(ByteFile&& other) noexcept;
     ByteFile& operator=(ByteFile&& other) noexcept;
@@ -56,11 +56,11 @@ public:
     std::int64_t size() const { return size_; }
 
     // Reads count bytes at offset into dest; fails when fewer are there.
-    Result<bool> readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count);
+    common::Status readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count);
 
 private:
     ByteFile(std::string path, osFile::Handle handle, std::int64_t size);
-    Result<bool> readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count);
+    common::Status readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count);
 
     std::string path_;
     osFile::Handle handle_ = osFile::invalidHandle;

@@ -5,15 +5,18 @@
 
 namespace record {
 
+using common::Result;
+
+namespace {
+
 std::string emptyStretchMessage(const std::string& fromTime, const std::string& toTime) {
     return "the stretch -f " + fromTime + " -t " + toTime + " is empty: -t must come after -f";
 }
 
-bool isEmptyStretchMessage(const std::string& message) {
-    const std::string start = "the stretch -f ";
-    const std::string end = " is empty: -t must come after -f";
-    return message.size() > start.size() + end.size() && message.compare(0, start.size(), start) == 0 &&
-           message.compare(message.size() - end.size(), end.size(), end) == 0;
+}  // namespace
+
+common::Failure emptyStretchFailure(const std::string& fromTime, const std::string& toTime) {
+    return common::failure(emptyStretchMessage(fromTime, toTime), common::FailureKind::usage);
 }
 
 std::optional<std::string> emptyStretchError(const std::optional<std::string>& fromTime,

@@ -3,6 +3,8 @@
 // command line is a usage error before any record is opened.
 #pragma once
 
+#include "common/result.h"
+
 #include <optional>
 #include <string>
 
@@ -16,12 +18,9 @@ namespace record {
 std::optional<std::string> emptyStretchError(const std::optional<std::string>& fromTime,
                                              const std::optional<std::string>& toTime);
 
-// The same message for times that the record resolved to samples: for a
-// stretch that only the record shows to be empty.
-std::string emptyStretchMessage(const std::string& fromTime, const std::string& toTime);
-
-// Whether a tool's failure is that message, so that its main reports the
-// empty stretch as the usage error it is, however late it was found.
-bool isEmptyStretchMessage(const std::string& message);
+// The same message for times that the record resolved to samples, as a
+// failure of the usage kind: the empty stretch is the usage error it is,
+// however late it was found.
+common::Failure emptyStretchFailure(const std::string& fromTime, const std::string& toTime);
 
 }  // namespace record

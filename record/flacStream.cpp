@@ -11,6 +11,12 @@
 
 namespace record {
 
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
+
 struct FlacStream::State {
     FLAC__StreamDecoder* decoder = nullptr;
     std::string path;
@@ -89,7 +95,7 @@ FlacStream::~FlacStream() = default;
 int FlacStream::channels() const { return state_->channels; }
 std::int64_t FlacStream::frameCount() const { return state_->frameCount; }
 
-Result<bool> FlacStream::read(std::int64_t first, std::int64_t end, std::vector<int>& out) {
+Status FlacStream::read(std::int64_t first, std::int64_t end, std::vector<int>& out) {
     State& state = *state_;
     const auto channels = static_cast<std::size_t>(state.channels);
     out.reserve(out.size() + static_cast<std::size_t>(end - first) * channels);
@@ -117,7 +123,7 @@ Result<bool> FlacStream::read(std::int64_t first, std::int64_t end, std::vector<
             at >= state.blockFirst + state.blockFrames)
             return failure("cannot decode " + state.path + " at frame " + std::to_string(at));
     }
-    return success(true);
+    return success();
 }
 
 }  // namespace record

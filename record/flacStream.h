@@ -3,7 +3,7 @@
 // libFLAC; a build without it (STANA_HAVE_FLAC unset) opens no FLAC file.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ bool flacAvailable();
 
 class FlacStream {
 public:
-    static Result<FlacStream> open(const std::string& path);
+    static common::Result<FlacStream> open(const std::string& path);
     FlacStream(FlacStream&&) noexcept;
     FlacStream& operator=(FlacStream&&) noexcept;
     ~FlacStream();
@@ -27,7 +27,7 @@ public:
 
     // Frames first up to end, channel after channel within each frame,
     // appended to out. Reading on from the end of the last read needs no seek.
-    Result<bool> read(std::int64_t first, std::int64_t end, std::vector<int>& out);
+    common::Status read(std::int64_t first, std::int64_t end, std::vector<int>& out);
 
     struct State;
 

@@ -5,6 +5,11 @@
 
 namespace record {
 
+using common::Result;
+using common::Status;
+using common::failure;
+
+
 struct FlacStream::State {};
 
 bool flacAvailable() { return false; }
@@ -21,7 +26,7 @@ FlacStream::~FlacStream() = default;
 int FlacStream::channels() const { return 0; }
 std::int64_t FlacStream::frameCount() const { return 0; }
 
-Result<bool> FlacStream::read(std::int64_t, std::int64_t, std::vector<int>&) {
+Status FlacStream::read(std::int64_t, std::int64_t, std::vector<int>&) {
     return failure("this build has no FLAC decoder");
 }
 

@@ -11,6 +11,12 @@
 #include <utility>
 
 namespace record {
+
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
 namespace {
 
 bool isFlac(const SignalFormat& format) { return format.packing == Packing::flac; }
@@ -62,7 +68,7 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
             opened.byteOffset = signal.byteOffset;
             opened.path = path;
             // A FIFO or a device would block the reader or never end.
-            if (const Result<bool> regular = checkRegularFile(path); !regular)
+            if (const Status regular = checkRegularFile(path); !regular)
                 return failure("signal file " + regular.error);
             if (isFlac(*format)) {
                 Result<FlacStream> flac = FlacStream::open(path);
@@ -120,16 +126,16 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
     return success(std::move(reader));
 }
 
-Result<bool> FrameReader::checkFrames(int signal, std::int64_t first, std::int64_t end) const {
+Status FrameReader::checkFrames(int signal, std::int64_t first, std::int64_t end) const {
     const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
     if (!place.unreadable.empty()) return failure(place.unreadable);
-    if (place.fileIndex < 0 || end <= first) return success(true);
+    if (place.fileIndex < 0 || end <= first) return success();
     const SignalFile& signalFile = files_[static_cast<std::size_t>(place.fileIndex)];
     if (end > signalFile.framesAvailable)
         return failure("signal file " + signalFile.path + " is too short: it holds " +
                        std::to_string(signalFile.framesAvailable) +
                        " samples of each signal, the record " + std::to_string(frameCount_));
-    return success(true);
+    return success();
 }
 
 // Formats of whole groups: samples of all signals of the file run on as one
@@ -152,7 +158,7 @@ Result<std::size_t> FrameReader::decodeStream(SignalFile& signalFile, std::int64
                                                         signalFile.bytes->size() - firstByte));
     std::vector<std::uint8_t>& bytes = signalFile.groupBytes;
     if (bytes.size() < groupBytes) bytes.resize(groupBytes);
-    if (const Result<bool> read = signalFile.bytes->readAt(firstByte, bytes.data(), present); !read)
+    if (const Status read = signalFile.bytes->readAt(firstByte, bytes.data(), present); !read)
         return failure(read.error);
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(present),
               bytes.begin() + static_cast<std::ptrdiff_t>(groupBytes), std::uint8_t{0});
@@ -164,21 +170,21 @@ Result<std::size_t> FrameReader::decodeStream(SignalFile& signalFile, std::int64
     return success(static_cast<std::size_t>(streamFirst - firstGroup * format.samplesPerGroup));
 }
 
-Result<bool> FrameReader::readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
-                                     std::vector<int>& out) {
+Status FrameReader::readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                               std::vector<int>& out) {
     const std::int64_t perFrame = signalFile.samplesPerFrame;
     const Result<std::size_t> at = decodeStream(signalFile, first * perFrame, end * perFrame);
     if (!at) return failure(at.error);
     const auto from = signalFile.decoded.begin() + static_cast<std::ptrdiff_t>(*at);
     out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>((end - first) * perFrame));
-    return success(true);
+    return success();
 }
 
 // Format 8: each value is the sum of every difference of its signal before
 // it, so the file is read from its start, or on from where the last read of
 // this file ended.
-Result<bool> FrameReader::readDifferences(SignalFile& signalFile, std::int64_t first,
-                                          std::int64_t end, std::vector<int>& out) {
+Status FrameReader::readDifferences(SignalFile& signalFile, std::int64_t first,
+                                    std::int64_t end, std::vector<int>& out) {
     if (first < signalFile.differencesFrame) {
         signalFile.differencesFrame = 0;
         for (std::size_t slot = 0; slot < signalFile.signalOfSlot.size(); ++slot)
@@ -192,7 +198,7 @@ Result<bool> FrameReader::readDifferences(SignalFile& signalFile, std::int64_t f
         const std::int64_t stepFirst = signalFile.differencesFrame;
         const std::int64_t stepEnd = std::min(end, stepFirst + framesPerStep);
         bytes.assign(static_cast<std::size_t>(stepEnd - stepFirst) * perFrame, 0);
-        if (const Result<bool> read = signalFile.bytes->readAt(
+        if (const Status read = signalFile.bytes->readAt(
                 signalFile.byteOffset + stepFirst * signalFile.samplesPerFrame, bytes.data(),
                 bytes.size());
             !read)
@@ -210,18 +216,18 @@ Result<bool> FrameReader::readDifferences(SignalFile& signalFile, std::int64_t f
         }
         signalFile.differencesFrame = stepEnd;
     }
-    return success(true);
+    return success();
 }
 
 // A FLAC file gives its channels side by side for each FLAC sample; with n
 // samples per frame, a frame is n FLAC samples, which go into the frame
 // signal after signal.
-Result<bool> FrameReader::readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
-                                   std::vector<int>& out) {
+Status FrameReader::readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                             std::vector<int>& out) {
     const std::int64_t perSignal = signalFile.flacSamplesPerFrame;
     if (perSignal == 1) return signalFile.flac->read(first, end, out);
     std::vector<int> flacSamples;
-    const Result<bool> read = signalFile.flac->read(first * perSignal, end * perSignal, flacSamples);
+    const Status read = signalFile.flac->read(first * perSignal, end * perSignal, flacSamples);
     if (!read) return read;
     const auto channels = static_cast<std::size_t>(signalFile.flac->channels());
     const auto n = static_cast<std::size_t>(perSignal);
@@ -229,17 +235,17 @@ Result<bool> FrameReader::readFlac(SignalFile& signalFile, std::int64_t first, s
         for (std::size_t c = 0; c < channels; ++c)
             for (std::size_t j = 0; j < n; ++j)
                 out.push_back(flacSamples[(frame * n + j) * channels + c]);
-    return success(true);
+    return success();
 }
 
 // Every sample of frames first up to end, frame after frame; frames past the
 // end of the file are invalid.
-Result<bool> FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t first,
-                                         std::int64_t end, std::vector<int>& out) {
+Status FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t first,
+                                   std::int64_t end, std::vector<int>& out) {
     const std::size_t start = out.size();
     const std::int64_t presentEnd = std::min(end, signalFile.framesAvailable);
     if (first < presentEnd) {
-        Result<bool> read = success(true);
+        Status read = success();
         if (signalFile.flac)
             read = readFlac(signalFile, first, presentEnd, out);
         else if (signalFile.format->packing == Packing::eightBitDifference)
@@ -255,15 +261,15 @@ Result<bool> FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t fi
     if (missing > 0)
         out.insert(out.end(), static_cast<std::size_t>(missing * signalFile.samplesPerFrame),
                    invalidSampleMark);
-    return success(true);
+    return success();
 }
 
-Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64_t first,
-                                     std::int64_t end, std::vector<std::vector<int>>& out) {
+Status FrameReader::readFrames(const std::vector<int>& signals, std::int64_t first,
+                               std::int64_t end, std::vector<std::vector<int>>& out) {
     for (int signal : signals)
-        if (const Result<bool> fits = checkFrames(signal, first, end); !fits) return fits;
+        if (const Status fits = checkFrames(signal, first, end); !fits) return fits;
     out.assign(signals.size(), {});
-    if (end <= first) return success(true);
+    if (end <= first) return success();
 
     // Each file that holds a wanted signal is read once, far enough for the
     // largest skew among the wanted signals.
@@ -279,7 +285,7 @@ Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64
     }
     for (std::size_t f = 0; f < files_.size(); ++f) {
         if (skewOfFile[f] < 0) continue;
-        const Result<bool> read = readFileFrames(files_[f], first, end + skewOfFile[f], streams[f]);
+        const Status read = readFileFrames(files_[f], first, end + skewOfFile[f], streams[f]);
         if (!read) return read;
     }
 
@@ -303,14 +309,14 @@ Result<bool> FrameReader::readFrames(const std::vector<int>& signals, std::int64
                         samples.begin() + static_cast<std::ptrdiff_t>(i * perSignal));
         }
     }
-    return success(true);
+    return success();
 }
 
 // One signal of a file of groups: only the stretch of the stream from its
 // first sample to its last is decoded, and its samples are picked out of
 // it, invalid ones marked, in one pass.
-Result<bool> FrameReader::readSignalGroups(const SignalPlace& place, std::int64_t first, std::int64_t end,
-                                           std::vector<int>& out) {
+Status FrameReader::readSignalGroups(const SignalPlace& place, std::int64_t first, std::int64_t end,
+                                     std::vector<int>& out) {
     SignalFile& signalFile = files_[static_cast<std::size_t>(place.fileIndex)];
     const auto perSignal = static_cast<std::size_t>(place.samplesPerFrame);
     const auto frames = static_cast<std::size_t>(end - first);
@@ -342,22 +348,22 @@ Result<bool> FrameReader::readSignalGroups(const SignalPlace& place, std::int64_
         }
     }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(present * perSignal), out.end(), invalidSampleMark);
-    return success(true);
+    return success();
 }
 
-Result<bool> FrameReader::readSignalFrames(int signal, std::int64_t first, std::int64_t end,
-                                           std::vector<int>& out) {
-    if (const Result<bool> fits = checkFrames(signal, first, end); !fits) return fits;
+Status FrameReader::readSignalFrames(int signal, std::int64_t first, std::int64_t end,
+                                     std::vector<int>& out) {
+    if (const Status fits = checkFrames(signal, first, end); !fits) return fits;
     if (end <= first) {
         out.clear();
-        return success(true);
+        return success();
     }
     const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
     const auto frames = static_cast<std::size_t>(end - first);
     const auto perSignal = static_cast<std::size_t>(place.samplesPerFrame);
     if (place.fileIndex < 0) {
         out.assign(frames * perSignal, invalidSampleMark);
-        return success(true);
+        return success();
     }
     const auto fileIndex = static_cast<std::size_t>(place.fileIndex);
     SignalFile& signalFile = files_[fileIndex];
@@ -368,7 +374,7 @@ Result<bool> FrameReader::readSignalFrames(int signal, std::int64_t first, std::
     streams_.resize(files_.size());
     std::vector<int>& stream = streams_[fileIndex];
     stream.clear();
-    const Result<bool> read = readFileFrames(signalFile, first + place.skew, end + place.skew, stream);
+    const Status read = readFileFrames(signalFile, first + place.skew, end + place.skew, stream);
     if (!read) return read;
     const auto perFrame = static_cast<std::size_t>(signalFile.samplesPerFrame);
     const auto offset = static_cast<std::size_t>(place.offsetInFrame);
@@ -376,7 +382,7 @@ Result<bool> FrameReader::readSignalFrames(int signal, std::int64_t first, std::
     for (std::size_t i = 0; i < frames; ++i)
         std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(i * perFrame + offset), perSignal,
                     out.begin() + static_cast<std::ptrdiff_t>(i * perSignal));
-    return success(true);
+    return success();
 }
 
 }  // namespace record

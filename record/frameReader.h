@@ -2,10 +2,10 @@
 // and which place in a frame each signal's samples have, skew applied.
 #pragma once
 
+#include "common/result.h"
 #include "record/byteFile.h"
 #include "record/flacStream.h"
 #include "record/header.h"
-#include "record/result.h"
 #include "record/signalFormat.h"
 
 #include <cstdint>
@@ -22,8 +22,9 @@ public:
     // Opens the signal files of the signals that this build can decode, so
     // that a missing one fails here. Signals of other formats are noted, and
     // refused only when they are read.
-    static Result<FrameReader> open(const RecordHeader& header, const std::string& headerPath,
-                                    const std::string& signalFolder);
+    static common::Result<FrameReader> open(const RecordHeader& header,
+                                            const std::string& headerPath,
+                                            const std::string& signalFolder);
 
     const RecordHeader& header() const { return header_; }
 
@@ -33,19 +34,20 @@ public:
     // Whether frames first to end of this signal can be read: the signal's
     // format is decoded by this build and its file holds those frames (when
     // there are any).
-    Result<bool> checkFrames(int signal, std::int64_t first, std::int64_t end) const;
+    common::Status checkFrames(int signal, std::int64_t first, std::int64_t end) const;
 
     // out[k] gets the samples of signals[k] in frames first up to end,
     // samplesPerFrame of them for each frame. Invalid samples, null signals
     // and skewed samples past the end of the file are invalidSampleMark.
-    Result<bool> readFrames(const std::vector<int>& signals, std::int64_t first, std::int64_t end,
-                            std::vector<std::vector<int>>& out);
+    common::Status readFrames(const std::vector<int>& signals, std::int64_t first, std::int64_t end,
+                              std::vector<std::vector<int>>& out);
 
     // What readFrames gives for this one signal, into out (what it held is
     // replaced, its room kept): only its file is read, only from the frame
     // its skew starts at, and once out has room nothing is allocated. For a
     // reader that reads many short windows of one signal.
-    Result<bool> readSignalFrames(int signal, std::int64_t first, std::int64_t end, std::vector<int>& out);
+    common::Status readSignalFrames(int signal, std::int64_t first, std::int64_t end,
+                                    std::vector<int>& out);
 
 private:
     // The signals stored together in one file, frame by frame.
@@ -76,18 +78,18 @@ private:
     };
 
     FrameReader() = default;
-    Result<bool> readFileFrames(SignalFile& signalFile, std::int64_t first, std::int64_t end,
-                                std::vector<int>& out);
-    Result<bool> readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
-                            std::vector<int>& out);
-    Result<std::size_t> decodeStream(SignalFile& signalFile, std::int64_t streamFirst,
-                                     std::int64_t streamEnd);
-    Result<bool> readSignalGroups(const SignalPlace& place, std::int64_t first, std::int64_t end,
+    common::Status readFileFrames(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                                   std::vector<int>& out);
-    Result<bool> readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
-                          std::vector<int>& out);
-    Result<bool> readDifferences(SignalFile& signalFile, std::int64_t first, std::int64_t end,
-                                 std::vector<int>& out);
+    common::Status readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                              std::vector<int>& out);
+    common::Result<std::size_t> decodeStream(SignalFile& signalFile, std::int64_t streamFirst,
+                                             std::int64_t streamEnd);
+    common::Status readSignalGroups(const SignalPlace& place, std::int64_t first, std::int64_t end,
+                                    std::vector<int>& out);
+    common::Status readFlac(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                            std::vector<int>& out);
+    common::Status readDifferences(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                   std::vector<int>& out);
 
     RecordHeader header_;
     std::string headerPath_;

@@ -10,6 +10,13 @@
 #include <optional>
 
 namespace record {
+
+using common::Failure;
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
 namespace {
 
 constexpr char commentMark = '#';
@@ -79,12 +86,12 @@ bool isControlCharacter(char c) {
 // A name that names a file, or is shown to the user, carries no control
 // character: a NUL would cut the name short and another file would be read in
 // its place; an escape would reach the terminal.
-Result<bool> checkText(std::string_view text, const char* fieldName, const LinePlace& place) {
+Status checkText(std::string_view text, const char* fieldName, const LinePlace& place) {
     for (const char c : text)
         if (isControlCharacter(c))
             return place.fail(std::string(fieldName) + " \"" + quotable(text) +
                               "\" holds a control character");
-    return success(true);
+    return success();
 }
 
 // "a(b)" -> a and b; "a" -> a and no b. False when the parentheses are malformed.
@@ -102,8 +109,8 @@ bool splitParenthesized(std::string_view field, char open, std::string_view& out
     return true;
 }
 
-Result<bool> parseFrequencyField(std::string_view field, const LinePlace& place,
-                                 RecordHeader& header) {
+Status parseFrequencyField(std::string_view field, const LinePlace& place,
+                           RecordHeader& header) {
     const std::size_t slash = field.find(counterMark);
     const std::optional<double> frequency = readDecimal(field.substr(0, slash));
     if (!frequency || *frequency <= 0.0) return place.bad("sampling frequency", field);
@@ -111,7 +118,7 @@ Result<bool> parseFrequencyField(std::string_view field, const LinePlace& place,
         return place.fail("sampling frequency \"" + quotable(field) + "\" is above " +
                           formatShortest(maxSamplingFrequency) + " samples per second");
     header.samplingFrequency = *frequency;
-    if (slash == std::string_view::npos) return success(true);
+    if (slash == std::string_view::npos) return success();
 
     std::string_view counterText;
     std::optional<std::string_view> baseText;
@@ -125,7 +132,7 @@ Result<bool> parseFrequencyField(std::string_view field, const LinePlace& place,
         if (!base) return place.bad("base counter value", field);
         header.baseCounter = *base;
     }
-    return success(true);
+    return success();
 }
 
 // `name/N`: the name, and N segments (0 for a single-segment record).
@@ -149,7 +156,7 @@ Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& pla
     const Result<std::int64_t> segments = parseRecordName(*fields.next(), place, header);
     if (!segments) return failure(segments.error);
     segmentCount = *segments;
-    if (const Result<bool> clean = checkText(header.recordName, "record name", place); !clean)
+    if (const Status clean = checkText(header.recordName, "record name", place); !clean)
         return failure(clean.error);
 
     const std::optional<std::string_view> signalCountText = fields.next();
@@ -158,7 +165,7 @@ Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& pla
     if (!signalCount || *signalCount < 0) return place.bad("number of signals", *signalCountText);
 
     if (const auto frequency = fields.next()) {
-        const Result<bool> parsed = parseFrequencyField(*frequency, place, header);
+        const Status parsed = parseFrequencyField(*frequency, place, header);
         if (!parsed) return failure(parsed.error);
     }
     if (const auto sampleCountText = fields.next()) {
@@ -184,7 +191,7 @@ std::string_view takeDigits(std::string_view& text) {
 }
 
 // `format[xN][:skew][+offset]`
-Result<bool> parseFormatField(std::string_view field, const LinePlace& place, SignalSpec& signal) {
+Status parseFormatField(std::string_view field, const LinePlace& place, SignalSpec& signal) {
     std::string_view rest = field;
     const std::optional<int> code = readInteger(takeDigits(rest));
     if (!code) return place.bad("signal format", field);
@@ -211,7 +218,7 @@ Result<bool> parseFormatField(std::string_view field, const LinePlace& place, Si
     if (!rest.empty()) return place.bad("signal format", field);
     if (!findSignalFormat(signal.format) && signal.format != nullSignalFormat)
         return place.fail("signal format " + std::to_string(signal.format) + " is not supported");
-    return success(true);
+    return success();
 }
 
 // `gain[(baseline)][/units]`; reports whether a baseline was given.
@@ -237,12 +244,12 @@ Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place
     FieldCursor fields(line);
     SignalSpec signal;
     signal.fileName = std::string(*fields.next());  // the line is not blank
-    if (const Result<bool> clean = checkText(signal.fileName, "file name", place); !clean)
+    if (const Status clean = checkText(signal.fileName, "file name", place); !clean)
         return failure(clean.error);
 
     const std::optional<std::string_view> formatText = fields.next();
     if (!formatText) return place.fail("no signal format after the file name");
-    if (const Result<bool> parsed = parseFormatField(*formatText, place, signal); !parsed)
+    if (const Status parsed = parseFormatField(*formatText, place, signal); !parsed)
         return failure(parsed.error);
 
     bool baselineGiven = false;
@@ -268,9 +275,9 @@ Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place
         *integerField.target = *value;
     }
     signal.description = std::string(fields.rest());
-    if (const Result<bool> clean = checkText(signal.units, "units", place); !clean)
+    if (const Status clean = checkText(signal.units, "units", place); !clean)
         return failure(clean.error);
-    if (const Result<bool> clean = checkText(signal.description, "description", place); !clean)
+    if (const Status clean = checkText(signal.description, "description", place); !clean)
         return failure(clean.error);
     if (!baselineGiven) signal.baseline = signal.adcZero;
     return success(std::move(signal));
@@ -281,7 +288,7 @@ Result<SegmentSpec> parseSegmentLine(std::string_view line, const LinePlace& pla
     FieldCursor fields(line);
     SegmentSpec segment;
     segment.recordName = std::string(*fields.next());  // the line is not blank
-    if (const Result<bool> clean = checkText(segment.recordName, "segment name", place); !clean)
+    if (const Status clean = checkText(segment.recordName, "segment name", place); !clean)
         return failure(clean.error);
     const std::optional<std::string_view> countText = fields.next();
     if (!countText) return place.fail("no sample count after the segment name");
@@ -315,7 +322,7 @@ std::optional<std::string_view> commentOf(std::string_view line) {
 // as the record's length, and positions in the signal files follow from it.
 // A signal of several samples a frame is read at that many times the frame
 // rate, which stays within the bound of any sampling frequency.
-Result<bool> checkFramesFit(const RecordHeader& header, const LinePlace& recordLine) {
+Status checkFramesFit(const RecordHeader& header, const LinePlace& recordLine) {
     constexpr std::int64_t widestSampleBytes = 4;
     std::int64_t frameSamples = 0;
     int mostPerFrame = 1;
@@ -333,7 +340,7 @@ Result<bool> checkFramesFit(const RecordHeader& header, const LinePlace& recordL
                                " with " + std::to_string(mostPerFrame) +
                                " samples a frame is above " + formatShortest(maxSamplingFrequency) +
                                " samples per second");
-    return success(true);
+    return success();
 }
 
 }  // namespace
@@ -382,7 +389,7 @@ Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourc
         header.signals.push_back(std::move(*signal));
     }
     if (!signalCount) return failure(sourceName + ": no record line");
-    if (const Result<bool> fits = checkFramesFit(header, {sourceName, recordLineNumber}); !fits)
+    if (const Status fits = checkFramesFit(header, {sourceName, recordLineNumber}); !fits)
         return failure(fits.error);
     if (segmentCount > 0) {
         if (static_cast<std::int64_t>(header.segments.size()) != segmentCount)

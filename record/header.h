@@ -2,7 +2,7 @@
 // line per signal, parsed from text and written back as text.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <string>
@@ -70,7 +70,7 @@ struct RecordHeader {
 // line are segment lines. Signal format codes that are no WFDB format are
 // rejected here; whether a known format can be decoded is the reader's
 // question.
-Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourceName);
+common::Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourceName);
 
 // Header text that parseHeader reads back as the same header: the record line,
 // one line per signal with every numeric field written, then the comments.

@@ -7,18 +7,24 @@
 
 namespace record {
 
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
+
 RecordAnnotationReader::RecordAnnotationReader(AnnotationReader file, double recordFrequency)
     : file_(std::move(file)), recordFrequency_(recordFrequency) {}
 
-Result<bool> RecordAnnotationReader::readNotes() {
+Status RecordAnnotationReader::readNotes() {
     notesRead_ = true;
     for (;;) {
         Result<std::optional<PlacedAnnotation>> next = file_.next();
         if (!next) return failure(next.error);
-        if (!*next) return success(true);
+        if (!*next) return success();
         if (!isFileNote((*next)->annotation)) {
             firstAfterNotes_ = std::move(*next);
-            return success(true);
+            return success();
         }
         const Result<std::optional<double>> given =
             timeResolutionOf((*next)->annotation, sourceName());
@@ -29,7 +35,7 @@ Result<bool> RecordAnnotationReader::readNotes() {
 
 Result<const PlacedAnnotation*> RecordAnnotationReader::advance() {
     if (!notesRead_) {
-        if (const Result<bool> read = readNotes(); !read) return failure(read.error);
+        if (const Status read = readNotes(); !read) return failure(read.error);
     }
     PlacedAnnotation* annotation = nullptr;
     if (firstAfterNotes_) {

@@ -4,8 +4,8 @@
 // record's samples.
 #pragma once
 
+#include "common/result.h"
 #include "record/annotationReader.h"
-#include "record/result.h"
 
 #include <optional>
 #include <string>
@@ -20,14 +20,14 @@ public:
 
     // The next annotation of the record, its sample in the record's samples;
     // none after the last.
-    Result<std::optional<PlacedAnnotation>> next();
+    common::Result<std::optional<PlacedAnnotation>> next();
 
     // The same, held in the reader until the next call (AnnotationReader::advance).
-    Result<const PlacedAnnotation*> advance();
+    common::Result<const PlacedAnnotation*> advance();
 
 private:
     // Reads past the file's notes; keeps the first annotation after them.
-    Result<bool> readNotes();
+    common::Status readNotes();
 
     AnnotationReader file_;
     double recordFrequency_;

@@ -9,6 +9,11 @@
 #include <cstdlib>
 
 namespace record {
+
+using common::Result;
+using common::failure;
+using common::success;
+
 namespace {
 
 bool isPathBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -2,7 +2,7 @@
 // the WFDB environment variable, or the current folder when it is unset.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <limits>
@@ -39,15 +39,17 @@ inline constexpr std::int64_t maxHeaderBytes = 16 * 1024 * 1024;
 
 // Looks for recordName + suffix (".hea", ".atr") in each folder in turn and
 // gives the path of the first one found, without opening it.
-Result<std::string> locateRecordFile(const std::string& recordName, const std::string& suffix,
-                                     const std::vector<std::string>& searchFolders);
+common::Result<std::string> locateRecordFile(const std::string& recordName,
+                                             const std::string& suffix,
+                                             const std::vector<std::string>& searchFolders);
 
 // Looks for recordName + suffix (".hea", ".atr") in each folder in turn and
 // reads the first one found, of at most sizeLimit bytes. A record name may hold a folder part, "data/100";
 // an absolute one is looked up as it is.
-Result<FoundFile> findRecordFile(const std::string& recordName, const std::string& suffix,
-                                 const std::vector<std::string>& searchFolders,
-                                 std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
+common::Result<FoundFile> findRecordFile(
+    const std::string& recordName, const std::string& suffix,
+    const std::vector<std::string>& searchFolders,
+    std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
 
 struct FoundHeader {
     std::string path;          // of RECORD.hea, as it was opened
@@ -56,7 +58,7 @@ struct FoundHeader {
 };
 
 // findRecordFile for the header, of at most maxHeaderBytes.
-Result<FoundHeader> findHeader(const std::string& recordName,
-                               const std::vector<std::string>& searchFolders);
+common::Result<FoundHeader> findHeader(const std::string& recordName,
+                                       const std::vector<std::string>& searchFolders);
 
 }  // namespace record

@@ -10,6 +10,11 @@
 
 namespace record {
 
+using common::Result;
+using common::Status;
+using common::failure;
+
+
 void setSampleSummaries(RecordHeader& header,
                         const std::vector<std::vector<int>>& samplesBySignal) {
     const std::size_t count = std::min(header.signals.size(), samplesBySignal.size());
@@ -22,8 +27,8 @@ void setSampleSummaries(RecordHeader& header,
         samplesBySignal.empty() ? 0 : static_cast<std::int64_t>(samplesBySignal.front().size());
 }
 
-Result<bool> writeRecord(const std::string& folder, const RecordHeader& header,
-                         const std::vector<std::vector<int>>& samplesBySignal) {
+Status writeRecord(const std::string& folder, const RecordHeader& header,
+                   const std::vector<std::vector<int>>& samplesBySignal) {
     if (samplesBySignal.size() != header.signals.size())
         return failure(
             "record " + header.recordName + ": " + std::to_string(header.signals.size()) +
@@ -43,7 +48,7 @@ Result<bool> writeRecord(const std::string& folder, const RecordHeader& header,
         if (!bytes) return failure(first.fileName + ": " + bytes.error);
         std::string fileBytes(static_cast<std::size_t>(first.byteOffset), '\0');
         fileBytes.append(bytes->begin(), bytes->end());
-        if (const Result<bool> done = writeWholeFile(joinPath(folder, first.fileName), fileBytes);
+        if (const Status done = writeWholeFile(joinPath(folder, first.fileName), fileBytes);
             !done)
             return done;
     }

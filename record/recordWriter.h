@@ -2,8 +2,8 @@
 // says. Used by the tools that make records and by tests that need one.
 #pragma once
 
+#include "common/result.h"
 #include "record/header.h"
-#include "record/result.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ void setSampleSummaries(RecordHeader& header, const std::vector<std::vector<int>
 // names: the signals of one file interleaved frame by frame, encoded in their
 // format, after byteOffset zero bytes. samplesBySignal holds one vector per
 // signal of the header, all of the same length.
-Result<bool> writeRecord(const std::string& folder, const RecordHeader& header,
-                         const std::vector<std::vector<int>>& samplesBySignal);
+common::Status writeRecord(const std::string& folder, const RecordHeader& header,
+                           const std::vector<std::vector<int>>& samplesBySignal);
 
 }  // namespace record

@@ -6,6 +6,11 @@
 
 namespace record {
 
+using common::Result;
+using common::failure;
+using common::success;
+
+
 Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFrequency,
                                std::int64_t recordLength) {
     SampleSpan span{0, recordLength};

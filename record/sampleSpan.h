@@ -3,7 +3,7 @@
 // a start past it is an error.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +22,7 @@ struct SpanRequest {
     std::optional<std::string> lengthInterval;  // at most this many samples; with toTime, the earlier end wins
 };
 
-Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFrequency,
-                               std::int64_t recordLength);
+common::Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFrequency,
+                                       std::int64_t recordLength);
 
 }  // namespace record

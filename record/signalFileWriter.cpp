@@ -6,6 +6,12 @@
 #include <utility>
 
 namespace record {
+
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
 namespace {
 
 constexpr unsigned lowSixteenBits = 0xFFFFu;
@@ -32,14 +38,14 @@ Result<SignalFileWriter> SignalFileWriter::create(const std::string& path, int f
     return success(SignalFileWriter(path, *format, signalCount, std::move(out)));
 }
 
-Result<bool> SignalFileWriter::append(const std::vector<std::vector<int>>& bySignal) {
+Status SignalFileWriter::append(const std::vector<std::vector<int>>& bySignal) {
     if (bySignal.size() != sums_.size())
         return failure(path_ + ": " + std::to_string(sums_.size()) + " signals, samples for " +
                        std::to_string(bySignal.size()));
     const std::size_t length = bySignal.empty() ? 0 : bySignal.front().size();
     for (const std::vector<int>& signal : bySignal)
         if (signal.size() != length) return failure(path_ + ": signals of unequal length");
-    if (length == 0) return success(true);
+    if (length == 0) return success();
     for (std::size_t s = 0; s < bySignal.size(); ++s) {
         if (frames_ == 0) initialValues_[s] = bySignal[s].front();
         for (const int sample : bySignal[s])
@@ -58,16 +64,16 @@ Result<bool> SignalFileWriter::append(const std::vector<std::vector<int>>& bySig
     return writeEncoded(samples);
 }
 
-Result<bool> SignalFileWriter::writeEncoded(const std::vector<int>& samples) {
+Status SignalFileWriter::writeEncoded(const std::vector<int>& samples) {
     const Result<std::vector<std::uint8_t>> bytes = encodeSamples(*format_, samples);
     if (!bytes) return failure(path_ + ": " + bytes.error);
     out_.write(reinterpret_cast<const char*>(bytes->data()),
                static_cast<std::streamsize>(bytes->size()));
     if (!out_) return failure("cannot write " + path_);
-    return success(true);
+    return success();
 }
 
-Result<bool> SignalFileWriter::finish() {
+Status SignalFileWriter::finish() {
     if (!pending_.empty()) {
         const std::vector<int> last = std::move(pending_);
         pending_.clear();
@@ -75,7 +81,7 @@ Result<bool> SignalFileWriter::finish() {
     }
     out_.close();
     if (!out_) return failure("cannot write " + path_);
-    return success(true);
+    return success();
 }
 
 void SignalFileWriter::summarize(RecordHeader& header) const {

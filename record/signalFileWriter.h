@@ -3,8 +3,8 @@
 // and checksum are summed on the way for the header.
 #pragma once
 
+#include "common/result.h"
 #include "record/header.h"
-#include "record/result.h"
 #include "record/signalFormat.h"
 
 #include <cstdint>
@@ -18,15 +18,15 @@ class SignalFileWriter {
 public:
     // Creates (or replaces) the file at path for signalCount signals, all in
     // the format with this code.
-    static Result<SignalFileWriter> create(const std::string& path, int formatCode,
-                                           std::size_t signalCount);
+    static common::Result<SignalFileWriter> create(const std::string& path, int formatCode,
+                                                   std::size_t signalCount);
 
     // Appends frames: bySignal[k][i] is sample i of signal k, all of one
     // length. Fails on a sample the format cannot hold or a failed write.
-    Result<bool> append(const std::vector<std::vector<int>>& bySignal);
+    common::Status append(const std::vector<std::vector<int>>& bySignal);
 
     // Writes what is left of a group and closes the file.
-    Result<bool> finish();
+    common::Status finish();
 
     // Copies the initial values, checksums and sample count of what was
     // appended into the header's signals (in the order given to create).
@@ -35,7 +35,7 @@ public:
 private:
     SignalFileWriter(std::string path, const SignalFormat& format, std::size_t signalCount,
                      std::ofstream out);
-    Result<bool> writeEncoded(const std::vector<int>& samples);
+    common::Status writeEncoded(const std::vector<int>& samples);
 
     std::string path_;
     const SignalFormat* format_;

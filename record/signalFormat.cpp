@@ -6,6 +6,11 @@
 #include <string>
 
 namespace record {
+
+using common::Result;
+using common::failure;
+using common::success;
+
 namespace {
 
 constexpr unsigned byteMask = 0xFFu;

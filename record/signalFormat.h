@@ -2,7 +2,7 @@
 // describes each format, and the decoders and encoders of their packings.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <array>
 #include <cstddef>
@@ -94,8 +94,8 @@ void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std
 // Encodes a stream of samples (several signals already interleaved frame by
 // frame, see interleaveFrames) as the bytes of a signal file. Fails on a sample
 // outside the format's range and on a format that is not writable.
-Result<std::vector<std::uint8_t>> encodeSamples(const SignalFormat& format,
-                                                const std::vector<int>& samples);
+common::Result<std::vector<std::uint8_t>> encodeSamples(const SignalFormat& format,
+                                                        const std::vector<int>& samples);
 
 // bySignal[k][i] is sample i of signal k; a longer signal is cut to the shortest.
 // Gives the file order: sample 0 of every signal, then sample 1, and so on.

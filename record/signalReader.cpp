@@ -12,6 +12,12 @@
 
 namespace record {
 
+using common::Result;
+using common::Status;
+using common::failure;
+using common::success;
+
+
 namespace {
 
 // Where the headers of a multi-segment record's segments are looked for: the
@@ -155,8 +161,8 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution r
     return success(std::move(reader));
 }
 
-Result<bool> SignalReader::openSegment(Segment& segment) {
-    if (segment.frames || segment.recordName == gapSegmentName) return success(true);
+Status SignalReader::openSegment(Segment& segment) {
+    if (segment.frames || segment.recordName == gapSegmentName) return success();
     const Result<OpenedRecord> opened = openHeader(segment.recordName, searchFolders_);
     if (!opened) return failure(opened.error);
     const RecordHeader& header = opened->header;
@@ -184,32 +190,32 @@ Result<bool> SignalReader::openSegment(Segment& segment) {
         FrameReader::open(header, opened->headerPath, opened->signalFolder);
     if (!frames) return failure(frames.error);
     segment.frames.emplace(std::move(*frames));
-    return success(true);
+    return success();
 }
 
-Result<bool> SignalReader::checkSegment(Segment& segment, const int* signals, std::size_t signalCount,
-                                        std::int64_t firstFrame, std::int64_t endFrame) {
-    if (const Result<bool> opened = openSegment(segment); !opened) return opened;
-    if (!segment.frames) return success(true);  // a gap
+Status SignalReader::checkSegment(Segment& segment, const int* signals, std::size_t signalCount,
+                                  std::int64_t firstFrame, std::int64_t endFrame) {
+    if (const Status opened = openSegment(segment); !opened) return opened;
+    if (!segment.frames) return success();  // a gap
     const std::int64_t first = std::max(firstFrame, segment.firstFrame) - segment.firstFrame;
     const std::int64_t end = std::min(endFrame, segment.firstFrame + segment.frameCount) -
                              segment.firstFrame;
     for (std::size_t k = 0; k < signalCount; ++k) {
         const int inSegment = segment.signalOf[static_cast<std::size_t>(signals[k])];
         if (inSegment < 0) continue;
-        if (const Result<bool> fits = segment.frames->checkFrames(inSegment, first, end); !fits)
+        if (const Status fits = segment.frames->checkFrames(inSegment, first, end); !fits)
             return fits;
     }
-    return success(true);
+    return success();
 }
 
-Result<bool> SignalReader::checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
-                                       std::int64_t endSample) {
+Status SignalReader::checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
+                                 std::int64_t endSample) {
     return checkSignals(signals.data(), signals.size(), firstSample, endSample);
 }
 
-Result<bool> SignalReader::checkSignals(const int* signals, std::size_t signalCount,
-                                        std::int64_t firstSample, std::int64_t endSample) {
+Status SignalReader::checkSignals(const int* signals, std::size_t signalCount,
+                                  std::int64_t firstSample, std::int64_t endSample) {
     if (firstSample < 0 || endSample < firstSample || endSample > length())
         return failure("samples " + std::to_string(firstSample) + " to " +
                        std::to_string(endSample) + " are not within the record's " +
@@ -224,12 +230,12 @@ Result<bool> SignalReader::checkSignals(const int* signals, std::size_t signalCo
         if (segment.firstFrame + segment.frameCount <= firstFrame && segments_.size() > 1)
             continue;
         if (endSample > firstSample || segments_.size() == 1) {
-            const Result<bool> fits = checkSegment(segment, signals, signalCount, firstFrame, endFrame);
+            const Status fits = checkSegment(segment, signals, signalCount, firstFrame, endFrame);
             if (!fits) return fits;
         }
         break;
     }
-    return success(true);
+    return success();
 }
 
 std::int64_t SignalReader::segmentEnd(std::int64_t sample) const {
@@ -243,11 +249,11 @@ std::int64_t SignalReader::segmentEnd(std::int64_t sample) const {
 // The samples of the wanted signals in frames firstFrame up to endFrame of
 // the record, all within this segment; perFrame[k] gets the samples per
 // frame of signals[k] there.
-Result<bool> SignalReader::readSegment(Segment& segment, const std::vector<int>& signals,
-                                       std::int64_t firstFrame, std::int64_t endFrame,
-                                       std::vector<std::vector<int>>& frames,
-                                       std::vector<int>& perFrame) {
-    if (const Result<bool> fits = checkSegment(segment, signals.data(), signals.size(), firstFrame, endFrame);
+Status SignalReader::readSegment(Segment& segment, const std::vector<int>& signals,
+                                 std::int64_t firstFrame, std::int64_t endFrame,
+                                 std::vector<std::vector<int>>& frames,
+                                 std::vector<int>& perFrame) {
+    if (const Status fits = checkSegment(segment, signals.data(), signals.size(), firstFrame, endFrame);
         !fits)
         return fits;
     const auto count = static_cast<std::size_t>(endFrame - firstFrame);
@@ -266,9 +272,9 @@ Result<bool> SignalReader::readSegment(Segment& segment, const std::vector<int>&
         wanted.push_back(k);
         perFrame[k] = segment.frames->header().signals[static_cast<std::size_t>(s)].samplesPerFrame;
     }
-    if (inSegment.empty()) return success(true);
+    if (inSegment.empty()) return success();
     std::vector<std::vector<int>> read;
-    const Result<bool> done = segment.frames->readFrames(
+    const Status done = segment.frames->readFrames(
         inSegment, firstFrame - segment.firstFrame, endFrame - segment.firstFrame, read);
     if (!done) return done;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
@@ -278,12 +284,12 @@ Result<bool> SignalReader::readSegment(Segment& segment, const std::vector<int>&
             rescaleToLayout(segment.frames->header().signals[static_cast<std::size_t>(inSegment[i])],
                             header_.signals[static_cast<std::size_t>(signals[k])], frames[k]);
     }
-    return success(true);
+    return success();
 }
 
 Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
                                                 std::int64_t firstSample, std::int64_t endSample) {
-    if (const Result<bool> fits = checkWindow(signals, firstSample, endSample); !fits)
+    if (const Status fits = checkWindow(signals, firstSample, endSample); !fits)
         return failure(fits.error);
     DigitalWindow window;
     window.firstSample = firstSample;
@@ -302,8 +308,8 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
         const std::int64_t first = std::max(firstFrame, segment.firstFrame);
         const std::int64_t end = std::min(endFrame, segment.firstFrame + segment.frameCount);
         if (first >= end && segments_.size() > 1) continue;
-        const Result<bool> read = readSegment(segment, signals, first, std::max(first, end),
-                                              frames, perFrame);
+        const Status read = readSegment(segment, signals, first, std::max(first, end),
+                                        frames, perFrame);
         if (!read) return failure(read.error);
         if (ticks == 1) {
             // A sample a frame: a signal with one sample per frame is copied
@@ -346,9 +352,9 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
     return success(std::move(window));
 }
 
-Result<bool> SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
-                                      std::vector<int>& samples) {
-    if (const Result<bool> fits = checkSignals(&signal, 1, firstSample, endSample); !fits) return fits;
+Status SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
+                                std::vector<int>& samples) {
+    if (const Status fits = checkSignals(&signal, 1, firstSample, endSample); !fits) return fits;
     // A single-segment record, a sample a frame: the frame reader's samples
     // are the window's, or the frame means for an oversampled signal. (A
     // multi-segment record of one segment still maps and rescales its
@@ -358,19 +364,19 @@ Result<bool> SignalReader::readSignal(int signal, std::int64_t firstSample, std:
         Result<DigitalWindow> window = readDigital({signal}, firstSample, endSample);
         if (!window) return failure(window.error);
         samples.swap(window->samples.front());
-        return success(true);
+        return success();
     }
-    const Result<bool> read = segments_.front().frames->readSignalFrames(signal, firstSample, endSample, samples);
+    const Status read = segments_.front().frames->readSignalFrames(signal, firstSample, endSample, samples);
     if (!read) return read;
     const int count = header_.signals[static_cast<std::size_t>(signal)].samplesPerFrame;
-    if (count == 1) return success(true);
+    if (count == 1) return success();
     // Each frame's mean in place of its samples: frame i's samples lie at or
     // after place i, so the means overwrite only samples already used.
     const auto frames = static_cast<std::size_t>(endSample - firstSample);
     for (std::size_t i = 0; i < frames; ++i)
         samples[i] = frameMean(samples.data() + i * static_cast<std::size_t>(count), count);
     samples.resize(frames);
-    return success(true);
+    return success();
 }
 
 Result<DigitalWindow> readDigital(const std::string& recordName,

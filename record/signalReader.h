@@ -2,9 +2,9 @@
 // samples, in ADC units or in physical units.
 #pragma once
 
+#include "common/result.h"
 #include "record/frameReader.h"
 #include "record/header.h"
-#include "record/result.h"
 #include "record/signalFormat.h"
 
 #include <cstdint>
@@ -27,8 +27,8 @@ struct OpenedRecord {
 
 // Finds recordName through searchFolders (see recordSearch.h) and parses its
 // header, and for a multi-segment record the header that gives its signals.
-Result<OpenedRecord> openRecord(const std::string& recordName,
-                                const std::vector<std::string>& searchFolders);
+common::Result<OpenedRecord> openRecord(const std::string& recordName,
+                                        const std::vector<std::string>& searchFolders);
 
 // Samples of some signals over a run of consecutive sample numbers.
 struct DigitalWindow {
@@ -55,8 +55,8 @@ class SignalReader {
 public:
     // Opens every signal file of the record (of its first segment), so that
     // a missing one fails here.
-    static Result<SignalReader> open(const OpenedRecord& record,
-                                     Resolution resolution = Resolution::low);
+    static common::Result<SignalReader> open(const OpenedRecord& record,
+                                             Resolution resolution = Resolution::low);
 
     const RecordHeader& header() const { return header_; }
 
@@ -77,8 +77,8 @@ public:
     // of a window that is not empty (in a multi-segment record, of the
     // window's first segment; later ones are checked as they are read).
     // Reads no samples.
-    Result<bool> checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
-                             std::int64_t endSample);
+    common::Status checkWindow(const std::vector<int>& signals, std::int64_t firstSample,
+                               std::int64_t endSample);
 
     // The end of the samples from sample on that lie in the same segment (the
     // record's length for a single-segment record): a reader that reads up to
@@ -88,8 +88,8 @@ public:
     // Samples firstSample up to (not including) endSample of the given
     // signals (numbers from 0, repeats allowed); fails where checkWindow does.
     // Missing samples are invalidSampleMark.
-    Result<DigitalWindow> readDigital(const std::vector<int>& signals, std::int64_t firstSample,
-                                      std::int64_t endSample);
+    common::Result<DigitalWindow> readDigital(const std::vector<int>& signals,
+                                              std::int64_t firstSample, std::int64_t endSample);
 
     // The samples that readDigital({signal}, firstSample, endSample) gives,
     // into samples (what it held is replaced, its room kept). A reader that
@@ -97,8 +97,8 @@ public:
     // the same buffers: a single-segment record at low resolution (or with
     // no oversampled signal) is read with no allocation once samples has
     // room; multi-segment records and high resolution go through readDigital.
-    Result<bool> readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
-                            std::vector<int>& samples);
+    common::Status readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
+                              std::vector<int>& samples);
 
 private:
     struct Segment {
@@ -110,14 +110,14 @@ private:
     };
 
     SignalReader() = default;
-    Result<bool> openSegment(Segment& segment);
-    Result<bool> checkSegment(Segment& segment, const int* signals, std::size_t signalCount,
-                              std::int64_t firstFrame, std::int64_t endFrame);
-    Result<bool> checkSignals(const int* signals, std::size_t signalCount, std::int64_t firstSample,
-                              std::int64_t endSample);
-    Result<bool> readSegment(Segment& segment, const std::vector<int>& signals,
-                             std::int64_t firstFrame, std::int64_t endFrame,
-                             std::vector<std::vector<int>>& frames, std::vector<int>& perFrame);
+    common::Status openSegment(Segment& segment);
+    common::Status checkSegment(Segment& segment, const int* signals, std::size_t signalCount,
+                                std::int64_t firstFrame, std::int64_t endFrame);
+    common::Status checkSignals(const int* signals, std::size_t signalCount,
+                                std::int64_t firstSample, std::int64_t endSample);
+    common::Status readSegment(Segment& segment, const std::vector<int>& signals,
+                               std::int64_t firstFrame, std::int64_t endFrame,
+                               std::vector<std::vector<int>>& frames, std::vector<int>& perFrame);
 
     RecordHeader header_;
     std::string signalFolder_;
@@ -129,10 +129,10 @@ private:
 };
 
 // openRecord, SignalReader::open and readDigital in one call.
-Result<DigitalWindow> readDigital(const std::string& recordName,
-                                  const std::vector<std::string>& searchFolders,
-                                  const std::vector<int>& signals, std::int64_t firstSample,
-                                  std::int64_t endSample);
+common::Result<DigitalWindow> readDigital(const std::string& recordName,
+                                          const std::vector<std::string>& searchFolders,
+                                          const std::vector<int>& signals, std::int64_t firstSample,
+                                          std::int64_t endSample);
 
 // Whether a sample is missing: invalidSampleMark, or the mark of the signal's format.
 bool isInvalidSample(const SignalSpec& signal, int sample);

@@ -9,6 +9,12 @@
 #include <vector>
 
 namespace record {
+
+using common::Failure;
+using common::Result;
+using common::failure;
+using common::success;
+
 namespace {
 
 constexpr char sampleNumberPrefix = 's';

@@ -3,7 +3,7 @@
 // the record), turned into sample numbers.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <string_view>
@@ -23,17 +23,17 @@ struct TimeSpec {
 
 // Reads the syntax only; needs no record. Fails on anything else, with the
 // text quoted: "bad time \"1:x\"".
-Result<TimeSpec> parseTimeSpec(std::string_view text);
+common::Result<TimeSpec> parseTimeSpec(std::string_view text);
 
 // The sample number that timeSpec stands for in a record sampled at
 // samplingFrequency with recordLength samples: floor(seconds * frequency + 0.5)
 // for seconds, N for sN, recordLength for e. Fails when the result is beyond
 // maxSampleNumber.
-Result<std::int64_t> resolveTime(const TimeSpec& timeSpec, double samplingFrequency,
-                                 std::int64_t recordLength);
+common::Result<std::int64_t> resolveTime(const TimeSpec& timeSpec, double samplingFrequency,
+                                         std::int64_t recordLength);
 
 // parseTimeSpec and resolveTime in one step: "0:1.044" at 360 Hz is sample 376.
-Result<std::int64_t> parseTime(std::string_view text, double samplingFrequency,
-                               std::int64_t recordLength);
+common::Result<std::int64_t> parseTime(std::string_view text, double samplingFrequency,
+                                       std::int64_t recordLength);
 
 }  // namespace record

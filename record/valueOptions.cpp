@@ -18,7 +18,7 @@ std::optional<std::size_t> optionIndex(const std::vector<ValueOption>& options,
 
 }  // namespace
 
-Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
+common::Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
                                      const std::vector<ValueOption>& options,
                                      const std::string& usage) {
     GivenValues given;
@@ -30,14 +30,14 @@ Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
             continue;
         }
         const std::optional<std::size_t> index = optionIndex(options, flag);
-        if (!index) return failure("unknown option \"" + quotable(flag) + "\"; " + usage);
+        if (!index) return common::failure("unknown option \"" + quotable(flag) + "\"; " + usage);
         if (i + 1 == arguments.size() || arguments[i + 1].empty())
-            return failure(flag + " needs a value; " + usage);
+            return common::failure(flag + " needs a value; " + usage);
         std::optional<std::string>& value = given.values[*index];
-        if (value.has_value()) return failure(flag + " given twice");
+        if (value.has_value()) return common::failure(flag + " given twice");
         value = arguments[++i];
     }
-    return success(std::move(given));
+    return common::success(std::move(given));
 }
 
 }  // namespace record

@@ -2,7 +2,7 @@
 // beatfile's and stscore's do, with -h and --help beside them.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstddef>
 #include <optional>
@@ -26,7 +26,7 @@ struct GivenValues {
 // option at the end or before an empty value ("-r needs a value; USAGE"), or
 // an option given a second time in either spelling ("-r given twice"). usage
 // ends the first two messages.
-Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
+common::Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
                                      const std::vector<ValueOption>& options,
                                      const std::string& usage);
 

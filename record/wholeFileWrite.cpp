@@ -12,16 +12,21 @@
 
 namespace record {
 
+using common::Status;
+using common::failure;
+using common::success;
+
+
 namespace {
 
-Result<bool> writeInto(const std::filesystem::path& file, const std::string& shownPath,
-                       std::string_view bytes) {
+Status writeInto(const std::filesystem::path& file, const std::string& shownPath,
+                 std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) return failure("cannot create " + shownPath);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) return failure("cannot write " + shownPath);
-    return success(true);
+    return success();
 }
 
 // Beside the file, so that the rename stays within one file system, under a
@@ -44,7 +49,7 @@ std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
 
 }  // namespace
 
-Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
+Status writeWholeFile(const std::string& path, std::string_view bytes) {
     namespace fs = std::filesystem;
     const fs::path file = fs::u8path(path);
     std::error_code error;
@@ -53,7 +58,7 @@ Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
         return writeInto(file, path, bytes);
 
     const fs::path partial = freshNameBeside(file);
-    if (const Result<bool> written = writeInto(partial, path, bytes); !written) {
+    if (const Status written = writeInto(partial, path, bytes); !written) {
         fs::remove(partial, error);
         return written;
     }
@@ -66,7 +71,7 @@ Result<bool> writeWholeFile(const std::string& path, std::string_view bytes) {
         fs::remove(partial, ignored);
         return failure("cannot replace " + path);
     }
-    return success(true);
+    return success();
 }
 
 }  // namespace record

@@ -17,9 +17,10 @@ namespace stlog {
 
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::Result;
+using common::Status;
+using common::success;
 
 constexpr double secondsPerMillisecond = 0.001;
 
@@ -244,7 +245,7 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const std::optional<stmeasure::AnnotatedBeat> next =
             i + 1 < beats.size() ? std::optional<stmeasure::AnnotatedBeat>(beats[i + 1].beat) : std::nullopt;
-        const Result<bool> added = stmeasure::addBeat(meter, reader, beats[i].beat, next, measured);
+        const Status added = stmeasure::addBeat(meter, reader, beats[i].beat, next, measured);
         if (!added) return failure(added.error);
         if (const std::string failed = logMeasured(); !failed.empty()) return failure(failed);
     }

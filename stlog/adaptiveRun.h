@@ -4,7 +4,7 @@
 // as its episode is known.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 #include "record/signalReader.h"
 #include "record/stEpisodes.h"
 #include "stlog/options.h"
@@ -36,7 +36,7 @@ struct NumberedBeat {
 
 // beats: those to log, in time order. The CSV goes to csv as it is made;
 // pictureSettings choose the strips when a picture is wanted.
-record::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader, int signal,
+common::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader, int signal,
                                             const std::vector<NumberedBeat>& beats,
                                             const PictureSettings& pictureSettings, StreamedOutput& csv);
 

@@ -4,17 +4,17 @@
 
 namespace stlog {
 
-record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+common::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName) {
     std::vector<LoggedBeat> beats;
     beatformat::BeatReading reading;
-    const record::Result<std::int64_t> entries =
+    const common::Result<std::int64_t> entries =
         readBeatListPiece(text, sourceName, reading, beats);
-    if (!entries) return record::failure(entries.error);
-    return record::success(std::move(beats));
+    if (!entries) return common::failure(entries.error);
+    return common::success(std::move(beats));
 }
 
-record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
+common::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
                                                beatformat::BeatReading& reading,
                                                std::vector<LoggedBeat>& beats) {
     const std::int64_t firstEntry = reading.position;
@@ -22,16 +22,16 @@ record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::st
         const beatformat::BeatStep step = beatformat::readBeatStep(text, reading);
         if (step.kind == beatformat::StepKind::end) break;
         if (step.kind == beatformat::StepKind::unreadable)
-            return record::failure("cannot read " + sourceName);
+            return common::failure("cannot read " + sourceName);
         if (step.kind == beatformat::StepKind::notANumber)
-            return record::failure(sourceName + ": entry " + std::to_string(step.position) +
+            return common::failure(sourceName + ": entry " + std::to_string(step.position) +
                                    " is not a number");
         if (step.kind == beatformat::StepKind::code && !beats.empty())
             beats.back().code = step.code;
         if (step.kind == beatformat::StepKind::beat)
             beats.push_back(LoggedBeat{step.beatNumber, step.sample, step.isoline});
     }
-    return record::success(reading.position - firstEntry);
+    return common::success(reading.position - firstEntry);
 }
 
 }  // namespace stlog

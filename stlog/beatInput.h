@@ -3,7 +3,7 @@
 #pragma once
 
 #include "beatformat/beatReading.h"
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <istream>
@@ -22,14 +22,14 @@ struct LoggedBeat {
 // Every beat of the text, with no bound on the count. An entry that is not a
 // number fails, naming sourceName and the entry's position: "100.qrs: entry 8
 // is not a number". Expects a stream in the classic locale.
-record::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
+common::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName);
 
 // The beats of one piece of a beat list added to beats, for a list read in
 // pieces that end where a beat's line ends: reading carries the position
 // (for messages) and the isoline from one piece to the next. The entries the
 // piece held.
-record::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
+common::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
                                                beatformat::BeatReading& reading,
                                                std::vector<LoggedBeat>& beats);
 

@@ -41,12 +41,12 @@ PointReading BeatMeter::probe(stana::PointKind kind, double beatSample) {
     if (const auto start = record::parseTime(asked.fromTime, frequency, length))
         reading.sample = *start;
 
-    const record::Result<record::SampleSpan> window =
+    const common::Result<record::SampleSpan> window =
         record::resolveSpan({asked.fromTime, asked.toTime, std::nullopt}, frequency, length);
     // rdsamp writes nothing for a window that it cannot or need not read.
     if (!window || window->end <= window->first) return reading;
     if (!reader_.checkWindow({signal_}, window->first, window->end)) return reading;
-    const record::Result<record::DigitalWindow> first =
+    const common::Result<record::DigitalWindow> first =
         reader_.readDigital({signal_}, window->first, window->first + 1);
     if (!first) return reading;
 
@@ -100,7 +100,7 @@ SignalStrip BeatMeter::strip(const BeatLogRow& row) {
     SignalStrip strip;
     strip.firstSample = first;
     if (end <= first) return strip;
-    const record::Result<record::DigitalWindow> window =
+    const common::Result<record::DigitalWindow> window =
         reader_.readDigital({signal_}, first, end);
     if (!window) return strip;
     const record::SignalSpec& signal = reader_.header().signals[static_cast<std::size_t>(signal_)];

@@ -31,9 +31,11 @@ namespace stlog {
 
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::failureOf;
+using common::Result;
+using common::Status;
+using common::success;
 
 // How much of the beat file's text is made before it is read (for -a with the
 // default method): a few thousand beats.
@@ -61,12 +63,12 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
         record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency, length);
     if (!window) return failure(window.error);
     if (options.fromTime && options.toTime && window->end <= window->first)
-        return failure(record::emptyStretchMessage(*options.fromTime, *options.toTime));
+        return record::emptyStretchFailure(*options.fromTime, *options.toTime);
     return success(Stretch{window->first, window->end, true});
 }
 
 Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
-    if (const Result<bool> regular = record::checkRegularFile(path); !regular)
+    if (const Status regular = record::checkRegularFile(path); !regular)
         return failure("the beat file " + regular.error);
     std::ifstream file(path);
     if (!file) return failure("cannot open the beat file " + path);
@@ -241,7 +243,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     if (!reader) return failure(reader.error);
     const double frequency = opened->header.samplingFrequency;
     const Result<Stretch> stretch = stretchOf(options, frequency, reader->length());
-    if (!stretch) return failure(stretch.error);
+    if (!stretch) return failureOf(stretch);
     const PictureSettings picture =
         pictureSettings(options, opened->header, *signal, *stretch, reader->length());
 

@@ -3,7 +3,7 @@
 // for, writes the log as it goes and renders the picture and the episodes.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 #include "stlog/options.h"
 #include "stlog/streamedOutput.h"
 #include "stlog/svgPicture.h"
@@ -32,7 +32,7 @@ struct LogOutcome {
 // searchFolders: where the record is looked for (see record/recordSearch.h).
 // A beat file is opened as given, relative to the current folder. The CSV
 // goes to csv, line by line.
-record::Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
+common::Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
                                   StreamedOutput& csv);
 
 }  // namespace stlog

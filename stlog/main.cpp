@@ -1,8 +1,9 @@
 // stlog: logs every beat of a record as stana measures and judges it, as CSV,
 // or as the adaptive method measures it, and draws the ST deviation over the
 // record as an SVG picture.
+#include "common/exitStatus.h"
+#include "common/toolFailure.h"
 #include "record/byteFile.h"
-#include "record/emptyStretch.h"
 #include "record/recordSearch.h"
 #include "stlog/logRun.h"
 #include "stlog/options.h"
@@ -15,35 +16,36 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
+constexpr const char* toolName = "stlog";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const record::Result<stlog::Options> options = stlog::parseOptions(arguments);
-    if (!options) {
-        std::fprintf(stderr, "stlog: %s (stlog -h shows the options)\n", options.error.c_str());
-        return stlog::usageErrorStatus;
-    }
+    const common::Result<stlog::Options> options = stlog::parseOptions(arguments);
+    if (!options)
+        return common::reportFailure(toolName, options.error + " (stlog -h shows the options)",
+                                     common::usageErrorStatus);
     if (options->helpWanted) {
         std::fputs(stlog::usageText().c_str(), stdout);
-        return stlog::successStatus;
+        return common::successStatus;
     }
     const auto fail = [](const std::string& message) {
-        std::fprintf(stderr, "stlog: %s\n", message.c_str());
-        return stlog::dataErrorStatus;
+        return common::reportFailure(toolName, message, common::dataErrorStatus);
     };
-    record::Result<std::unique_ptr<stlog::StreamedOutput>> csv =
+    common::Result<std::unique_ptr<stlog::StreamedOutput>> csv =
         stlog::StreamedOutput::open(options->csvPath);
     if (!csv) return fail(csv.error);
-    const record::Result<stlog::LogOutcome> outcome =
+    const common::Result<stlog::LogOutcome> outcome =
         stlog::runLog(*options, record::searchFoldersFromEnvironment(), **csv);
-    if (!outcome) {
-        std::fprintf(stderr, "stlog: %s\n", outcome.error.c_str());
-        return record::isEmptyStretchMessage(outcome.error) ? stlog::usageErrorStatus
-                                                            : stlog::dataErrorStatus;
-    }
+    // An empty stretch that only the record shows is still a usage error.
+    if (!outcome) return common::reportFailure(toolName, common::failureOf(outcome));
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
     if (outcome->picture) {
         // Written in its parts, never joined: a day's picture is megabytes.
-        record::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
+        common::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
             stlog::StreamedOutput::open(options->svgPath);
         if (!svg) return fail(svg.error);
         stlog::StreamedOutput& file = **svg;
@@ -54,12 +56,11 @@ int main(int argc, char** argv) {
         if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
     }
     if (outcome->episodes) {
-        const record::Result<bool> written =
+        const common::Status written =
             record::writeWholeFile(outcome->episodes->path, outcome->episodes->bytes);
         if (!written) return fail(written.error);
     }
     // After the outputs, so that a failure stays the one line on stderr.
-    for (const std::string& warning : outcome->warnings)
-        std::fprintf(stderr, "stlog: %s\n", warning.c_str());
-    return stlog::successStatus;
+    for (const std::string& warning : outcome->warnings) common::reportLine(toolName, warning);
+    return common::successStatus;
 }

@@ -14,8 +14,8 @@ namespace stlog {
 
 namespace {
 
-using record::failure;
-using record::success;
+using common::failure;
+using common::success;
 
 struct SettingOption {
     const char* name;
@@ -45,7 +45,7 @@ bool isOption(const std::string& argument) { return argument.size() >= 2 && argu
 
 }  // namespace
 
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
     Options options;
     bool recordGiven = false;
     bool given[std::size(settingOptions)] = {};

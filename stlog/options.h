@@ -3,8 +3,8 @@
 // where the log and the picture go.
 #pragma once
 
+#include "common/result.h"
 #include "program/stAnaConfig.h"
-#include "record/result.h"
 #include "stlog/csvLog.h"
 
 #include <cstddef>
@@ -13,11 +13,6 @@
 #include <vector>
 
 namespace stlog {
-
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // unknown option, missing or bad value
-// The record or the beats cannot be read, or an output cannot be written.
-inline constexpr int dataErrorStatus = 2;
 
 // Strips drawn when --strips is not given: enough to see what kind of beats
 // were reported, few enough for a picture that opens at once.
@@ -66,7 +61,7 @@ struct Options {
 // it, and defaults to 0. The adaptive method's thresholds default to 0.1 mV,
 // its heart rate to the RR intervals'. -f and -t that ask
 // for an empty stretch, as far as the times alone show, are refused.
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();
 

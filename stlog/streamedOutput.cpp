@@ -13,10 +13,10 @@ constexpr const char* partialSuffix = ".partial";
 
 }  // namespace
 
-record::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(const std::optional<std::string>& path) {
+common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(const std::optional<std::string>& path) {
     std::unique_ptr<StreamedOutput> output(new StreamedOutput());
     output->buffer_.reserve(bufferBytes * 2);
-    if (!path) return record::success(std::move(output));
+    if (!path) return common::success(std::move(output));
     output->path_ = *path;
     std::error_code error;
     const std::filesystem::path target = std::filesystem::u8path(*path);
@@ -26,8 +26,8 @@ record::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(const std::
     const bool direct = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     output->writtenPath_ = direct ? *path : *path + partialSuffix;
     output->file_.open(std::filesystem::u8path(output->writtenPath_), std::ios::binary | std::ios::trunc);
-    if (!output->file_) return record::failure("cannot create " + *path);
-    return record::success(std::move(output));
+    if (!output->file_) return common::failure("cannot create " + *path);
+    return common::success(std::move(output));
 }
 
 StreamedOutput::~StreamedOutput() {

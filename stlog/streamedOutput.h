@@ -6,7 +6,7 @@
 // written directly.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <cstdio>
 #include <fstream>
@@ -20,7 +20,7 @@ namespace stlog {
 class StreamedOutput {
 public:
     // No path: the standard output.
-    static record::Result<std::unique_ptr<StreamedOutput>> open(const std::optional<std::string>& path);
+    static common::Result<std::unique_ptr<StreamedOutput>> open(const std::optional<std::string>& path);
     // Removes an unfinished file.
     ~StreamedOutput();
     StreamedOutput(const StreamedOutput&) = delete;

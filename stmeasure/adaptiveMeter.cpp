@@ -17,9 +17,10 @@ namespace stmeasure {
 
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::Result;
+using common::Status;
+using common::success;
 
 // The beat's shape, from its fiducial point: room for the PR segment of the
 // widest QRS before it and for the ST point of the widest QRS after it.
@@ -342,8 +343,8 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
 
 }  // namespace
 
-Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-                     const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
+Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
     Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next);
     if (!placed) return failure(placed.error);
     const bool entered = placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
@@ -355,7 +356,7 @@ Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const A
         for (auto& waiting : meter.waiting) ++waiting.second;
     meter.waiting.emplace_back(std::move(*placed), 0);
     release(meter, measured, false);
-    return success(true);
+    return success();
 }
 
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) { release(meter, measured, true); }

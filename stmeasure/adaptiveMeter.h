@@ -6,7 +6,7 @@
 // isoelectric level, J point, ST point and the ST deviation.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 #include "record/signalReader.h"
 #include "stmeasure/averageBeat.h"
 #include "stmeasure/baseline.h"
@@ -103,8 +103,8 @@ AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samples
 // after it, whose PR segment bounds the baseline under this one. Appends to
 // measured the beats now measured, in order. Fails only when the signal
 // does not exist or cannot be read.
-record::Result<bool> addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-                             const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured);
+common::Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                       const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured);
 
 // The beats are over: measures those still waiting.
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);

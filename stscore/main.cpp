@@ -1,5 +1,7 @@
 // stscore: scores a test annotator's ST episodes against reference ones by
 // the EC38/EC57 rules.
+#include "common/exitStatus.h"
+#include "common/toolFailure.h"
 #include "record/recordSearch.h"
 #include "stscore/options.h"
 #include "stscore/scoreRun.h"
@@ -8,28 +10,26 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* toolName = "stscore";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const record::Result<stscore::Options> options = stscore::parseOptions(arguments);
-    if (!options) {
-        std::fprintf(stderr, "stscore: %s\n", options.error.c_str());
-        return stscore::usageErrorStatus;
-    }
+    const common::Result<stscore::Options> options = stscore::parseOptions(arguments);
+    if (!options) return common::reportFailure(toolName, options.error, common::usageErrorStatus);
     if (options->helpWanted) {
         const std::string help = stscore::helpText();
         std::fwrite(help.data(), 1, help.size(), stdout);
-        return std::fflush(stdout) == 0 ? stscore::successStatus : stscore::dataErrorStatus;
+        return std::fflush(stdout) == 0 ? common::successStatus : common::dataErrorStatus;
     }
-    const record::Result<std::string> report =
+    const common::Result<std::string> report =
         stscore::scoreRecord(*options, record::searchFoldersFromEnvironment());
-    if (!report) {
-        std::fprintf(stderr, "stscore: %s\n", report.error.c_str());
-        return stscore::dataErrorStatus;
-    }
+    if (!report) return common::reportFailure(toolName, report.error, common::dataErrorStatus);
     if (std::fwrite(report->data(), 1, report->size(), stdout) != report->size() ||
-        std::fflush(stdout) != 0) {
-        std::fputs("stscore: cannot write the output\n", stderr);
-        return stscore::dataErrorStatus;
-    }
-    return stscore::successStatus;
+        std::fflush(stdout) != 0)
+        return common::reportFailure(toolName, "cannot write the output", common::dataErrorStatus);
+    return common::successStatus;
 }

@@ -9,7 +9,7 @@ namespace stscore {
 
 namespace {
 
-using record::failure;
+using common::failure;
 
 // The order of the values that readValueOptions gives.
 enum Given : std::size_t { recordName, referenceAnnotator, testAnnotator, signal, startTime };
@@ -39,15 +39,15 @@ std::string helpText() {
            "Exit status: 0 scored, 1 bad options, 2 a file missing, unreadable or unfit.\n";
 }
 
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
     // -t was the test annotator's first spelling; elsewhere -t is a time.
-    record::Result<record::GivenValues> read = record::readValueOptions(
+    common::Result<record::GivenValues> read = record::readValueOptions(
         arguments, {{"-r"}, {"-a"}, {"--test", "-t"}, {"-s"}, {"-f"}}, usageLine);
     if (!read) return failure(read.error);
     std::vector<std::optional<std::string>>& given = read->values;
     Options options;
     options.helpWanted = read->helpWanted;
-    if (options.helpWanted) return record::success(std::move(options));
+    if (options.helpWanted) return common::success(std::move(options));
     if (!given[recordName]) return failure(std::string("no record given (-r); ") + usageLine);
     if (!given[referenceAnnotator])
         return failure(std::string("no reference annotator given (-a); ") + usageLine);
@@ -62,7 +62,7 @@ record::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     options.recordName = std::move(*given[recordName]);
     options.referenceAnnotator = std::move(*given[referenceAnnotator]);
     options.testAnnotator = std::move(*given[testAnnotator]);
-    return record::success(std::move(options));
+    return common::success(std::move(options));
 }
 
 }  // namespace stscore

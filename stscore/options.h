@@ -2,16 +2,12 @@
 // and the start of the scored stretch.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 
 #include <string>
 #include <vector>
 
 namespace stscore {
-
-inline constexpr int successStatus = 0;
-inline constexpr int usageErrorStatus = 1;  // bad options
-inline constexpr int dataErrorStatus = 2;   // record or annotation files missing, unreadable or unfit
 
 // The standard scores from 5 minutes into the record: the time an analyser
 // is given to settle.
@@ -41,6 +37,6 @@ struct Options {
 // may be given once; -r, -a and --test are needed unless help is asked for. The
 // start time's syntax is checked here, so that a typing mistake is a usage
 // error.
-record::Result<Options> parseOptions(const std::vector<std::string>& arguments);
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 
 }  // namespace stscore

@@ -15,9 +15,9 @@ namespace stscore {
 
 namespace {
 
-using record::failure;
-using record::Result;
-using record::success;
+using common::failure;
+using common::Result;
+using common::success;
 
 // The episode marks name a signal by one digit.
 constexpr int highestMarkedSignal = 9;

@@ -3,7 +3,7 @@
 // episodes from both and scores them.
 #pragma once
 
-#include "record/result.h"
+#include "common/result.h"
 #include "stscore/options.h"
 
 #include <string>
@@ -15,7 +15,7 @@ namespace stscore {
 // searchFolders (see record/recordSearch.h). Fails with one line on a missing
 // or unreadable file, a signal that the record does not have or that the
 // episode marks cannot name, or a start past the record's end.
-record::Result<std::string> scoreRecord(const Options& options,
+common::Result<std::string> scoreRecord(const Options& options,
                                         const std::vector<std::string>& searchFolders);
 
 }  // namespace stscore

@@ -30,7 +30,7 @@ struct MemorySignal {
     std::vector<std::pair<std::int64_t, std::int64_t>> reads;
 
     beatfile::Signal0Reader reader() {
-        return [this](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) -> record::Result<bool> {
+        return [this](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) -> common::Status {
             reads.emplace_back(first, end);
             EXPECT_LE(0, first);
             EXPECT_LE(first, end);
@@ -41,7 +41,7 @@ struct MemorySignal {
                 const double v = values[static_cast<std::size_t>(i)];
                 excerpt.millivolts.push_back(std::isnan(v) ? std::nullopt : std::optional<double>(v));
             }
-            return record::success(true);
+            return common::success();
         };
     }
 };
@@ -131,8 +131,8 @@ TEST(BeatList, Failures) {
     EXPECT_EQ(pastEnd.error, "x.atr: beat at sample 1000 lies past the record's end (1000 samples); "
                              "is it the annotation file of another record?");
 
-    const beatfile::Signal0Reader failing = [](std::int64_t, std::int64_t, SignalExcerpt&) -> record::Result<bool> {
-        return record::failure("100.dat: cut short");
+    const beatfile::Signal0Reader failing = [](std::int64_t, std::int64_t, SignalExcerpt&) -> common::Status {
+        return common::failure("100.dat: cut short");
     };
     const auto readFault = beatfile::makeBeatList({at(500)}, wholeRecord(1000), failing);
     ASSERT_FALSE(readFault);

@@ -3,6 +3,7 @@
 // path, and one-line errors with their exit statuses.
 #include "beatfile/beatFileMaker.h"
 #include "beatfile/options.h"
+#include "common/exitStatus.h"
 #include "record/annotation.h"
 #include "record/byteFile.h"
 #include "record/recordWriter.h"
@@ -164,7 +165,7 @@ protected:
 
 TEST_F(BeatfileProgram, WritesEveryBeatWithItsSixSlots) {
     const ShellResult result = beatfile(dir.path(), "-r demo -a atr");
-    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, demoBeatFile);
 }
@@ -184,7 +185,7 @@ TEST_F(BeatfileProgram, RescalesTheTimesOfAFileWithATimeResolutionNote) {
     }
     writeAnnotations(dir / "demo.hires", annotations);
     const ShellResult result = beatfile(dir.path(), "-r demo -a hires");
-    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, demoBeatFile);
 
@@ -192,7 +193,7 @@ TEST_F(BeatfileProgram, RescalesTheTimesOfAFileWithATimeResolutionNote) {
                      {annotation(0, code::note, "## time resolution: fast"),
                       annotation(30, code::normal)});
     const ShellResult bad = beatfile(dir.path(), "-r demo -a bad");
-    EXPECT_NE(bad.status, beatfile::successStatus);
+    EXPECT_NE(bad.status, common::successStatus);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "beatfile: demo.bad: bad time resolution \"fast\"\n");
 }
@@ -201,7 +202,7 @@ TEST_F(BeatfileProgram, FindsTheRecordThroughTheWfdbPathAndWritesTheFile) {
     testsupport::TempDir work;
     const std::string wfdb = (work / "nothing-here").string() + ":" + dir.path().string();
     const ShellResult result = beatfile(work.path(), "-r demo -a atr -o 100.qrs", wfdb);
-    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(testsupport::readFile(work / "100.qrs"), demoBeatFile);
@@ -210,7 +211,7 @@ TEST_F(BeatfileProgram, FindsTheRecordThroughTheWfdbPathAndWritesTheFile) {
 TEST_F(BeatfileProgram, AStretchKeepsTheBeatsNumbersAndIntervals) {
     // 0:1 is sample 360; the end, sample 1300, is not included.
     const ShellResult result = beatfile(dir.path(), "-r demo -a atr -f 0:1 -t s1300");
-    EXPECT_EQ(result.status, beatfile::successStatus);
+    EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
               "3 0.100000 400 370 1 1.200000\n"
@@ -227,7 +228,7 @@ TEST_F(BeatfileProgram, AnEmptyStretchIsAUsageError) {
     for (const std::string times : {"-f s2000 -t s1000", "-f 10:00 -t 5:00", "-f 0:8 -t s1000"}) {
         SCOPED_TRACE(times);
         const ShellResult empty = beatfile(dir.path(), "-r demo -a atr " + times + " -o out.qrs");
-        EXPECT_EQ(empty.status, beatfile::usageErrorStatus);
+        EXPECT_EQ(empty.status, common::usageErrorStatus);
         EXPECT_EQ(empty.out, "");
         EXPECT_EQ(empty.err, "beatfile: the stretch " + times + " is empty: -t must come after -f\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "out.qrs"));
@@ -247,11 +248,11 @@ TEST_F(BeatfileProgram, WarnsWhenMoreThanATenthOfTheBeatsAreLeftOut) {
     writeAnnotations(dir / "gap.two", twoInTheGap);
 
     const ShellResult few = beatfile(dir.path(), "-r gap -a one");
-    EXPECT_EQ(few.status, beatfile::successStatus);
+    EXPECT_EQ(few.status, common::successStatus);
     EXPECT_EQ(few.err, "");
 
     const ShellResult many = beatfile(dir.path(), "-r gap -a two -o gap.qrs");
-    EXPECT_EQ(many.status, beatfile::successStatus);
+    EXPECT_EQ(many.status, common::successStatus);
     EXPECT_EQ(many.err,
               "beatfile: 2 of 16 beats are left out: signal 0 has no valid sample before "
               "them; is gap.two the annotation file of another record, or is the signal missing "
@@ -272,22 +273,22 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"no annotation file", "-r demo -a qrs", beatfile::dataErrorStatus,
+        {"no annotation file", "-r demo -a qrs", common::dataErrorStatus,
          "beatfile: cannot find demo.qrs in the WFDB path (.)\n"},
-        {"truncated annotation file", "-r demo -a cut", beatfile::dataErrorStatus,
+        {"truncated annotation file", "-r demo -a cut", common::dataErrorStatus,
          "beatfile: demo.cut: byte 2: cut short: the file ends before its end word\n"},
-        {"beat past the record's end", "-r demo -a far", beatfile::dataErrorStatus,
+        {"beat past the record's end", "-r demo -a far", common::dataErrorStatus,
          "beatfile: demo.far: beat at sample 3000 lies past the record's end (3000 samples); "
          "is it the annotation file of another record?\n"},
-        {"no record", "-r other -a atr", beatfile::dataErrorStatus,
+        {"no record", "-r other -a atr", common::dataErrorStatus,
          "beatfile: cannot find other.hea in the WFDB path (.)\n"},
-        {"start past the end", "-r demo -a atr -f s3001", beatfile::dataErrorStatus,
+        {"start past the end", "-r demo -a atr -f s3001", common::dataErrorStatus,
          "beatfile: start s3001 (sample 3001) is past the end of the record (3000 samples)\n"},
-        {"output folder missing", "-r demo -a atr -o missing/100.qrs", beatfile::dataErrorStatus,
+        {"output folder missing", "-r demo -a atr -o missing/100.qrs", common::dataErrorStatus,
          "beatfile: cannot create missing/100.qrs\n"},
-        {"unknown option", "-r demo -a atr -s 0", beatfile::usageErrorStatus,
+        {"unknown option", "-r demo -a atr -s 0", common::usageErrorStatus,
          "beatfile: unknown option \"-s\"; " + usage + "\n"},
-        {"no annotator", "-r demo", beatfile::usageErrorStatus,
+        {"no annotator", "-r demo", common::usageErrorStatus,
          "beatfile: no annotator given (-a); " + usage + "\n"},
     };
     for (const Case& c : cases) {
@@ -303,7 +304,7 @@ TEST_F(BeatfileProgram, HelpPrintsTheFullHelp) {
     for (const char* asked : {"-h", "--help", "-r demo --help"}) {
         SCOPED_TRACE(asked);
         const ShellResult result = beatfile(dir.path(), asked);
-        EXPECT_EQ(result.status, beatfile::successStatus);
+        EXPECT_EQ(result.status, common::successStatus);
         EXPECT_EQ(result.out, std::string(beatfile::helpText) + "\n");
         EXPECT_EQ(result.err, "");
     }

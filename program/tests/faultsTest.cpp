@@ -216,6 +216,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, StanaInterrupted,
                              return std::string(info.param.name);
                          });
 
+// Where the report and the messages go to one file, the message that says the
+// report is above stands after it: the report is flushed before each message.
+TEST(StanaInterrupted, TheMessageFollowsTheReportInOneStream) {
+    StanaFolder setup(
+        StanaFolder::elevationAt1() + "[ \"$*\" = " + shellQuote(jAt2) + " ] && kill -INT $$\n",
+        twoBeats + "0 0.1 1080 0 0 0\n");
+    const testsupport::ShellResult result = setup.run("2>&1");
+    EXPECT_EQ(result.status, 130) << result.err;
+    EXPECT_EQ(result.out, prompts + reportAt1 +
+                              "stana: przerwano przy uderzeniu w probce 720; raport do tego "
+                              "miejsca jest powyzej\n");
+}
+
 TEST(StanaAnswerFile, ALinkNamedTempTxtIsReplacedNotFollowed) {
     StanaFolder setup(StanaFolder::elevationAt1(), "0 0.1 360 0 0 0\n");
     testsupport::writeFile(setup.work / "kept.txt", "precious\n");

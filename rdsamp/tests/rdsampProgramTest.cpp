@@ -1,6 +1,7 @@
 // The built rdsamp run through the shell in a temporary folder on records the
 // tests write: output byte for byte, window edges, the WFDB path, errors and
 // exit statuses.
+#include "common/exitStatus.h"
 #include "rdsamp/options.h"
 #include "record/recordWriter.h"
 #include "tests/support/files.h"
@@ -242,38 +243,38 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
         const char* err;
     };
     const Case cases[] = {
-        {"", rdsamp::usageErrorStatus,
+        {"", common::usageErrorStatus,
          "rdsamp: no record given (-r RECORD) (rdsamp -h shows the options)\n"},
-        {"-r rec -q", rdsamp::usageErrorStatus,
+        {"-r rec -q", common::usageErrorStatus,
          "rdsamp: unknown option -q (rdsamp -h shows the options)\n"},
         // A line break typed into an argument stays out of the one-line message.
-        {"-r rec '-q\nx'", rdsamp::usageErrorStatus,
+        {"-r rec '-q\nx'", common::usageErrorStatus,
          "rdsamp: unknown option -q?x (rdsamp -h shows the options)\n"},
-        {"-r 'no\nrec'", rdsamp::dataErrorStatus,
+        {"-r 'no\nrec'", common::dataErrorStatus,
          "rdsamp: cannot find no?rec.hea in the WFDB path (.)\n"},
-        {"-r rec -f", rdsamp::usageErrorStatus,
+        {"-r rec -f", common::usageErrorStatus,
          "rdsamp: -f needs a time (rdsamp -h shows the options)\n"},
-        {"-r rec -s", rdsamp::usageErrorStatus,
+        {"-r rec -s", common::usageErrorStatus,
          "rdsamp: -s needs at least one signal (rdsamp -h shows the options)\n"},
-        {"-r rec -t 0:x", rdsamp::usageErrorStatus,
+        {"-r rec -t 0:x", common::usageErrorStatus,
          "rdsamp: bad time \"0:x\" (rdsamp -h shows the options)\n"},
-        {"-r rec -f s6", rdsamp::dataErrorStatus,
+        {"-r rec -f s6", common::dataErrorStatus,
          "rdsamp: start s6 (sample 6) is past the end of the record (5 samples)\n"},
-        {"-r rec -f 99999999999999999999", rdsamp::dataErrorStatus,
+        {"-r rec -f 99999999999999999999", common::dataErrorStatus,
          "rdsamp: time \"99999999999999999999\" is out of range\n"},
-        {"-r rec -s 2", rdsamp::dataErrorStatus,
+        {"-r rec -s 2", common::dataErrorStatus,
          "rdsamp: rec.hea: record rec has no signal \"2\"\n"},
-        {"-r rec -s 0 V9", rdsamp::dataErrorStatus,
+        {"-r rec -s 0 V9", common::dataErrorStatus,
          "rdsamp: rec.hea: record rec has no signal \"V9\"\n"},
-        {"-r nothere", rdsamp::dataErrorStatus,
+        {"-r nothere", common::dataErrorStatus,
          "rdsamp: cannot find nothere.hea in the WFDB path (.)\n"},
-        {"-r badgain", rdsamp::dataErrorStatus, "rdsamp: badgain.hea:2: bad ADC gain \"2x0\"\n"},
-        {"-r nodat -p", rdsamp::dataErrorStatus, "rdsamp: cannot open signal file nodat.dat\n"},
-        {"-r fmt", rdsamp::dataErrorStatus,
+        {"-r badgain", common::dataErrorStatus, "rdsamp: badgain.hea:2: bad ADC gain \"2x0\"\n"},
+        {"-r nodat -p", common::dataErrorStatus, "rdsamp: cannot open signal file nodat.dat\n"},
+        {"-r fmt", common::dataErrorStatus,
          "rdsamp: fmt.hea:2: signal format 999 is not supported\n"},
-        {"-r multi", rdsamp::dataErrorStatus,
+        {"-r multi", common::dataErrorStatus,
          "rdsamp: multi.hea:1: declares 2 segments, but 0 segment lines follow\n"},
-        {"-r cut -f s5", rdsamp::dataErrorStatus,
+        {"-r cut -f s5", common::dataErrorStatus,
          "rdsamp: signal file cut.dat is too short: it holds 10 samples of each signal, the record "
          "1000\n"},
     };
@@ -298,7 +299,7 @@ TEST(RdsampProgram, AFailedWriteIsAnErrorWithStatusTwo) {
     for (const char* args : {"-r 100", "-r 100 -p", "-r 100 -P -f s399"}) {
         SCOPED_TRACE(args);
         const ShellResult result = rdsamp(dir, std::string(args) + " >/dev/full");
-        EXPECT_EQ(result.status, rdsamp::dataErrorStatus);
+        EXPECT_EQ(result.status, common::dataErrorStatus);
         EXPECT_EQ(result.err, "rdsamp: cannot write the output\n");
     }
 }

@@ -67,7 +67,7 @@ TEST(WriteWholeFile, AWriteThatFailsLeavesTheOldFileAndNoPartOfTheNew) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "out.txt", "the earlier good file\n");
     const std::string big(1 << 20, 'x');
-    record::Result<bool> written = record::success(true);
+    common::Status written = common::success();
     {
         const FileSizeLimit limit(64 * 1024);
         written = record::writeWholeFile((dir / "out.txt").string(), big);

@@ -33,7 +33,10 @@ TEST(EmptyStretch, SeenFromTheTimesWhereTheyCompare) {
         if (error) {
             EXPECT_EQ(*error, "the stretch -f " + *c.from + " -t " + *c.to +
                                   " is empty: -t must come after -f");
-            EXPECT_TRUE(record::isEmptyStretchMessage(*error));
+            // The record's own finding of the same stretch says the same, as a usage error.
+            const common::Status late = record::emptyStretchFailure(*c.from, *c.to);
+            EXPECT_EQ(late.error, *error);
+            EXPECT_EQ(late.kind, common::FailureKind::usage);
         }
     }
 }

@@ -36,11 +36,11 @@ std::string format16(std::initializer_list<int> samples) {
     return bytes;
 }
 
-record::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
+common::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
                                             const std::string& name,
                                             Resolution resolution = Resolution::low) {
     const auto opened = record::openRecord(name, {dir.path().string()});
-    if (!opened) return record::failure(opened.error);
+    if (!opened) return common::failure(opened.error);
     return record::SignalReader::open(*opened, resolution);
 }
 

@@ -43,10 +43,10 @@ void writeRecord(const testsupport::TempDir& dir, record::RecordHeader header,
     ASSERT_TRUE(written) << written.error;
 }
 
-record::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
+common::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
                                             const std::string& name) {
     const auto opened = record::openRecord(name, {dir.path().string()});
-    if (!opened) return record::failure(opened.error);
+    if (!opened) return common::failure(opened.error);
     return record::SignalReader::open(*opened);
 }
 

@@ -12,7 +12,7 @@
 namespace stlog {
 namespace {
 
-record::Result<std::vector<LoggedBeat>> read(const std::string& text) {
+common::Result<std::vector<LoggedBeat>> read(const std::string& text) {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     return readBeatList(in, "100.qrs");

@@ -1,6 +1,7 @@
 // The built stscore run through the shell, as a user runs it: a header and
 // two episode files written by the test, the report compared byte for byte,
 // and one-line errors with their exit statuses.
+#include "common/exitStatus.h"
 #include "record/annotation.h"
 #include "record/stEpisodes.h"
 #include "stscore/options.h"
@@ -133,7 +134,7 @@ const std::string demoReport =
 
 TEST_F(StscoreProgram, ScoresTheEpisodesOfSignalZeroFromFiveMinutes) {
     const ShellResult result = stscore(dir.path(), "-r demo -a atr -t stl");
-    EXPECT_EQ(result.status, stscore::successStatus);
+    EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, demoReport);
 }
@@ -144,15 +145,15 @@ TEST_F(StscoreProgram, TheTestAnnotatorUnderEitherSpelling) {
     for (const char* args : {"-r demo -a atr --test stl", "--test stl -r demo -a atr"}) {
         SCOPED_TRACE(args);
         const ShellResult result = stscore(dir.path(), args);
-        EXPECT_EQ(result.status, stscore::successStatus);
+        EXPECT_EQ(result.status, common::successStatus);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, demoReport);
     }
     const ShellResult twice = stscore(dir.path(), "-r demo -a atr -t stl --test stl");
-    EXPECT_EQ(twice.status, stscore::usageErrorStatus);
+    EXPECT_EQ(twice.status, common::usageErrorStatus);
     EXPECT_EQ(twice.err, "stscore: --test given twice\n");
     const ShellResult missing = stscore(dir.path(), "-r demo -a atr --test");
-    EXPECT_EQ(missing.status, stscore::usageErrorStatus);
+    EXPECT_EQ(missing.status, common::usageErrorStatus);
     EXPECT_EQ(missing.err,
               "stscore: --test needs a value; " + std::string(stscore::usageLine) + "\n");
 }
@@ -173,12 +174,12 @@ TEST_F(StscoreProgram, ChoosesTheSignalAndTheStartAndFindsFilesThroughTheWfdbPat
     // extreme at 100 s) and holds the test episodes at 100-200 s and 250-310 s:
     // 160 s of its 260 s shared. The test has 7 episodes of 335 s, 5 of them true.
     const ShellResult whole = stscore(work.path(), "-r demo -a atr -t stl -f 0", wfdb);
-    EXPECT_EQ(whole.status, stscore::successStatus);
+    EXPECT_EQ(whole.status, common::successStatus);
     EXPECT_EQ(lastLine(whole.out),
               "episode Se 3/4 +P 5/7, duration Se 255.000/560.000 s +P 255.000/335.000 s");
     // Signal 1 by its description: one reference episode of 400 s, no test one.
     const ShellResult v4 = stscore(dir.path(), "-r demo -a atr -t stl -s V4 -f s0");
-    EXPECT_EQ(v4.status, stscore::successStatus);
+    EXPECT_EQ(v4.status, common::successStatus);
     EXPECT_EQ(lastLine(v4.out), "episode Se 0/1 +P 0/0, duration Se 0.000/400.000 s +P 0.000/0.000 s");
     EXPECT_NE(v4.out.find("episode +P             0 / 0               n/a\n"), std::string::npos)
         << v4.out;
@@ -201,7 +202,7 @@ TEST_F(StscoreProgram, RescalesAFileWithATimeResolutionNote) {
     }
     writeAnnotations(dir / "demo.stm", marks);
     const ShellResult result = stscore(dir.path(), "-r demo -a atr -t stm");
-    EXPECT_EQ(result.status, stscore::successStatus);
+    EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(lastLine(result.out), lastLine(demoReport));
 }
@@ -223,25 +224,25 @@ TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"no test file", "-r demo -a atr -t qrs", stscore::dataErrorStatus,
+        {"no test file", "-r demo -a atr -t qrs", common::dataErrorStatus,
          "stscore: cannot find demo.qrs in the WFDB path (.)\n"},
-        {"cut-short test file", "-r demo -a atr -t cut", stscore::dataErrorStatus,
+        {"cut-short test file", "-r demo -a atr -t cut", common::dataErrorStatus,
          "stscore: demo.cut: byte 2: cut short: the file ends before its end word\n"},
-        {"no record", "-r other -a atr -t stl", stscore::dataErrorStatus,
+        {"no record", "-r other -a atr -t stl", common::dataErrorStatus,
          "stscore: cannot find other.hea in the WFDB path (.)\n"},
-        {"no such signal", "-r demo -a atr -t stl -s 2", stscore::dataErrorStatus,
+        {"no such signal", "-r demo -a atr -t stl -s 2", common::dataErrorStatus,
          "stscore: demo.hea: record demo has no signal \"2\"\n"},
-        {"signal the marks cannot name", "-r many -a atr -t stl -s 10", stscore::dataErrorStatus,
+        {"signal the marks cannot name", "-r many -a atr -t stl -s 10", common::dataErrorStatus,
          "stscore: signal 10: ST episode marks name signals 0 to 9 only\n"},
-        {"start past the end", "-r demo -a atr -t stl -f 16:00", stscore::dataErrorStatus,
+        {"start past the end", "-r demo -a atr -t stl -f 16:00", common::dataErrorStatus,
          "stscore: start 16:00 (sample 240000) is past the end of the record (225000 samples)\n"},
-        {"unknown option", "-r demo -a atr -t stl -o x", stscore::usageErrorStatus,
+        {"unknown option", "-r demo -a atr -t stl -o x", common::usageErrorStatus,
          "stscore: unknown option \"-o\"; " + usage + "\n"},
-        {"no test annotator", "-r demo -a atr", stscore::usageErrorStatus,
+        {"no test annotator", "-r demo -a atr", common::usageErrorStatus,
          "stscore: no test annotator given (-t); " + usage + "\n"},
-        {"bad time", "-r demo -a atr -t stl -f 1:x", stscore::usageErrorStatus,
+        {"bad time", "-r demo -a atr -t stl -f 1:x", common::usageErrorStatus,
          "stscore: bad time \"1:x\"\n"},
-        {"value missing", "-r demo -a atr -t", stscore::usageErrorStatus,
+        {"value missing", "-r demo -a atr -t", common::usageErrorStatus,
          "stscore: -t needs a value; " + usage + "\n"},
     };
     for (const Case& c : cases) {
@@ -257,7 +258,7 @@ TEST_F(StscoreProgram, HelpGoesToStandardOutput) {
     for (const char* flag : {"-h", "--help"}) {
         SCOPED_TRACE(flag);
         const ShellResult result = stscore(dir.path(), flag);
-        EXPECT_EQ(result.status, stscore::successStatus);
+        EXPECT_EQ(result.status, common::successStatus);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, stscore::helpText());
     }
