@@ -2,7 +2,10 @@
 # The goals of stlog --method adaptive, measured and printed (not a test):
 #   1. ST episodes on European ST-T Database excerpts, both signals pooled,
 #      scored with stscore from each record's start and from 5:00 on:
-#      episode Se and +P at least 85 % each (bench/edbEpisodes.sh).
+#      episode Se and +P at least 85 % each (bench/edbEpisodes.sh); and
+#      1b. the same on ecgsynth --profile ambulatory records against their
+#      planted episodes, whole and as excerpts that begin inside an episode
+#      (bench/ambulatoryEpisodes.sh): the development set, with a truth.
 #   2. On ecgsynth --profile ambulatory at --noise 0.02: the deviation's error
 #      against the truth file, mean within 5 uV and SD within 10 uV; the J
 #      sample within 8 ms of the truth in 95 % of the beats.
@@ -14,7 +17,7 @@
 #
 # BUILD_DIR defaults to build/, EDB_FOLDER to ../shared/records/edb (part 1 is
 # skipped when it is missing). SEEDS (default "1 2 3") are the ambulatory
-# records' seeds; RUNS (default 3) the timed runs of each method, alternating.
+# records' seeds of part 2, EPISODE_SEEDS (default 101 to 120) those of 1b; RUNS (default 3) the timed runs of each method, alternating.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -40,6 +43,17 @@ if [ -n "$edb" ] && [ -d "$edb" ]; then
   done
 else
   echo "bench: no European ST-T Database folder: skipped"
+fi
+
+echo
+echo "== 1b. ecgsynth --profile ambulatory --noise 0.02: planted episodes (stscore), the development set"
+if "$ecgsynth" --help 2>/dev/null | grep -q -- '--profile'; then
+  for reference in record start; do
+    echo "-- --reference $reference"
+    SEEDS="${EPISODE_SEEDS:-$(seq 101 120)}" "$root/bench/ambulatoryEpisodes.sh" "$build" --reference "$reference"
+  done
+else
+  echo "bench: ecgsynth has no --profile ambulatory: skipped"
 fi
 
 echo

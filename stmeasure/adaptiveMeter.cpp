@@ -98,9 +98,9 @@ double meanOver(const std::vector<double>& values, std::int64_t first, std::int6
     return sum / static_cast<double>(end - first);
 }
 
-// The fiducial point near a beat annotation at index annotation of the
+// The steepest sample near a beat annotation at index annotation of the
 // window, or none when its search range is not in the window.
-std::optional<std::int64_t> fiducialNear(const AdaptiveMeter& meter, const SignalWindow& window,
+std::optional<std::int64_t> steepestNear(const AdaptiveMeter& meter, const SignalWindow& window,
                                          std::int64_t annotation) {
     const double f = meter.samplesPerSecond;
     const std::int64_t first = annotation - samplesIn(searchBeforeSeconds, f);
@@ -109,19 +109,22 @@ std::optional<std::int64_t> fiducialNear(const AdaptiveMeter& meter, const Signa
     const std::optional<std::size_t> steepest = steepestSample(
         window.millivolts, static_cast<std::size_t>(first), static_cast<std::size_t>(end), f);
     if (!steepest) return std::nullopt;
-    const BeatShape& average = meter.average.median;
-    if (average.empty()) return static_cast<std::int64_t>(*steepest);
+    return static_cast<std::int64_t>(*steepest);
+}
 
-    // The shift that matches the average best, both taken about their means.
+// The index within alignSeconds of steepest where the window matches the
+// beat shape average best over the QRS, both taken about their means.
+std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average, const SignalWindow& window,
+                       std::int64_t steepest) {
+    const double f = meter.samplesPerSecond;
     const std::int64_t center = samplesIn(shapeBeforeSeconds, f);
     const std::int64_t before = samplesIn(matchBeforeSeconds, f);
     const std::int64_t after = samplesIn(matchAfterSeconds, f);
     const double averageMean = meanOver(average, center - before, center + after + 1);
     const std::int64_t reach = samplesIn(alignSeconds, f);
-    std::int64_t best = static_cast<std::int64_t>(*steepest);
+    std::int64_t best = steepest;
     double bestDistance = INFINITY;
-    for (std::int64_t candidate = best - reach; candidate <= static_cast<std::int64_t>(*steepest) + reach;
-         ++candidate) {
+    for (std::int64_t candidate = steepest - reach; candidate <= steepest + reach; ++candidate) {
         if (candidate - before < 0 || candidate + after + 1 > static_cast<std::int64_t>(window.millivolts.size()))
             continue;
         const double beatMean = meanOver(window.millivolts, candidate - before, candidate + after + 1);
@@ -137,6 +140,18 @@ std::optional<std::int64_t> fiducialNear(const AdaptiveMeter& meter, const Signa
         }
     }
     return best;
+}
+
+// The fiducial point near a beat annotation at index annotation of the
+// window: the steepest sample, moved to where the beat matches the average
+// best; none when its search range is not in the window.
+std::optional<std::int64_t> fiducialNear(const AdaptiveMeter& meter, const SignalWindow& window,
+                                         std::int64_t annotation) {
+    const std::optional<std::int64_t> steepest = steepestNear(meter, window, annotation);
+    if (!steepest) return std::nullopt;
+    const BeatShape& average = meter.average.median;
+    if (average.empty()) return *steepest;
+    return matchedTo(meter, average, window, *steepest);
 }
 
 // The baseline's level at a beat whose fiducial point is at index fiducial;
@@ -259,9 +274,29 @@ void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all
     }
 }
 
+// The average is about to be given up for the run of outliers that ends with
+// the beat now placed. The beats waiting from before that run are of the old
+// shape: they are measured on the average they belong to, as it is, and not
+// on the new one, which is built from beats after them and would move their
+// ST by however much the beats changed.
+void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
+    std::size_t runStart = meter.waiting.size();
+    for (std::size_t i = meter.waiting.size(); i-- > 0;) {
+        const AverageEntry entry = meter.waiting[i].first.entry;
+        if (entry == AverageEntry::entered || entry == AverageEntry::restarted) break;
+        if (entry == AverageEntry::outlier) runStart = i;
+    }
+    for (std::size_t i = 0; i < runStart; ++i) {
+        AdaptiveBeat beat = std::move(meter.waiting.front().first);
+        meter.waiting.pop_front();
+        measureOn(meter, beat);
+        measured.push_back(std::move(beat));
+    }
+}
+
 // The beat placed and, when it builds it, added to the average.
 Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-                               const std::optional<AnnotatedBeat>& next) {
+                               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
     const int signal = meter.settings.signal;
     if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
         return failure("the record has no signal " + std::to_string(signal));
@@ -318,22 +353,54 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             baseline.knots.push_back(Knot{static_cast<double>(window->first + nextKnot), *nextLevel});
     }
     const BaselineCurve curve = curveOf(baseline);
-    BeatShape shape(static_cast<std::size_t>(before + after + 1));
-    bool valid = std::isfinite(*level);
-    for (std::int64_t i = 0; i < static_cast<std::int64_t>(shape.size()); ++i) {
-        const std::int64_t at = *fiducial - before + i;
-        const double value = window->millivolts[static_cast<std::size_t>(at)];
-        valid = valid && std::isfinite(value);
-        shape[static_cast<std::size_t>(i)] = value - curve.at(static_cast<double>(window->first + at));
-    }
+    // The beat around a fiducial point at index center, its baseline
+    // removed; false when it holds an invalid sample.
+    const auto cut = [&](std::int64_t center, BeatShape& shape) {
+        shape.assign(static_cast<std::size_t>(before + after + 1), 0.0);
+        bool valid = true;
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(shape.size()); ++i) {
+            const std::int64_t at = center - before + i;
+            const double value = window->millivolts[static_cast<std::size_t>(at)];
+            valid = valid && std::isfinite(value);
+            shape[static_cast<std::size_t>(i)] = value - curve.at(static_cast<double>(window->first + at));
+        }
+        return valid;
+    };
+    BeatShape shape;
+    const bool valid = cut(*fiducial, shape) && std::isfinite(*level);
 
+    const auto compareFirst = static_cast<std::size_t>(before - samplesIn(compareBeforeSeconds, f));
+    const auto compareEnd = static_cast<std::size_t>(before + samplesIn(compareAfterSeconds, f));
     if (!valid) {
         result.entry = AverageEntry::unreadable;
     } else if (!buildsAverage(beat.code)) {
         result.entry = AverageEntry::notNormal;
-    } else if (isOutlier(meter.average, shape, static_cast<std::size_t>(before - samplesIn(compareBeforeSeconds, f)),
-                         static_cast<std::size_t>(before + samplesIn(compareAfterSeconds, f)))) {
-        result.entry = noteOutlier(meter.average, shape) ? AverageEntry::restarted : AverageEntry::outlier;
+    } else if (isOutlier(meter.average, shape, compareFirst, compareEnd)) {
+        // Matched to an average it does not resemble, the beat's alignment
+        // means little: an outlier after the first of a run is placed where
+        // it matches that first one best, so that outliers of one new shape
+        // are aligned with each other should they start an average.
+        const std::vector<BeatShape>& run = meter.average.recentOutliers;
+        const std::optional<std::int64_t> steepest = steepestNear(meter, *window, beat.sample - window->first);
+        if (meter.average.rejectedInARow > 0 && !run.empty() && steepest) {
+            const std::int64_t matched = matchedTo(meter, run.front(), *window, *steepest);
+            BeatShape placed;
+            if (matched != *fiducial && matched - before >= 0 &&
+                matched + after + 1 <= static_cast<std::int64_t>(window->millivolts.size()) && cut(matched, placed)) {
+                shape = std::move(placed);
+                result.fiducialSample = window->first + matched;
+            }
+        }
+        std::optional<AverageBeat> fresh = noteOutlier(meter.average, std::move(shape), compareFirst, compareEnd);
+        result.entry = AverageEntry::outlier;
+        if (fresh) {
+            releaseBeforeOutliers(meter, measured);
+            meter.average = std::move(*fresh);
+            result.entry = AverageEntry::restarted;
+            // The next beats' baseline knots where the new shape has its PR
+            // segment, not where the old one had it (which may lie in the new QRS).
+            measureAverage(meter, result.heartRatePerMinute, 0);
+        }
     } else {
         addBeat(meter.average, std::move(shape));
         result.entry = AverageEntry::entered;
@@ -345,7 +412,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
 
 Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
                const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
-    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next);
+    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next, measured);
     if (!placed) return failure(placed.error);
     const bool entered = placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
     if (placed->entry == AverageEntry::restarted) {

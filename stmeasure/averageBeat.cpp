@@ -38,30 +38,37 @@ void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatSha
     }
 }
 
+// Whether shape differs from median over [first, end) by more than
+// outlierShare of the median's own spread there.
+bool differsGrossly(const BeatShape& median, const BeatShape& shape, std::size_t first, std::size_t end) {
+    end = std::min({end, shape.size(), median.size()});
+    if (end <= first) return false;
+    const double count = static_cast<double>(end - first);
+    double mean = 0;
+    for (std::size_t i = first; i < end; ++i) mean += median[i];
+    mean /= count;
+    double spread = 0;
+    double difference = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        spread += (median[i] - mean) * (median[i] - mean);
+        difference += (shape[i] - median[i]) * (shape[i] - median[i]);
+    }
+    // Written so that a not-a-number sample makes the beat an outlier.
+    return !(std::sqrt(difference / count) <= outlierShare * std::sqrt(spread / count));
+}
+
 }  // namespace
 
 std::size_t minimumBeats(const AverageBeat& average) { return std::max<std::size_t>(1, average.capacity / 2); }
 
 bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first, std::size_t end) {
     if (average.beats.size() < minimumBeats(average)) return false;
-    end = std::min({end, shape.size(), average.median.size()});
-    if (end <= first) return false;
-    const double count = static_cast<double>(end - first);
-    double mean = 0;
-    for (std::size_t i = first; i < end; ++i) mean += average.median[i];
-    mean /= count;
-    double spread = 0;
-    double difference = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        spread += (average.median[i] - mean) * (average.median[i] - mean);
-        difference += (shape[i] - average.median[i]) * (shape[i] - average.median[i]);
-    }
-    // Written so that a not-a-number sample makes the beat an outlier.
-    return !(std::sqrt(difference / count) <= outlierShare * std::sqrt(spread / count));
+    return differsGrossly(average.median, shape, first, end);
 }
 
 void addBeat(AverageBeat& average, BeatShape shape) {
     average.rejectedInARow = 0;
+    average.recentOutliers.clear();
     if (!average.beats.empty() && average.beats.front().size() != shape.size()) {
         average.beats.clear();
         average.nextSlot = 0;
@@ -77,12 +84,22 @@ void addBeat(AverageBeat& average, BeatShape shape) {
     }
 }
 
-bool noteOutlier(AverageBeat& average, const BeatShape& shape) {
-    if (++average.rejectedInARow < restartAfterOutliers) return false;
-    average.beats.clear();
-    average.nextSlot = 0;
-    addBeat(average, shape);
-    return true;
+std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first, std::size_t end) {
+    ++average.rejectedInARow;
+    std::vector<BeatShape>& recent = average.recentOutliers;
+    recent.push_back(std::move(shape));
+    if (recent.size() > restartAfterOutliers) recent.erase(recent.begin());
+    if (recent.size() < restartAfterOutliers) return std::nullopt;
+
+    // The outliers' own average, and how many of them it would take in.
+    AverageBeat candidate;
+    candidate.capacity = average.capacity;
+    for (const BeatShape& outlier : recent) addBeat(candidate, outlier);
+    std::size_t alike = 0;
+    for (const BeatShape& outlier : recent)
+        if (!differsGrossly(candidate.median, outlier, first, end)) ++alike;
+    if (2 * alike <= recent.size()) return std::nullopt;
+    return candidate;
 }
 
 }  // namespace stmeasure

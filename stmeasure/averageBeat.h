@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace stmeasure {
@@ -20,6 +21,9 @@ struct AverageBeat {
     std::size_t nextSlot = 0;
     BeatShape median;                            // of beats; empty while there is none
     std::size_t rejectedInARow = 0;
+    // The latest outliers since a beat last entered, at most
+    // restartAfterOutliers of them, oldest first: the candidates for a new average.
+    std::vector<BeatShape> recentOutliers;
     // The beats' values at each sample of the layout, kept in order so that a
     // new beat moves each median by one insertion: sample i's values are
     // sorted[i * capacity] onwards, beats.size() of them.
@@ -31,7 +35,9 @@ struct AverageBeat {
 // mean: an ectopic beat or a burst of noise, not a slow change of the ST.
 inline constexpr double outlierShare = 0.5;
 // This many outliers in a row mean the beats have changed for good (a new
-// lead position, a change of axis): the average starts afresh from them.
+// lead position, a change of axis) when they are alike: the average starts
+// afresh from them. Outliers that differ from each other as much (a long
+// burst of noise) start nothing.
 inline constexpr std::size_t restartAfterOutliers = 8;
 
 // Whether shape differs grossly from the average over [first, end) of the
@@ -44,8 +50,12 @@ std::size_t minimumBeats(const AverageBeat& average);
 // Adds the beat (replacing the oldest when N are held) and works out the median again.
 void addBeat(AverageBeat& average, BeatShape shape);
 
-// Counts an outlier; after restartAfterOutliers in a row the average is
-// emptied and shape starts the new one. True when it restarted.
-bool noteOutlier(AverageBeat& average, const BeatShape& shape);
+// Counts an outlier. When it makes restartAfterOutliers in a row and more
+// than half of the latest restartAfterOutliers are no outliers against
+// their own median (over [first, end), as isOutlier), the average they make
+// is returned: the one to go on with. average itself is left as it was
+// but for its count of outliers, so that the beats of the old shape can
+// still be measured on it.
+std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first, std::size_t end);
 
 }  // namespace stmeasure

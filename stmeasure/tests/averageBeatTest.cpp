@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace stmeasure {
@@ -84,10 +85,35 @@ TEST(AverageBeat, ManyOutliersInARowStartAFreshAverage) {
     BeatGeometry changed;
     changed.rMillivolts = 0.3;
     changed.sMillivolts = -1.2;
-    for (std::size_t i = 1; i < restartAfterOutliers; ++i) EXPECT_FALSE(noteOutlier(average, noisyBeat(changed, random)));
+    for (std::size_t i = 1; i < restartAfterOutliers; ++i)
+        EXPECT_FALSE(noteOutlier(average, noisyBeat(changed, random), qrsFirst, qrsEnd));
     EXPECT_EQ(average.beats.size(), 16u);
-    EXPECT_TRUE(noteOutlier(average, noisyBeat(changed, random)));
-    EXPECT_EQ(average.beats.size(), 1u);
+    const std::optional<AverageBeat> fresh = noteOutlier(average, noisyBeat(changed, random), qrsFirst, qrsEnd);
+    ASSERT_TRUE(fresh);
+    // Made of the outliers, all of them: at once as many beats as a measurement needs.
+    EXPECT_EQ(fresh->beats.size(), restartAfterOutliers);
+    const BeatShape clean = testing::beatSamples(changed, samplesPerSecond, onsetIndex, beatLength);
+    for (std::size_t i = qrsFirst; i < qrsEnd; ++i) EXPECT_NEAR(fresh->median[i], clean[i], 0.02);
+    EXPECT_FALSE(isOutlier(*fresh, noisyBeat(changed, random), qrsFirst, qrsEnd));
+    // The old average stays as it was, for the beats of the old shape.
+    EXPECT_EQ(average.beats.size(), 16u);
+}
+
+TEST(AverageBeat, ALongBurstOfNoiseStartsNothing) {
+    std::mt19937 random(6);
+    AverageBeat average = averageOf(BeatGeometry{}, 16, random);
+    std::normal_distribution<double> burst(0, 0.8);
+    for (std::size_t i = 0; i < 3 * restartAfterOutliers; ++i) {
+        BeatShape noisy = noisyBeat(BeatGeometry{}, random);
+        for (double& value : noisy) value += burst(random);
+        ASSERT_TRUE(isOutlier(average, noisy, qrsFirst, qrsEnd));
+        EXPECT_FALSE(noteOutlier(average, noisy, qrsFirst, qrsEnd)) << "outlier " << i;
+    }
+    // A beat like the old ones still enters, and ends the run.
+    const BeatShape normal = noisyBeat(BeatGeometry{}, random);
+    EXPECT_FALSE(isOutlier(average, normal, qrsFirst, qrsEnd));
+    addBeat(average, normal);
+    EXPECT_TRUE(average.recentOutliers.empty());
 }
 
 }  // namespace
