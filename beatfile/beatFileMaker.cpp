@@ -3,6 +3,7 @@
 
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
+#include "beatfile/sequentialMeter.h"
 #include "record/annotationFile.h"
 #include "record/emptyStretch.h"
 #include "record/physicalTable.h"
@@ -58,11 +59,12 @@ struct Signal0 {
 
 // Whether a beat annotation in [first, end) has an isoline window that
 // reaches into the record: a beat that only a fault of the signal or of the
-// annotation file leaves out.
+// annotation file leaves out. windowOfSample0 is isolineWindow(0), which
+// moves with the beat.
 bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t first,
-                             std::int64_t end, double samplesPerSecond) {
+                             std::int64_t end, const SampleRange& windowOfSample0) {
     return record::isBeat(annotation.code) && annotation.sample >= first && annotation.sample < end &&
-           isolineWindow(annotation.sample, samplesPerSecond).last >= 0;
+           annotation.sample + windowOfSample0.last >= 0;
 }
 
 // The beats handed to take; sized hears the annotation file's size first
@@ -132,24 +134,34 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
     std::size_t asked = 0;  // the measurable beats of the stretch, counted as they stream past
+    const SampleRange windowOfSample0 = isolineWindow(0, frequency);
     const auto nextAnnotation = [&]() -> Result<const record::PlacedAnnotation*> {
         Result<const record::PlacedAnnotation*> next = recordAnnotations.advance();
         if (next && *next &&
-            measurableBeatInStretch((**next).annotation, stretch->first, stretch->end, frequency))
+            measurableBeatInStretch((**next).annotation, stretch->first, stretch->end, windowOfSample0))
             ++asked;
         return next;
     };
-    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     std::size_t listed = 0;
-    const Status done = forEachBeat(
-        nextAnnotation, request,
-        [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
-            return signal.read(first, end, excerpt);
-        },
-        [&take, &listed](const BeatRecord& beat) {
-            take(beat);
-            ++listed;
-        });
+    const auto listedBeat = [&take, &listed](const BeatRecord& beat) {
+        take(beat);
+        ++listed;
+    };
+    // The common record goes the short way, straight from signal 0's file;
+    // both ways give the same beats.
+    std::optional<SequentialBeatMeter> sequential = openSequentialBeatMeter(*reader, frequency);
+    Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
+    const Status done =
+        sequential ? forEachMeasuredBeat(
+                         nextAnnotation, request,
+                         [&sequential](std::int64_t beatSample) { return sequential->measure(beatSample); },
+                         listedBeat)
+                   : forEachBeat(
+                         nextAnnotation, request,
+                         [&signal](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) {
+                             return signal.read(first, end, excerpt);
+                         },
+                         listedBeat);
     if (!done) return failure(done.error);
 
     std::vector<std::string> warnings;

@@ -20,6 +20,23 @@ common::Status forEachBeat(const AnnotationSource& nextAnnotation, const BeatLis
                            const Signal0Reader& readSignal0, const BeatSink& onBeat) {
     SignalExcerpt signal;        // each beat's, in the same room
     std::vector<double> isoline;  // the valid samples of each beat's isoline window
+    const auto measure = [&](std::int64_t beatSample) -> common::Result<std::optional<BeatMeasurement>> {
+        // The window and the beat itself, cut to the record's start.
+        const SampleRange window = isolineWindow(beatSample, request.samplesPerSecond);
+        const std::int64_t first = std::clamp<std::int64_t>(window.first, 0, beatSample);
+        if (const common::Status read = readSignal0(first, beatSample + 1, signal); !read)
+            return common::failure(read.error);
+        const std::optional<double> isolineMillivolts =
+            measureIsoline(signal, beatSample, request.samplesPerSecond, isoline);
+        if (!isolineMillivolts) return common::success(std::optional<BeatMeasurement>());
+        return common::success(std::optional<BeatMeasurement>(BeatMeasurement{
+            *isolineMillivolts, rAmplitudeMillivolts(signal, beatSample, *isolineMillivolts)}));
+    };
+    return forEachMeasuredBeat(nextAnnotation, request, measure, onBeat);
+}
+
+common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                                   const BeatMeter& measure, const BeatSink& onBeat) {
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
     for (;;) {
@@ -43,22 +60,17 @@ common::Status forEachBeat(const AnnotationSource& nextAnnotation, const BeatLis
         previousBeatSample = annotation.sample;
         if (annotation.sample < request.firstSample || annotation.sample >= request.endSample) continue;
 
-        // The window and the beat itself, cut to the record's start.
-        const SampleRange window = isolineWindow(annotation.sample, request.samplesPerSecond);
-        const std::int64_t first = std::clamp<std::int64_t>(window.first, 0, annotation.sample);
-        if (const common::Status read = readSignal0(first, annotation.sample + 1, signal); !read)
-            return common::failure(read.error);
-        const std::optional<double> isolineMillivolts =
-            measureIsoline(signal, annotation.sample, request.samplesPerSecond, isoline);
-        if (!isolineMillivolts) continue;
+        const common::Result<std::optional<BeatMeasurement>> measured = measure(annotation.sample);
+        if (!measured) return common::failure(measured.error);
+        if (!*measured) continue;
 
         BeatRecord beat;
         beat.beatNumber = beatNumber;
-        beat.isolineMillivolts = *isolineMillivolts;
+        beat.isolineMillivolts = (*measured)->isolineMillivolts;
         beat.sample = annotation.sample;
         beat.rrSamples = rrSamples;
         beat.code = annotation.code;
-        beat.rAmplitudeMillivolts = rAmplitudeMillivolts(signal, annotation.sample, *isolineMillivolts);
+        beat.rAmplitudeMillivolts = (*measured)->rAmplitudeMillivolts;
         onBeat(beat);
     }
     return common::success();

@@ -53,6 +53,24 @@ using BeatSink = std::function<void(const BeatRecord&)>;
 common::Status forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
                            const Signal0Reader& readSignal0, const BeatSink& onBeat);
 
+// What forEachBeat measures on signal 0 for each beat, in millivolts.
+struct BeatMeasurement {
+    double isolineMillivolts = 0.0;
+    double rAmplitudeMillivolts = 0.0;
+};
+
+// The isoline and R amplitude of the beat at beatSample (0 <= beatSample <
+// the record's length, each call's beat at or after the one before), as
+// measureIsoline and rAmplitudeMillivolts give them on signal 0; empty when
+// the beat's isoline window holds no valid sample.
+using BeatMeter =
+    std::function<common::Result<std::optional<BeatMeasurement>>(std::int64_t beatSample)>;
+
+// forEachBeat with the measuring handed to measure: a reader that decodes
+// signal 0 its own way measures the same beats.
+common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
+                                   const BeatMeter& measure, const BeatSink& onBeat);
+
 // The same for annotations held in memory, read as the file that
 // encodeAnnotations writes for them (byte offsets are those of that file).
 common::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,

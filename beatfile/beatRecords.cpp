@@ -1,12 +1,11 @@
 // Formats beat records and measures the isoline and R amplitude that fill them.
 #include "beatfile/beatRecords.h"
 
+#include "beatfile/lineNumbers.h"
 #include "record/fixedDecimal.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string_view>
 
 namespace beatfile {
 
@@ -18,32 +17,21 @@ constexpr double isolineWindowEndSeconds = 0.064;    // before the beat
 // sample 24) from moving by the rounding error of the product.
 constexpr double sampleEdgeTolerance = 1e-9;
 
-// Six decimals: well past the four that a millivolt needs, and within what
-// a single-precision read of a few millivolts keeps.
-constexpr int millivoltDecimals = 6;
 // The longest line: four 64-bit integers, two doubles, spaces and newline.
 constexpr std::size_t beatLineRoom = 4 * 21 + 2 * record::maxFixedTextSize + 6;
 
-// "%.6f" of millivolts, by the integer formatter (the same bytes).
-char* writeMillivolts(char* out, double millivolts) {
-    char* const end = record::writeFixed(out, millivolts, 0, millivoltDecimals);
-    // A value that rounds to zero from below would print as "-0.000000".
-    constexpr std::string_view negativeZero = "-0.000000";
-    if (std::string_view(out, static_cast<std::size_t>(end - out)) != negativeZero) return end;
-    std::memcpy(out, negativeZero.data() + 1, negativeZero.size() - 1);
-    return end - 1;
-}
-
+// Millivolts with six decimals ("%.6f"): well past the four that a millivolt
+// needs, and within what a single-precision read of a few millivolts keeps.
 char* writeBeatRecord(char* out, const BeatRecord& beat) {
-    out = record::writeInteger(out, beat.beatNumber, 0);
+    out = writeCount(out, beat.beatNumber);
     *out++ = ' ';
     out = writeMillivolts(out, beat.isolineMillivolts);
     *out++ = ' ';
-    out = record::writeInteger(out, beat.sample, 0);
+    out = writeCount(out, beat.sample);
     *out++ = ' ';
-    out = record::writeInteger(out, beat.rrSamples, 0);
+    out = writeCount(out, beat.rrSamples);
     *out++ = ' ';
-    out = record::writeInteger(out, beat.code, 0);
+    out = writeCount(out, beat.code);
     *out++ = ' ';
     out = writeMillivolts(out, beat.rAmplitudeMillivolts);
     *out++ = '\n';
@@ -58,6 +46,8 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
 // costs less than nth_element's partitioning, and the middle values are the
 // same numbers either way.
 constexpr std::size_t insertionSortLimit = 64;
+
+}  // namespace
 
 std::optional<double> medianInPlace(std::vector<double>& values) {
     if (values.empty()) return std::nullopt;
@@ -78,8 +68,6 @@ std::optional<double> medianInPlace(std::vector<double>& values) {
     if (values.size() % 2 != 0) return *upper;
     return (*std::max_element(values.begin(), upper) + *upper) / 2;
 }
-
-}  // namespace
 
 void appendBeatRecord(std::string& text, const BeatRecord& beat) {
     char line[beatLineRoom];

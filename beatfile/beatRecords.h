@@ -52,6 +52,11 @@ SampleRange isolineWindow(std::int64_t beatSample, double samplesPerSecond);
 // two for an even count); empty when there is none.
 std::optional<double> medianOfValid(std::vector<std::optional<double>> values);
 
+// The median of values (the mean of the middle two for an even count),
+// reordering them; empty when there are none. What medianOfValid and
+// measureIsoline give for the same values.
+std::optional<double> medianInPlace(std::vector<double>& values);
+
 // The median of the valid samples of the beat's isoline window that the
 // excerpt holds (so a window cut by the record's start uses what fits);
 // empty when it holds none.

@@ -385,4 +385,15 @@ Status FrameReader::readSignalFrames(int signal, std::int64_t first, std::int64_
     return success();
 }
 
+std::optional<PlainSignalLayout> FrameReader::plainLayout(int signal) const {
+    if (signal < 0 || static_cast<std::size_t>(signal) >= places_.size()) return std::nullopt;
+    const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
+    if (place.fileIndex < 0 || !place.unreadable.empty() || place.samplesPerFrame != 1 || place.skew != 0)
+        return std::nullopt;
+    const SignalFile& file = files_[static_cast<std::size_t>(place.fileIndex)];
+    if (file.flac || !file.bytes || file.format->packing == Packing::eightBitDifference) return std::nullopt;
+    return PlainSignalLayout{file.path,           file.format,          file.byteOffset,
+                             file.samplesPerFrame, place.offsetInFrame, file.framesAvailable};
+}
+
 }  // namespace record

@@ -6,6 +6,7 @@
 #include "record/byteFile.h"
 #include "record/flacStream.h"
 #include "record/header.h"
+#include "record/plainSignalLayout.h"
 #include "record/signalFormat.h"
 
 #include <cstdint>
@@ -48,6 +49,11 @@ public:
     // reader that reads many short windows of one signal.
     common::Status readSignalFrames(int signal, std::int64_t first, std::int64_t end,
                                     std::vector<int>& out);
+
+    // Where the signal's samples lie in its file, when nothing but its bytes
+    // stands between them and their values (see plainSignalLayout.h); empty
+    // for a null signal, an oversampled or skewed one, FLAC and format 8.
+    std::optional<PlainSignalLayout> plainLayout(int signal) const;
 
 private:
     // The signals stored together in one file, frame by frame.

@@ -174,6 +174,25 @@ void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::si
     decodeGroupsInto(format, bytes, groupCount, out.data() + start);
 }
 
+namespace {
+
+// The samples of one group of any packing but 212's pairs and FLAC.
+void decodeGroup(const SignalFormat& format, const std::uint8_t* group, int* samples) {
+    switch (format.packing) {
+        case Packing::twelveBitPairs: decodeTwelveBitPairs(group, samples); break;
+        case Packing::sixteenBit: *samples = decodeSixteenBit(format, group); break;
+        case Packing::eightBit: *samples = decodeEightBit(format, group); break;
+        case Packing::eightBitDifference: *samples = signExtend(group[0], bitsPerByte); break;
+        case Packing::twentyFourBit: *samples = signExtend(littleEndianWord(group, 3), twentyFourBits); break;
+        case Packing::thirtyTwoBit: *samples = signExtend(littleEndianWord(group, 4), thirtyTwoBits); break;
+        case Packing::tenBitPairs: decodeTenBitPairs(group, samples); break;
+        case Packing::tenBitWords: decodeTenBitWords(group, samples); break;
+        case Packing::flac: break;  // no groups; see flacStream.h
+    }
+}
+
+}  // namespace
+
 void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount, int* out) {
     const auto step = static_cast<std::size_t>(format.bytesPerGroup);
     // The most common packing has a loop of its own: no choice of packing
@@ -183,20 +202,40 @@ void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std
         return;
     }
     const auto perGroup = static_cast<std::size_t>(format.samplesPerGroup);
-    for (std::size_t g = 0; g < groupCount; ++g) {
-        const std::uint8_t* group = bytes + g * step;
-        int* samples = out + g * perGroup;
-        switch (format.packing) {
-            case Packing::twelveBitPairs: break;  // decoded above
-            case Packing::sixteenBit: *samples = decodeSixteenBit(format, group); break;
-            case Packing::eightBit: *samples = decodeEightBit(format, group); break;
-            case Packing::eightBitDifference: *samples = signExtend(group[0], bitsPerByte); break;
-            case Packing::twentyFourBit: *samples = signExtend(littleEndianWord(group, 3), twentyFourBits); break;
-            case Packing::thirtyTwoBit: *samples = signExtend(littleEndianWord(group, 4), thirtyTwoBits); break;
-            case Packing::tenBitPairs: decodeTenBitPairs(group, samples); break;
-            case Packing::tenBitWords: decodeTenBitWords(group, samples); break;
-            case Packing::flac: break;  // no groups; see flacStream.h
+    for (std::size_t g = 0; g < groupCount; ++g) decodeGroup(format, bytes + g * step, out + g * perGroup);
+}
+
+void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::size_t first, std::size_t step,
+                 std::size_t count, int* out) {
+    // Only the samples asked for are decoded: the usual packings pick each
+    // one's bytes straight; the rest decode its whole group.
+    const int invalid = format.invalidSample;
+    const auto marked = [invalid](int sample) { return sample == invalid ? invalidSampleMark : sample; };
+    const auto bytesPerGroup = static_cast<std::size_t>(format.bytesPerGroup);
+    if (format.packing == Packing::twelveBitPairs && step % 2 == 0) {
+        // As decodeTwelveBitPairs: every sample is the same one of its pair.
+        const std::uint8_t* group = bytes + first / 2 * bytesPerGroup;
+        const std::size_t groupStep = step / 2 * bytesPerGroup;
+        if (first % 2 == 0) {
+            for (std::size_t i = 0; i < count; ++i, group += groupStep)
+                out[i] = marked(signExtend(group[0] | ((group[1] & nibbleMask) << bitsPerByte), twelveBits));
+        } else {
+            for (std::size_t i = 0; i < count; ++i, group += groupStep)
+                out[i] = marked(signExtend(group[2] | ((group[1] >> bitsPerNibble) << bitsPerByte), twelveBits));
         }
+        return;
+    }
+    std::size_t index = first;
+    if (format.packing == Packing::sixteenBit) {
+        for (std::size_t i = 0; i < count; ++i, index += step)
+            out[i] = marked(decodeSixteenBit(format, bytes + index * bytesPerGroup));
+        return;
+    }
+    const auto perGroup = static_cast<std::size_t>(format.samplesPerGroup);
+    for (std::size_t i = 0; i < count; ++i, index += step) {
+        int group[4];  // the most samples a group holds
+        decodeGroup(format, bytes + index / perGroup * bytesPerGroup, group);
+        out[i] = marked(group[index % perGroup]);
     }
 }
 

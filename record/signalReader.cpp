@@ -379,6 +379,12 @@ Status SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64
     return success();
 }
 
+std::optional<PlainSignalLayout> SignalReader::plainLayout(int signal) const {
+    const bool singleSegment = header_.segments.empty() && segments_.size() == 1 && segments_.front().frames;
+    if (!singleSegment || ticksPerFrame_ != 1) return std::nullopt;
+    return segments_.front().frames->plainLayout(signal);
+}
+
 Result<DigitalWindow> readDigital(const std::string& recordName,
                                   const std::vector<std::string>& searchFolders,
                                   const std::vector<int>& signals, std::int64_t firstSample,

@@ -100,6 +100,11 @@ public:
     common::Status readSignal(int signal, std::int64_t firstSample, std::int64_t endSample,
                               std::vector<int>& samples);
 
+    // Where the signal's samples lie in its file (see plainSignalLayout.h),
+    // for a single-segment record whose sample numbers are frames: what
+    // readSignal gives is then the file's bytes decoded. Empty otherwise.
+    std::optional<PlainSignalLayout> plainLayout(int signal) const;
+
 private:
     struct Segment {
         std::string recordName;  // "~" for a gap

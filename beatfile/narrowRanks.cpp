@@ -1,0 +1,61 @@
+// Counts of each value above the smallest in byte lanes of two 64-bit words
+// (values smallest..smallest+7 in the first, +8..+15 in the second); their
+// running sums by one multiplication; and a rank's value from how many
+// running sums lie at or below it, all lanes compared at once.
+#include "beatfile/narrowRanks.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace beatfile {
+
+namespace {
+
+constexpr std::uint64_t everyByte = 0x0101010101010101u;  // 1 in each byte lane
+constexpr std::uint64_t highBits = 0x8080808080808080u;   // the top bit of each lane
+constexpr int lanesPerWord = 8;
+constexpr int bitsPerLane = 8;
+
+// How many lanes of sums hold at most rank; every lane holds at most 127.
+int lanesAtOrBelow(std::uint64_t sums, std::uint64_t rank) {
+    // 0x80 + rank - lane keeps its top bit exactly when lane <= rank, and
+    // never borrows from the lane above.
+    const std::uint64_t atOrBelow = ((highBits | rank * everyByte) - sums) & highBits;
+    // One bit a lane, summed into the top byte.
+    return static_cast<int>(((atOrBelow >> (bitsPerLane - 1)) * everyByte) >> (64 - bitsPerLane));
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t count, std::size_t lowRank,
+                                               std::size_t highRank) {
+    if (count == 0 || count > narrowRanksMostValues) return std::nullopt;
+    int smallest = values[0];
+    int largest = values[0];
+    for (std::size_t i = 1; i < count; ++i) {
+        smallest = std::min(smallest, values[i]);
+        largest = std::max(largest, values[i]);
+    }
+    if (static_cast<std::int64_t>(largest) - smallest > narrowRanksWidestSpread) return std::nullopt;
+    std::uint64_t low = 0;   // counts of smallest + 0..7
+    std::uint64_t high = 0;  // counts of smallest + 8..15
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto above = static_cast<unsigned>(values[i] - smallest);
+        const std::uint64_t one = std::uint64_t{1} << (bitsPerLane * (above % lanesPerWord));
+        const std::uint64_t inHigh = above / lanesPerWord;  // 0 or 1
+        low += one * (1 - inHigh);
+        high += one * inHigh;
+    }
+    // Lane i of a product with everyByte sums lanes 0..i; the second word
+    // goes on from the first word's total.
+    const std::uint64_t lowSums = low * everyByte;
+    const std::uint64_t highSums = high * everyByte + (lowSums >> (64 - bitsPerLane)) * everyByte;
+    // A rank's value lies as many steps above the smallest as there are
+    // values whose running count does not pass the rank.
+    const auto valueOf = [&](std::size_t rank) {
+        return smallest + lanesAtOrBelow(lowSums, rank) + lanesAtOrBelow(highSums, rank);
+    };
+    return std::make_pair(valueOf(lowRank), valueOf(highRank));
+}
+
+}  // namespace beatfile
