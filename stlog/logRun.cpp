@@ -2,7 +2,7 @@
 // beat is measured against it in memory, and its line written at once.
 #include "stlog/logRun.h"
 
-#include "beatfile/beatFile.h"
+#include "beatfile/beatFileMaker.h"
 #include "program/beatDecision.h"
 #include "record/byteFile.h"
 #include "record/emptyStretch.h"
@@ -81,29 +81,25 @@ Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
 // from such a file.
 Result<std::vector<LoggedBeat>> beatsFromAnnotations(
     const Options& options, const std::vector<std::string>& searchFolders) {
-    beatfile::Options request;
-    request.recordName = options.recordName;
-    request.annotator = *options.annotator;
+    // The whole record: the stretch is picked from the list as from a beat file.
+    const beatfile::BeatSource source{options.recordName, *options.annotator, std::nullopt,
+                                      std::nullopt};
     // The beat file's text made and read a piece at a time, so that only the
     // few numbers of each beat are kept, read from the text as stana reads them.
     const std::string sourceName = options.recordName + "." + *options.annotator;
     std::vector<LoggedBeat> beats;
     std::string piece;
-    std::int64_t entries = 0;
+    beatformat::BeatReading reading;
     std::string unread;  // the first failure to read a piece
     const auto readPiece = [&] {
         std::istringstream text(piece);
         text.imbue(std::locale::classic());
-        const Result<std::int64_t> read = readBeatListPiece(text, sourceName, entries, beats);
+        const Result<std::int64_t> read = readBeatListPiece(text, sourceName, reading, beats);
         piece.clear();
-        if (!read) {
-            if (unread.empty()) unread = read.error;
-            return;
-        }
-        entries += *read;
+        if (!read && unread.empty()) unread = read.error;
     };
     const Result<std::vector<std::string>> listed = beatfile::listBeatRecords(
-        request, searchFolders, [&](const beatfile::BeatRecord& beat) {
+        source, searchFolders, [&](const beatfile::BeatRecord& beat) {
             if (!unread.empty()) return;
             beatfile::appendBeatRecord(piece, beat);
             if (piece.size() >= beatTextPieceBytes) readPiece();

@@ -255,4 +255,31 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
     }
 }
 
+// The thresholds' names shared with no other tool's options, and their older
+// spellings -u and -o (-o is beatfile's output file), give the same log.
+TEST(StlogOutput, TheThresholdsUnderEitherSpelling) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    const auto old = runShell(tinyRun, dir.path());
+    ASSERT_EQ(old.status, 0) << old.err;
+    for (const char* thresholds : {"--elevation 0.1 --depression 0.1", "--depression 0.1 -u 0.1",
+                                   "-o 0.1 --elevation 0.1"}) {
+        SCOPED_TRACE(thresholds);
+        const auto run =
+            runShell(stlog + " -r tiny -q tiny.qrs " + thresholds + " --hr 0", dir.path());
+        EXPECT_EQ(run.status, old.status);
+        EXPECT_EQ(run.out, old.out);
+        EXPECT_EQ(run.err, old.err);
+    }
+    const auto bad = runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --depression x --hr 0",
+                              dir.path());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "stlog: --depression: \"x\" is not a number (stlog -h shows the options)\n");
+    // A missing threshold is named as it always was.
+    const auto missing =
+        runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --hr 0", dir.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "stlog: no -o given (stlog -h shows the options)\n");
+}
+
 }  // namespace
