@@ -79,8 +79,11 @@ Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
 // The beat file that beatfile makes for the whole record, read back as text
 // so that its numbers reach the log in the single precision that stana reads
 // from such a file.
-Result<std::vector<LoggedBeat>> beatsFromAnnotations(
-    const Options& options, const std::vector<std::string>& searchFolders) {
+// beatfile's own warnings (beats it had to leave out) are passed on in
+// warnings, as beatfile would print them.
+Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
+                                                     const std::vector<std::string>& searchFolders,
+                                                     std::vector<std::string>& warnings) {
     // The whole record: the stretch is picked from the list as from a beat file.
     const beatfile::BeatSource source{options.recordName, *options.annotator, std::nullopt,
                                       std::nullopt};
@@ -107,6 +110,7 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(
     if (!listed) return failure(listed.error);
     if (unread.empty()) readPiece();
     if (!unread.empty()) return failure(unread);
+    warnings.insert(warnings.end(), listed->begin(), listed->end());
     return success(std::move(beats));
 }
 
@@ -253,7 +257,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         {
             const Result<std::vector<LoggedBeat>> beats =
                 options.beatFile ? readBeatFile(*options.beatFile)
-                                 : beatsFromAnnotations(options, searchFolders);
+                                 : beatsFromAnnotations(options, searchFolders, outcome.warnings);
             if (!beats) return failure(beats.error);
             data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv, outcome.warnings);
         }

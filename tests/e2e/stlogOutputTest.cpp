@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,6 +116,36 @@ TEST(StlogOutput, WarnsOfNothingWhenTheBeatsFitTheRecord) {
     const auto run = runShell(tinyRun + " -t 0:4.5", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
+}
+
+// An annotation file of four N beats at 1 s, 2 s, 4 s and 5 s (360 Hz): each
+// annotation a little-endian word of its code (1) above the 10-bit time step.
+std::string fourBeatAnnotations() {
+    std::string bytes;
+    for (int step : {360, 360, 720, 360}) {
+        const int word = (1 << 10) | step;
+        bytes += static_cast<char>(word & 0xff);
+        bytes += static_cast<char>(word >> 8);
+    }
+    return bytes + std::string(2, '\0');
+}
+
+TEST(StlogOutput, PassesOnBeatfilesWarningOfBeatsLeftOut) {
+    TempDir dir;
+    // Signal 0 invalid from 2.8 s: the beats at 4 s and 5 s have no valid
+    // sample before them, so the beat file made from the annotations leaves
+    // them out, and stlog says so as beatfile would.
+    std::vector<int> samples(recordLength, 0);
+    std::fill(samples.begin() + 1000, samples.end(), invalidSample);
+    testsupport::writeFile(dir / "gap.hea", "gap 1 360 2160\ngap.dat 16 200 16 0 0 0 0 ECG\n");
+    testsupport::writeFile(dir / "gap.dat", format16(samples));
+    testsupport::writeFile(dir / "gap.atr", fourBeatAnnotations());
+    const auto run = runShell(stlog + " -r gap -a atr -u 0.1 -o 0.1 --hr 0", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "stlog: 2 of 4 beats are left out: signal 0 has no valid sample before them; is "
+              "gap.atr the annotation file of another record, or is the signal missing there?\n");
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;  // heading, 2 beats
 }
 
 TEST(StlogOutput, ANegativeHeartRatePlacesNoPoint) {
