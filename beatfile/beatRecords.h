@@ -10,7 +10,7 @@
 
 namespace beatfile {
 
-// One line of the beat file, in slot order.
+// One line of the beat file, in the order of its slots (beatformat/beatSlots.h).
 struct BeatRecord {
     std::int64_t beatNumber = 0;        // slot 0: counted from 1
     double isolineMillivolts = 0.0;     // slot 1: baseline before the beat

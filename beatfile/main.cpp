@@ -1,6 +1,6 @@
 // beatfile: makes the beat file that stana reads from a record and its beat
 // annotations.
-#include "beatfile/beatFile.h"
+#include "beatfile/beatFileMaker.h"
 #include "beatfile/options.h"
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", beatfile::helpText);
         return common::successStatus;
     }
+    const beatfile::BeatSource source{options->recordName, options->annotator, options->fromTime,
+                                      options->toTime};
     const common::Result<beatfile::BeatFileOutput> output =
-        beatfile::makeBeatFileWithWarnings(*options, record::searchFoldersFromEnvironment());
+        beatfile::makeBeatFileWithWarnings(source, record::searchFoldersFromEnvironment());
     // An empty stretch that only the record shows is still a usage error.
     if (!output) return common::reportFailure(toolName, common::failureOf(output));
     for (const std::string& warning : output->warnings) common::reportLine(toolName, warning);

@@ -1,10 +1,12 @@
 // stana: asks for the four settings, walks the beats of "100.qrs", measures
 // each beat's J and ST amplitudes through the sampler, reports the beats whose
 // ST level deviates beyond the thresholds, and waits for a key press.
+#include "beatformat/beatEntry.h"
+#include "beatformat/beatReading.h"
+#include "beatformat/beatSlots.h"
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
 #include "program/beatDecision.h"
-#include "program/beatFile.h"
 #include "program/numberNotation.h"
 #include "program/platform.h"
 #include "program/probeFailure.h"
@@ -14,6 +16,7 @@
 #include "program/usageText.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -26,6 +29,9 @@ namespace {
 using stana::STAnaConfig;
 
 constexpr const char* toolName = "stana";
+
+// The beats screened: the first 100 of the beat file; the rest of a longer file is not read.
+constexpr std::int64_t beatFileReadLimit = 100 * beatformat::slotsPerBeat;
 
 // Two runs in one folder would read each other's "temp.txt".
 constexpr const char* folderLockName = "stana.lock";
@@ -134,29 +140,29 @@ BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& c
     return BeatOutcome::done;
 }
 
-// Each beat is measured against the isoline of its own record: slot 1 comes
-// before slot 2, and the isoline holds until a later record replaces it.
+// Each beat is evaluated as soon as its sample is read, before the entries
+// after it: a broken entry later in the file stops the scan only there.
 ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
     ScanOutcome outcome;
     SharedFailureNote note;
-    double isoline = 0;
-    for (int count = 0; count < stana::beatFileReadLimit; ++count) {
-        const stana::BeatEntry entry = stana::readBeatEntry(fin1);
-        if (entry.kind == stana::EntryKind::end) break;
-        if (entry.kind == stana::EntryKind::unreadable) {
+    beatformat::BeatReading reading;
+    reading.endPosition = beatFileReadLimit;
+    for (;;) {
+        const beatformat::BeatStep step = beatformat::readBeatStep(fin1, reading);
+        if (step.kind == beatformat::StepKind::end) break;
+        if (step.kind == beatformat::StepKind::unreadable) {
             outcome.beatFileUnreadable = true;
             break;
         }
-        if (entry.kind == stana::EntryKind::notANumber) {
-            common::reportLine(toolName, std::string(stana::beatFileName) + ": pozycja " +
-                                             std::to_string(count) + " nie jest liczba");
+        if (step.kind == beatformat::StepKind::notANumber) {
+            common::reportLine(toolName, std::string(beatformat::stanaBeatFileName) + ": pozycja " +
+                                             std::to_string(step.position) + " nie jest liczba");
             outcome.somethingMissed = true;
             break;
         }
-        const int slot = count % stana::numbersPerRecord;
-        if (slot == stana::isolineSlot) isoline = static_cast<double>(entry.value);
-        if (slot != stana::beatSampleSlot) continue;
-        const double beatSample = static_cast<double>(entry.value);
+        if (step.kind != beatformat::StepKind::beat) continue;
+        const double beatSample = static_cast<double>(step.sample);
+        const double isoline = static_cast<double>(step.isoline);
         const BeatOutcome beat = evaluateBeat(beatSample, isoline, config, note);
         if (beat == BeatOutcome::answerFileFailed) {
             outcome.answerFileFailed = true;
@@ -221,14 +227,14 @@ int main(int argc, char** argv) {
     if (dialogue.firstMissing)
         return endWith(missingSettingMessage(dialogue), common::inputUnavailableStatus);
 
-    const std::string beatFile = stana::beatFileName;
+    const std::string beatFile = beatformat::stanaBeatFileName;
     ScanOutcome outcome;
-    if (!stana::mayOpenBeatFile(stana::beatFileName))
+    if (!beatformat::mayOpenBeatFile(beatformat::stanaBeatFileName))
         return endWith("!fin1.fail( ): \"" + beatFile +
                            "\" w biezacym katalogu nie jest zwyklym plikiem",
                        common::inputUnavailableStatus);
     {
-        std::ifstream fin1(stana::beatFileName);
+        std::ifstream fin1(beatformat::stanaBeatFileName);
         if (fin1.fail())
             return endWith("!fin1.fail( ): nie mozna otworzyc pliku uderzen \"" + beatFile +
                                "\" w biezacym katalogu (beatfile -r 100 -a atr -o 100.qrs "

@@ -25,6 +25,14 @@ constexpr std::size_t largestRefill = 256 * 1024;
 // Bytes per read of a whole file whose size is unknown or has changed.
 constexpr std::size_t wholeFileChunk = 65536;
 
+// What checkRegularFile and a failed open would say, from what the open found.
+Result<osFile::OpenedFile> regularFileOpened(const std::string& path, const osFile::OpenedFile& opened) {
+    if (opened.handle != osFile::invalidHandle) return success(opened);
+    if (opened.kind == osFile::PathKind::folder || opened.kind == osFile::PathKind::other)
+        return failure(path + " is not a regular file");
+    return failure("cannot open " + path);
+}
+
 }  // namespace
 
 FileState fileState(const std::string& path) {
@@ -43,14 +51,19 @@ Status checkRegularFile(const std::string& path) {
 }
 
 Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimit) {
-    if (const Status regular = checkRegularFile(path); !regular) return failure(regular.error);
-    const osFile::Handle handle = osFile::openForReading(path);
-    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
+    return readWholeFile(path, osFile::openRegularForReading(path), sizeLimit);
+}
+
+Result<std::string> readWholeFile(const std::string& path, const osFile::OpenedFile& file,
+                                  std::int64_t sizeLimit) {
+    const Result<osFile::OpenedFile> opened = regularFileOpened(path, file);
+    if (!opened) return failure(opened.error);
+    const osFile::Handle handle = opened->handle;
     const auto tooLarge = [&] {
         osFile::close(handle);
         return failure(path + " is larger than " + std::to_string(sizeLimit) + " bytes");
     };
-    const std::int64_t expected = osFile::sizeOf(handle);
+    const std::int64_t expected = opened->size;
     if (expected > sizeLimit) return tooLarge();
     std::string bytes;
     // The size is a hint: the file may grow or shrink while it is read.
@@ -65,8 +78,12 @@ Result<std::string> readWholeFile(const std::string& path, std::int64_t sizeLimi
             return failure("cannot read " + path);
         }
         if (got == 0) break;
+        const bool shortRead = static_cast<std::size_t>(got) < bytes.size() - done;
         done += static_cast<std::size_t>(got);
         if (static_cast<std::uint64_t>(done) > static_cast<std::uint64_t>(sizeLimit)) return tooLarge();
+        // A regular file read short exactly at the size it was opened with
+        // has ended: no second call to be told so.
+        if (shortRead && expected > 0 && done == static_cast<std::size_t>(expected)) break;
     }
     osFile::close(handle);
     bytes.resize(done);
@@ -106,15 +123,9 @@ ByteFile::~ByteFile() {
 }
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
-    if (const Status regular = checkRegularFile(path); !regular) return failure(regular.error);
-    const osFile::Handle handle = osFile::openForReading(path);
-    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
-    const std::int64_t size = osFile::sizeOf(handle);
-    if (size < 0) {
-        osFile::close(handle);
-        return failure("cannot read " + path);
-    }
-    return success(ByteFile(path, handle, size));
+    const Result<osFile::OpenedFile> opened = regularFileOpened(path, osFile::openRegularForReading(path));
+    if (!opened) return failure(opened.error);
+    return success(ByteFile(path, opened->handle, opened->size));
 }
 
 Status ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count) {

@@ -27,6 +27,10 @@ common::Status checkRegularFile(const std::string& path);
 // The whole file as bytes; a regular file only, of at most sizeLimit bytes.
 common::Result<std::string> readWholeFile(
     const std::string& path, std::int64_t sizeLimit = std::numeric_limits<std::int64_t>::max());
+// readWholeFile of what osFile::openRegularForReading(path) gave, which it
+// closes: for a caller that had to open the path to learn what it is.
+common::Result<std::string> readWholeFile(const std::string& path, const osFile::OpenedFile& opened,
+                                          std::int64_t sizeLimit);
 
 // Creates or replaces the file with exactly these bytes. The bytes go to a new
 // file in the same folder, renamed over path only when all of them are written:

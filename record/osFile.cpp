@@ -53,6 +53,23 @@ Handle createForWriting(const std::string& path) {
     return _wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
+OpenedFile openRegularForReading(const std::string& path) {
+    // Windows has no FIFOs to block an open, and a folder does not open.
+    OpenedFile opened;
+    opened.kind = pathKind(path);
+    if (opened.kind != PathKind::regular) return opened;
+    const Handle handle = openForReading(path);
+    struct _stat64 status;
+    if (handle == invalidHandle) return opened;
+    if (_fstat64(handle, &status) != 0) {
+        _close(handle);
+        return opened;
+    }
+    opened.handle = handle;
+    opened.size = static_cast<std::int64_t>(status.st_size);
+    return opened;
+}
+
 bool close(Handle handle) { return _close(handle) == 0; }
 
 std::int64_t sizeOf(Handle handle) {
@@ -109,6 +126,37 @@ Handle createForWriting(const std::string& path) {
     do handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     while (handle < 0 && errno == EINTR);
     return handle;
+}
+
+OpenedFile openRegularForReading(const std::string& path) {
+    OpenedFile opened;
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer. On a
+    // regular file the flag changes nothing.
+    Handle handle;
+    do handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    // What could not be opened is still what it is (a folder one cannot
+    // enter, a file one may not read).
+    if (handle < 0) {
+        opened.kind = pathKind(path);
+        return opened;
+    }
+    struct stat status;
+    if (fstat(handle, &status) != 0) {
+        ::close(handle);
+        opened.kind = pathKind(path);
+        return opened;
+    }
+    opened.kind = S_ISDIR(status.st_mode)   ? PathKind::folder
+                  : S_ISREG(status.st_mode) ? PathKind::regular
+                                            : PathKind::other;
+    if (opened.kind != PathKind::regular) {
+        ::close(handle);
+        return opened;
+    }
+    opened.handle = handle;
+    opened.size = static_cast<std::int64_t>(status.st_size);
+    return opened;
 }
 
 // An interrupted close has closed the descriptor already on Linux: it is

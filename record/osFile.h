@@ -20,6 +20,16 @@ enum class PathKind { missing, folder, regular, other };  // other: a FIFO, a de
 PathKind pathKind(const std::string& path);
 
 Handle openForReading(const std::string& path);
+
+// A path opened for reading when it is a regular file, what it is found out
+// with the open handle: one call fewer than asking about the path first. A
+// FIFO or a device is not waited for and is closed again at once.
+struct OpenedFile {
+    PathKind kind = PathKind::missing;  // what is at the path
+    Handle handle = invalidHandle;      // valid for a regular file that opened
+    std::int64_t size = 0;              // of that file
+};
+OpenedFile openRegularForReading(const std::string& path);
 // Creates the file or empties it.
 Handle createForWriting(const std::string& path);
 // Whether the handle was closed without an error (a write may fail only here).

@@ -4,6 +4,7 @@
 
 #include "record/byteFile.h"
 #include "record/numberText.h"
+#include "record/osFile.h"
 #include "record/pathSyntax.h"
 
 #include <cstdlib>
@@ -68,9 +69,11 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-Result<std::string> locateRecordFile(const std::string& recordName, const std::string& suffix,
-                                     const std::vector<std::string>& searchFolders) {
-    if (recordName.empty()) return failure("no record name");
+namespace {
+
+// The paths recordName + suffix may have, in the order they are tried.
+std::vector<std::string> candidatePaths(const std::string& recordName, const std::string& suffix,
+                                        const std::vector<std::string>& searchFolders) {
     const std::string fileName = recordName + suffix;
     std::vector<std::string> candidates;
     if (platform::isAbsolutePath(recordName)) {
@@ -79,24 +82,44 @@ Result<std::string> locateRecordFile(const std::string& recordName, const std::s
         for (const std::string& folder : searchFolders)
             candidates.push_back(joinPath(folder, fileName));
     }
-    for (const std::string& path : candidates)
-        if (fileState(path) == FileState::present) return success(path);
-    if (platform::isAbsolutePath(recordName)) return failure("cannot find " + printable(fileName));
+    return candidates;
+}
+
+std::string notFound(const std::string& recordName, const std::string& suffix,
+                     const std::vector<std::string>& searchFolders) {
+    const std::string fileName = recordName + suffix;
+    if (platform::isAbsolutePath(recordName)) return "cannot find " + printable(fileName);
     std::string searched;
     for (const std::string& folder : searchFolders)
         searched += (searched.empty() ? "" : ", ") + folder;
-    return failure("cannot find " + printable(fileName) + " in the WFDB path (" +
-                   printable(searched) + ")");
+    return "cannot find " + printable(fileName) + " in the WFDB path (" + printable(searched) + ")";
+}
+
+}  // namespace
+
+Result<std::string> locateRecordFile(const std::string& recordName, const std::string& suffix,
+                                     const std::vector<std::string>& searchFolders) {
+    if (recordName.empty()) return failure("no record name");
+    for (const std::string& path : candidatePaths(recordName, suffix, searchFolders))
+        if (fileState(path) == FileState::present) return success(path);
+    return failure(notFound(recordName, suffix, searchFolders));
 }
 
 Result<FoundFile> findRecordFile(const std::string& recordName, const std::string& suffix,
                                  const std::vector<std::string>& searchFolders,
                                  std::int64_t sizeLimit) {
-    const Result<std::string> path = locateRecordFile(recordName, suffix, searchFolders);
-    if (!path) return failure(path.error);
-    Result<std::string> contents = readWholeFile(*path, sizeLimit);
-    if (!contents) return failure(contents.error);
-    return success(FoundFile{*path, std::move(*contents)});
+    if (recordName.empty()) return failure("no record name");
+    // Each candidate is opened rather than looked at first: the open says
+    // what is there. What counts as found is what locateRecordFile finds.
+    for (const std::string& path : candidatePaths(recordName, suffix, searchFolders)) {
+        const osFile::OpenedFile opened = osFile::openRegularForReading(path);
+        if (opened.kind == osFile::PathKind::missing || opened.kind == osFile::PathKind::folder)
+            continue;
+        Result<std::string> contents = readWholeFile(path, opened, sizeLimit);
+        if (!contents) return failure(contents.error);
+        return success(FoundFile{path, std::move(*contents)});
+    }
+    return failure(notFound(recordName, suffix, searchFolders));
 }
 
 Result<FoundHeader> findHeader(const std::string& recordName,

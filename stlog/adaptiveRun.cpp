@@ -3,6 +3,7 @@
 // the longest dip or the shortest episode). Everything else leaves at once.
 #include "stlog/adaptiveRun.h"
 
+#include "program/beatDecision.h"
 #include "stlog/adaptiveCsv.h"
 #include "stlog/beatMeter.h"
 #include "stmeasure/episodeDetection.h"
@@ -21,7 +22,6 @@ using common::Result;
 using common::Status;
 using common::success;
 
-constexpr double millimetresPerMillivolt = 10;
 constexpr double secondsPerMillisecond = 0.001;
 
 bool countsForEpisodes(const stmeasure::AdaptiveBeat& beat) {
@@ -158,7 +158,8 @@ private:
         const stmeasure::AdaptiveBeat& beat = row.measured;
         const double sample = static_cast<double>(beat.fiducialSample.value_or(beat.beat.sample));
         const Verdict verdict = verdictOf(row);
-        const double millimetres = row.relativeMillivolts.value_or(0) * millimetresPerMillivolt;
+        const double millimetres =
+            row.relativeMillivolts.value_or(0) * stana::millimetresPerMillivolt;
         picture_->trend.push_back(TrendPoint{sample / frequency_, millimetres, verdict});
         if (!standsOut(verdict) || !beat.measurement) return;
         ++picture_->standingOutBeats;

@@ -1,6 +1,8 @@
-// The beats to log: a beat file read the way stana reads it, but to its end.
+// The beats to log: a beat file read by the screener's own rule
+// (beatformat/beatReading.h), but to its end.
 #pragma once
 
+#include "beatformat/beatReading.h"
 #include "common/result.h"
 
 #include <cstdint>
@@ -17,18 +19,18 @@ struct LoggedBeat {
     int code = 0;             // slot 4: the annotation code that beatfile writes there
 };
 
-// Every beat of the text: numbers in records of six by position, slot 1 the
-// isoline and slot 2 the beat's sample number, with no bound on the count. An
-// entry that is not a number fails, naming sourceName and the entry's
-// position: "100.qrs: entry 8 is not a number". Expects a stream in the
-// classic locale.
+// Every beat of the text, with no bound on the count. An entry that is not a
+// number fails, naming sourceName and the entry's position: "100.qrs: entry 8
+// is not a number". Expects a stream in the classic locale.
 common::Result<std::vector<LoggedBeat>> readBeatList(std::istream& text,
                                                      const std::string& sourceName);
 
 // The beats of one piece of a beat list added to beats, for a list read in
-// pieces that end where a beat's line ends: firstEntry counts the entries of
-// the pieces before (for messages). The entries the piece held.
+// pieces that end where a beat's line ends: reading carries the position
+// (for messages) and the isoline from one piece to the next. The entries the
+// piece held.
 common::Result<std::int64_t> readBeatListPiece(std::istream& text, const std::string& sourceName,
-                                               std::int64_t firstEntry, std::vector<LoggedBeat>& beats);
+                                               beatformat::BeatReading& reading,
+                                               std::vector<LoggedBeat>& beats);
 
 }  // namespace stlog

@@ -2,7 +2,7 @@
 // beat is measured against it in memory, and its line written at once.
 #include "stlog/logRun.h"
 
-#include "beatfile/beatFile.h"
+#include "beatfile/beatFileMaker.h"
 #include "program/beatDecision.h"
 #include "record/byteFile.h"
 #include "record/emptyStretch.h"
@@ -79,31 +79,30 @@ Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
 // The beat file that beatfile makes for the whole record, read back as text
 // so that its numbers reach the log in the single precision that stana reads
 // from such a file.
-Result<std::vector<LoggedBeat>> beatsFromAnnotations(
-    const Options& options, const std::vector<std::string>& searchFolders) {
-    beatfile::Options request;
-    request.recordName = options.recordName;
-    request.annotator = *options.annotator;
+// beatfile's own warnings (beats it had to leave out) are passed on in
+// warnings, as beatfile would print them.
+Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
+                                                     const std::vector<std::string>& searchFolders,
+                                                     std::vector<std::string>& warnings) {
+    // The whole record: the stretch is picked from the list as from a beat file.
+    const beatfile::BeatSource source{options.recordName, *options.annotator, std::nullopt,
+                                      std::nullopt};
     // The beat file's text made and read a piece at a time, so that only the
     // few numbers of each beat are kept, read from the text as stana reads them.
     const std::string sourceName = options.recordName + "." + *options.annotator;
     std::vector<LoggedBeat> beats;
     std::string piece;
-    std::int64_t entries = 0;
+    beatformat::BeatReading reading;
     std::string unread;  // the first failure to read a piece
     const auto readPiece = [&] {
         std::istringstream text(piece);
         text.imbue(std::locale::classic());
-        const Result<std::int64_t> read = readBeatListPiece(text, sourceName, entries, beats);
+        const Result<std::int64_t> read = readBeatListPiece(text, sourceName, reading, beats);
         piece.clear();
-        if (!read) {
-            if (unread.empty()) unread = read.error;
-            return;
-        }
-        entries += *read;
+        if (!read && unread.empty()) unread = read.error;
     };
     const Result<std::vector<std::string>> listed = beatfile::listBeatRecords(
-        request, searchFolders, [&](const beatfile::BeatRecord& beat) {
+        source, searchFolders, [&](const beatfile::BeatRecord& beat) {
             if (!unread.empty()) return;
             beatfile::appendBeatRecord(piece, beat);
             if (piece.size() >= beatTextPieceBytes) readPiece();
@@ -111,6 +110,7 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(
     if (!listed) return failure(listed.error);
     if (unread.empty()) readPiece();
     if (!unread.empty()) return failure(unread);
+    warnings.insert(warnings.end(), listed->begin(), listed->end());
     return success(std::move(beats));
 }
 
@@ -257,7 +257,7 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         {
             const Result<std::vector<LoggedBeat>> beats =
                 options.beatFile ? readBeatFile(*options.beatFile)
-                                 : beatsFromAnnotations(options, searchFolders);
+                                 : beatsFromAnnotations(options, searchFolders, outcome.warnings);
             if (!beats) return failure(beats.error);
             data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv, outcome.warnings);
         }

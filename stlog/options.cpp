@@ -19,14 +19,23 @@ using common::success;
 
 struct SettingOption {
     const char* name;
+    // The two thresholds were first -u and -o (the screener's uniesienie and
+    // obnizenie); -o is beatfile's output file, so they got names of their
+    // own. The old spellings are still read, and the messages keep them.
+    const char* oldName;
     double stana::STAnaConfig::*field;
+
+    const char* messageName() const { return oldName != nullptr ? oldName : name; }
+    bool isSpelled(const std::string& argument) const {
+        return argument == name || (oldName != nullptr && argument == oldName);
+    }
 };
 
 constexpr SettingOption settingOptions[] = {
-    {"-u", &stana::STAnaConfig::uniesienie},
-    {"-o", &stana::STAnaConfig::obnizenie},
-    {"--slope", &stana::STAnaConfig::nachylenie},
-    {"--hr", &stana::STAnaConfig::HR},
+    {"--elevation", "-u", &stana::STAnaConfig::uniesienie},
+    {"--depression", "-o", &stana::STAnaConfig::obnizenie},
+    {"--slope", nullptr, &stana::STAnaConfig::nachylenie},
+    {"--hr", nullptr, &stana::STAnaConfig::HR},
 };
 
 // More beats than this would only slow the average down.
@@ -50,7 +59,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         };
         bool isSetting = false;
         for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
-            if (argument != settingOptions[s].name) continue;
+            if (!settingOptions[s].isSpelled(argument)) continue;
             isSetting = true;
             const auto text = value();
             if (!text) return failure(argument + " needs a number");
@@ -151,7 +160,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
         const bool optional = settingOptions[s].field == &stana::STAnaConfig::nachylenie || adaptive;
         if (!given[s] && !optional)
-            return failure(std::string("no ") + settingOptions[s].name + " given");
+            return failure(std::string("no ") + settingOptions[s].messageName() + " given");
     }
     if (!adaptive && (options.episodesAnnotator || options.stOffsetMilliseconds ||
                       referenceGiven || averageGiven))
@@ -167,7 +176,8 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
 }
 
 std::string usageText() {
-    return "usage: stlog -r RECORD (-q BEATFILE | -a ANNOTATOR) -u MV -o MV --hr BPM [options]\n"
+    return "usage: stlog -r RECORD (-q BEATFILE | -a ANNOTATOR) --elevation MV --depression MV\n"
+           "             --hr BPM [options]\n"
            "       stlog --method adaptive -r RECORD (-q BEATFILE | -a ANNOTATOR) [options]\n"
            "Logs every beat as stana measures and judges it, or as the adaptive method\n"
            "measures it: a CSV line a beat, and a picture of the ST deviation over the record.\n"
@@ -176,8 +186,10 @@ std::string usageText() {
            "  -a ANNOTATOR    beats that beatfile makes from the annotations RECORD.ANNOTATOR\n"
            "  -s SIGNAL       the signal measured, by number from 0 or description (default 0)\n"
            "  --method M      stana (default): stana's fixed points; adaptive: an average beat\n"
-           "  -u MV           elevation threshold (stana's uniesienie), mV; adaptive: 0.1\n"
-           "  -o MV           depression threshold (stana's obnizenie), mV; adaptive: 0.1\n"
+           "  --elevation MV  elevation threshold (stana's uniesienie), mV; adaptive: 0.1\n"
+           "  --depression MV depression threshold (stana's obnizenie), mV; adaptive: 0.1\n"
+           "  -u MV, -o MV    the older spellings of --elevation and --depression, still read\n"
+           "                  (in beatfile -o is the output file)\n"
            "  --slope TG      slope threshold (stana's nachylenie); carried, read by no rule\n"
            "  --hr BPM        heart rate; 0 selects the fixed timing of the J and ST points;\n"
            "                  adaptive: fixes the heart rate (default: from the RR intervals)\n"

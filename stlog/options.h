@@ -22,7 +22,7 @@ inline constexpr std::size_t defaultMaxStrips = 24;
 // beat that adapts to the record (see docs/stlog.md).
 enum class Method { stana, adaptive };
 
-// The adaptive method's thresholds when -u and -o are not given, mV.
+// The adaptive method's thresholds when --elevation and --depression are not given, mV.
 inline constexpr double adaptiveDefaultThresholdMillivolts = 0.1;
 
 // Where the reference level of the relative deviation comes from: the first
@@ -37,7 +37,7 @@ struct Options {
     std::string recordName;                    // -r
     std::optional<std::string> beatFile;       // -q FILE: a beat file as stana reads it
     std::optional<std::string> annotator;      // -a ANNOTATOR: beats made from RECORD.ANNOTATOR
-    stana::STAnaConfig settings;               // -u, -o, --slope, --hr
+    stana::STAnaConfig settings;               // --elevation (-u), --depression (-o), --slope, --hr
     std::optional<std::string> fromTime;       // -f TIME: beats from here
     std::optional<std::string> toTime;         // -t TIME: beats before this
     std::optional<std::string> csvPath;        // --csv FILE: standard output when absent
@@ -56,9 +56,10 @@ struct Options {
 };
 
 // arguments without the program name. -r and one of -q and -a are needed;
-// with the screener's method also -u, -o and --hr; --slope is carried, as the
-// screener carries it, and defaults to 0. The adaptive method's -u and -o
-// default to 0.1 mV, its heart rate to the RR intervals'. -f and -t that ask
+// with the screener's method also --elevation, --depression (or their older
+// spellings -u and -o) and --hr; --slope is carried, as the screener carries
+// it, and defaults to 0. The adaptive method's thresholds default to 0.1 mV,
+// its heart rate to the RR intervals'. -f and -t that ask
 // for an empty stretch, as far as the times alone show, are refused.
 common::Result<Options> parseOptions(const std::vector<std::string>& arguments);
 

@@ -4,6 +4,7 @@
 // every unmeasured beat; an unmeasured beat is a tick in a lane of its own
 // under the plot. Times read h:mm:ss; the lines' labels sit in the right
 // margin, off the beats.
+#include "program/beatDecision.h"
 #include "stlog/plainDecimal.h"
 #include "stlog/svgParts.h"
 #include "stlog/svgText.h"
@@ -24,7 +25,6 @@ constexpr double plotHeight = 280;
 constexpr double laneGap = 3;        // between the plot and the unmeasured beats' lane
 constexpr double laneHeight = 12;
 constexpr double axisHeight = 44;  // tick labels and the axis title below the lane
-constexpr double millimetresPerMillivolt = 10;
 constexpr double rangePadding = 0.05;  // part of the value range left free above and below
 constexpr int wantedTimeTicks = 10;
 constexpr double limitLabelGap = 12;  // least distance between two lines' labels
@@ -56,8 +56,8 @@ ValueRange timeRange(const std::vector<TrendPoint>& rows, const PictureSettings&
 ValueRange deviationRange(const std::vector<TrendPoint>& rows, const PictureSettings& settings) {
     ValueRange range;
     range.include(0);
-    range.include(settings.elevationThresholdMillivolts * millimetresPerMillivolt);
-    range.include(-settings.depressionThresholdMillivolts * millimetresPerMillivolt);
+    range.include(settings.elevationThresholdMillivolts * stana::millimetresPerMillivolt);
+    range.include(-settings.depressionThresholdMillivolts * stana::millimetresPerMillivolt);
     if (std::isfinite(settings.boundMillimetres)) range.include(settings.boundMillimetres);
     for (const TrendPoint& row : rows)
         if (hasDeviation(row)) range.include(row.deviationMillimetres);
@@ -193,8 +193,10 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows, const PictureSe
            ") rotate(-90)\">ST deviation [mm]</text>\n";
 
     // The lines that decide.
-    const double elevationMm = settings.elevationThresholdMillivolts * millimetresPerMillivolt;
-    const double depressionMm = -settings.depressionThresholdMillivolts * millimetresPerMillivolt;
+    const double elevationMm =
+        settings.elevationThresholdMillivolts * stana::millimetresPerMillivolt;
+    const double depressionMm =
+        -settings.depressionThresholdMillivolts * stana::millimetresPerMillivolt;
     const struct {
         double millimetres;
         const char* kind;  // the class of the line and of its label

@@ -1,7 +1,7 @@
 #include "stscore/options.h"
 
-#include "record/numberText.h"
 #include "record/timeString.h"
+#include "record/valueOptions.h"
 
 #include <optional>
 
@@ -11,27 +11,13 @@ namespace {
 
 using common::failure;
 
-struct GivenValues {
-    std::optional<std::string> recordName;
-    std::optional<std::string> referenceAnnotator;
-    std::optional<std::string> testAnnotator;
-    std::optional<std::string> signal;
-    std::optional<std::string> startTime;
-};
-
-std::optional<std::string>* slotFor(GivenValues& given, const std::string& flag) {
-    if (flag == "-r") return &given.recordName;
-    if (flag == "-a") return &given.referenceAnnotator;
-    if (flag == "-t") return &given.testAnnotator;
-    if (flag == "-s") return &given.signal;
-    if (flag == "-f") return &given.startTime;
-    return nullptr;
-}
+// The order of the values that readValueOptions gives.
+enum Given : std::size_t { recordName, referenceAnnotator, testAnnotator, signal, startTime };
 
 }  // namespace
 
 std::string helpText() {
-    return std::string(usageLine) +
+    return std::string(helpUsageLine) +
            "\n"
            "Scores the ST episodes of a test annotation file against a reference one for one\n"
            "signal, by the rules of EC38/EC57: a reference episode is detected when test\n"
@@ -40,7 +26,8 @@ std::string helpText() {
            "Only what lies at or after the start time counts; episodes are cut there.\n"
            "  -r RECORD     the record; RECORD.hea is searched in the folders of $WFDB\n"
            "  -a REFERENCE  the reference annotator: episodes from RECORD.REFERENCE\n"
-           "  -t TEST       the annotator under test: episodes from RECORD.TEST\n"
+           "  --test TEST   the annotator under test: episodes from RECORD.TEST\n"
+           "                (also -t TEST, the older spelling; in other tools -t is a time)\n"
            "  -s SIGNAL     the signal, by number from 0 or by description (default 0)\n"
            "  -f TIME       the start of the scored stretch (default 5:00, five minutes)\n"
            "  -h, --help    this text\n"
@@ -53,37 +40,28 @@ std::string helpText() {
 }
 
 common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
+    // -t was the test annotator's first spelling; elsewhere -t is a time.
+    common::Result<record::GivenValues> read = record::readValueOptions(
+        arguments, {{"-r"}, {"-a"}, {"--test", "-t"}, {"-s"}, {"-f"}}, usageLine);
+    if (!read) return failure(read.error);
+    std::vector<std::optional<std::string>>& given = read->values;
     Options options;
-    GivenValues given;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& flag = arguments[i];
-        if (flag == "-h" || flag == "--help") {
-            options.helpWanted = true;
-            continue;
-        }
-        std::optional<std::string>* slot = slotFor(given, flag);
-        if (slot == nullptr)
-            return failure("unknown option \"" + record::quotable(flag) + "\"; " + usageLine);
-        if (i + 1 == arguments.size() || arguments[i + 1].empty())
-            return failure(flag + " needs a value; " + usageLine);
-        if (slot->has_value()) return failure(flag + " given twice");
-        *slot = arguments[++i];
-    }
+    options.helpWanted = read->helpWanted;
     if (options.helpWanted) return common::success(std::move(options));
-    if (!given.recordName) return failure(std::string("no record given (-r); ") + usageLine);
-    if (!given.referenceAnnotator)
+    if (!given[recordName]) return failure(std::string("no record given (-r); ") + usageLine);
+    if (!given[referenceAnnotator])
         return failure(std::string("no reference annotator given (-a); ") + usageLine);
-    if (!given.testAnnotator)
+    if (!given[testAnnotator])
         return failure(std::string("no test annotator given (-t); ") + usageLine);
-    if (given.startTime) {
-        if (const auto syntax = record::parseTimeSpec(*given.startTime); !syntax)
+    if (given[startTime]) {
+        if (const auto syntax = record::parseTimeSpec(*given[startTime]); !syntax)
             return failure(syntax.error);
-        options.startTime = std::move(*given.startTime);
+        options.startTime = std::move(*given[startTime]);
     }
-    if (given.signal) options.signal = std::move(*given.signal);
-    options.recordName = std::move(*given.recordName);
-    options.referenceAnnotator = std::move(*given.referenceAnnotator);
-    options.testAnnotator = std::move(*given.testAnnotator);
+    if (given[signal]) options.signal = std::move(*given[signal]);
+    options.recordName = std::move(*given[recordName]);
+    options.referenceAnnotator = std::move(*given[referenceAnnotator]);
+    options.testAnnotator = std::move(*given[testAnnotator]);
     return common::success(std::move(options));
 }
 

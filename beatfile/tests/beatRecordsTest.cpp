@@ -1,11 +1,14 @@
 // The beat file's text and the measurements of its isoline and R amplitude.
 #include "beatfile/beatRecords.h"
 
+#include "beatformat/beatReading.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,29 @@ TEST(BeatRecordText, ReadsBackAsSingleFloatsTheWayTheScreenerReadsIt) {
     EXPECT_EQ(slots[3], 360.0f);
     EXPECT_EQ(slots[4], 1.0f);
     EXPECT_NEAR(slots[5], beat.rAmplitudeMillivolts, 1e-6);
+}
+
+// What beatfile writes is what the screener's reading rule takes from each
+// slot: the writer's order of the fields is the reader's order of the slots.
+TEST(BeatRecordText, TheReadingRuleFindsEachBeatInItsSlots) {
+    const std::vector<BeatRecord> beats = {{1, -0.035, 370, 0, 1, 1.12},
+                                           {2, 0.25, 650, 280, 5, -0.75},
+                                           {3, 0.0, 1001, 351, 8, 0.5}};
+    std::istringstream in(beatfile::formatBeatRecords(beats));
+    in.imbue(std::locale::classic());
+    beatformat::BeatReading reading;
+    for (const BeatRecord& beat : beats) {
+        SCOPED_TRACE(beat.beatNumber);
+        const beatformat::BeatStep read = beatformat::readBeatStep(in, reading);
+        ASSERT_EQ(read.kind, beatformat::StepKind::beat);
+        EXPECT_EQ(read.beatNumber, beat.beatNumber);
+        EXPECT_EQ(read.sample, static_cast<float>(beat.sample));
+        EXPECT_EQ(read.isoline, static_cast<float>(beat.isolineMillivolts));
+        const beatformat::BeatStep code = beatformat::readBeatStep(in, reading);
+        ASSERT_EQ(code.kind, beatformat::StepKind::code);
+        EXPECT_EQ(code.code, beat.code);
+    }
+    EXPECT_EQ(beatformat::readBeatStep(in, reading).kind, beatformat::StepKind::end);
 }
 
 TEST(IsolineWindow, SamplesFrom96To64MillisecondsBeforeTheBeat) {

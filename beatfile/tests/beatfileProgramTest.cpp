@@ -1,7 +1,7 @@
 // The built beatfile run through the shell on a record and annotation file
 // that the test writes: every beat with its six slots, stretches, the WFDB
 // path, and one-line errors with their exit statuses.
-#include "beatfile/beatFile.h"
+#include "beatfile/beatFileMaker.h"
 #include "beatfile/options.h"
 #include "common/exitStatus.h"
 #include "record/annotation.h"

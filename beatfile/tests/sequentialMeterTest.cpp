@@ -7,7 +7,7 @@
 // and several frequencies.
 #include "beatfile/sequentialMeter.h"
 
-#include "beatfile/beatFile.h"
+#include "beatfile/beatFileMaker.h"
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
 #include "record/annotation.h"
@@ -198,10 +198,8 @@ TEST_P(SequentialMeter, MeasuresEveryBeatAsTheGeneralWay) {
     EXPECT_EQ(sequentialBeats(written, 1000, layout.frames - 777), generalBeats(written, 1000, layout.frames - 777));
 
     // The tool itself, which goes the short way for these records.
-    beatfile::Options options;
-    options.recordName = "rec";
-    options.annotator = "atr";
-    const auto made = beatfile::makeBeatFile(options, {written.dir.path().string()});
+    const beatfile::BeatSource source{"rec", "atr", std::nullopt, std::nullopt};
+    const auto made = beatfile::makeBeatFile(source, {written.dir.path().string()});
     ASSERT_TRUE(made) << made.error;
     EXPECT_EQ(*made, general);
 }

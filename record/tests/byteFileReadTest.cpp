@@ -7,12 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+namespace fs = std::filesystem;
 
 // Bytes that differ from their neighbours, so that a shifted read shows.
 std::string patternOf(std::size_t size) {
@@ -97,5 +105,46 @@ TEST(ByteFile, WholeFilesAndWhatCountsAsAFile) {
     EXPECT_FALSE(record::readWholeFile((dir / "none").string()));
     EXPECT_FALSE(record::writeWholeFile((dir / "no" / "such" / "folder").string(), "x"));
 }
+
+// The open and the check of what the path is are one step: each kind of path
+// gets the message it had when the check came first, and nothing waits on a
+// FIFO that no one writes.
+TEST(ByteFile, WhatIsNoRegularFileIsNamedAndNotWaitedFor) {
+    testsupport::TempDir dir;
+    const std::string missing = (dir / "none.dat").string();
+    const std::string folder = (dir / "folder.dat").string();
+    fs::create_directory(folder);
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    std::vector<Case> cases = {{missing, "cannot open " + missing},
+                               {folder, folder + " is not a regular file"}};
+#ifndef _WIN32
+    const std::string fifo = (dir / "fifo.dat").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo, fifo + " is not a regular file"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto whole = record::readWholeFile(c.path);
+        ASSERT_FALSE(whole);
+        EXPECT_EQ(whole.error, c.error);
+        const auto ranges = record::ByteFile::open(c.path);
+        ASSERT_FALSE(ranges);
+        EXPECT_EQ(ranges.error, c.error);
+    }
+}
+
+#ifdef __linux__
+// A file that says it is empty and is not (the kernel's own files) is read
+// to its real end.
+TEST(ByteFile, AFileThatClaimsNoSizeIsReadToItsEnd) {
+    const auto status = record::readWholeFile("/proc/self/status");
+    ASSERT_TRUE(status) << status.error;
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_EQ(status->back(), '\n');
+}
+#endif
 
 }  // namespace

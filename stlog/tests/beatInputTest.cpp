@@ -74,5 +74,37 @@ TEST(BeatInput, AnEntryThatIsNotANumberIsNamed) {
     }
 }
 
+// A list read in pieces, as stlog reads the text that beatfile makes for -a:
+// the same beats and codes as read whole, and a broken entry named by its
+// position in the whole list.
+TEST(BeatInput, PiecesReadAsOneList) {
+    const std::string first = "1 0.1 360 0 1 0\n2 0.2 720 360 5 0\n";
+    const std::string second = "3 0.3 1080 360 8 0\n";
+    const auto whole = read(first + second);
+    ASSERT_TRUE(whole) << whole.error;
+    beatformat::BeatReading reading;
+    std::vector<LoggedBeat> beats;
+    for (const std::string& piece : {first, second}) {
+        std::istringstream in(piece);
+        in.imbue(std::locale::classic());
+        const auto entries = readBeatListPiece(in, "100.atr", reading, beats);
+        ASSERT_TRUE(entries) << entries.error;
+        EXPECT_EQ(*entries, piece == first ? 12 : 6);
+    }
+    ASSERT_EQ(beats.size(), whole->size());
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        EXPECT_EQ(beats[i].number, (*whole)[i].number);
+        EXPECT_EQ(beats[i].sample, (*whole)[i].sample);
+        EXPECT_EQ(beats[i].isoline, (*whole)[i].isoline);
+        EXPECT_EQ(beats[i].code, (*whole)[i].code);
+    }
+    EXPECT_EQ(beats.back().code, 8);
+    std::istringstream broken("4 0 x 0 1 0\n");
+    broken.imbue(std::locale::classic());
+    const auto failed = readBeatListPiece(broken, "100.atr", reading, beats);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error, "100.atr: entry 20 is not a number");
+}
+
 }  // namespace
 }  // namespace stlog

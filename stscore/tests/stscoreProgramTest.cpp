@@ -139,6 +139,25 @@ TEST_F(StscoreProgram, ScoresTheEpisodesOfSignalZeroFromFiveMinutes) {
     EXPECT_EQ(result.out, demoReport);
 }
 
+// --test is the test annotator's name in the vocabulary of every tool; -t,
+// its older spelling, still reads the same, and only one of them may be given.
+TEST_F(StscoreProgram, TheTestAnnotatorUnderEitherSpelling) {
+    for (const char* args : {"-r demo -a atr --test stl", "--test stl -r demo -a atr"}) {
+        SCOPED_TRACE(args);
+        const ShellResult result = stscore(dir.path(), args);
+        EXPECT_EQ(result.status, common::successStatus);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, demoReport);
+    }
+    const ShellResult twice = stscore(dir.path(), "-r demo -a atr -t stl --test stl");
+    EXPECT_EQ(twice.status, common::usageErrorStatus);
+    EXPECT_EQ(twice.err, "stscore: --test given twice\n");
+    const ShellResult missing = stscore(dir.path(), "-r demo -a atr --test");
+    EXPECT_EQ(missing.status, common::usageErrorStatus);
+    EXPECT_EQ(missing.err,
+              "stscore: --test needs a value; " + std::string(stscore::usageLine) + "\n");
+}
+
 // The report's last line, without its line end.
 std::string lastLine(const std::string& text) {
     const std::size_t end = text.find_last_not_of('\n');

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,6 +116,36 @@ TEST(StlogOutput, WarnsOfNothingWhenTheBeatsFitTheRecord) {
     const auto run = runShell(tinyRun + " -t 0:4.5", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
+}
+
+// An annotation file of four N beats at 1 s, 2 s, 4 s and 5 s (360 Hz): each
+// annotation a little-endian word of its code (1) above the 10-bit time step.
+std::string fourBeatAnnotations() {
+    std::string bytes;
+    for (int step : {360, 360, 720, 360}) {
+        const int word = (1 << 10) | step;
+        bytes += static_cast<char>(word & 0xff);
+        bytes += static_cast<char>(word >> 8);
+    }
+    return bytes + std::string(2, '\0');
+}
+
+TEST(StlogOutput, PassesOnBeatfilesWarningOfBeatsLeftOut) {
+    TempDir dir;
+    // Signal 0 invalid from 2.8 s: the beats at 4 s and 5 s have no valid
+    // sample before them, so the beat file made from the annotations leaves
+    // them out, and stlog says so as beatfile would.
+    std::vector<int> samples(recordLength, 0);
+    std::fill(samples.begin() + 1000, samples.end(), invalidSample);
+    testsupport::writeFile(dir / "gap.hea", "gap 1 360 2160\ngap.dat 16 200 16 0 0 0 0 ECG\n");
+    testsupport::writeFile(dir / "gap.dat", format16(samples));
+    testsupport::writeFile(dir / "gap.atr", fourBeatAnnotations());
+    const auto run = runShell(stlog + " -r gap -a atr -u 0.1 -o 0.1 --hr 0", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "stlog: 2 of 4 beats are left out: signal 0 has no valid sample before them; is "
+              "gap.atr the annotation file of another record, or is the signal missing there?\n");
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;  // heading, 2 beats
 }
 
 TEST(StlogOutput, ANegativeHeartRatePlacesNoPoint) {
@@ -253,6 +284,33 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
             EXPECT_EQ(run.err.compare(0, 7, "stlog: "), 0) << run.err;
         EXPECT_EQ(count(run.err, "\n"), 1u) << run.err;
     }
+}
+
+// The thresholds' names shared with no other tool's options, and their older
+// spellings -u and -o (-o is beatfile's output file), give the same log.
+TEST(StlogOutput, TheThresholdsUnderEitherSpelling) {
+    TempDir dir;
+    writeTinyRecord(dir);
+    const auto old = runShell(tinyRun, dir.path());
+    ASSERT_EQ(old.status, 0) << old.err;
+    for (const char* thresholds : {"--elevation 0.1 --depression 0.1", "--depression 0.1 -u 0.1",
+                                   "-o 0.1 --elevation 0.1"}) {
+        SCOPED_TRACE(thresholds);
+        const auto run =
+            runShell(stlog + " -r tiny -q tiny.qrs " + thresholds + " --hr 0", dir.path());
+        EXPECT_EQ(run.status, old.status);
+        EXPECT_EQ(run.out, old.out);
+        EXPECT_EQ(run.err, old.err);
+    }
+    const auto bad = runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --depression x --hr 0",
+                              dir.path());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "stlog: --depression: \"x\" is not a number (stlog -h shows the options)\n");
+    // A missing threshold is named as it always was.
+    const auto missing =
+        runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --hr 0", dir.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "stlog: no -o given (stlog -h shows the options)\n");
 }
 
 }  // namespace

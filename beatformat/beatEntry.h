@@ -1,17 +1,10 @@
-// The beat file "100.qrs": white-space separated numbers in records of six.
-// A number's position, counted from 0 and taken modulo 6, gives its slot.
+// One entry of the beat file (see beatformat/beatSlots.h): a number, the end
+// of the text, or what stops the reading there.
 #pragma once
 
 #include <istream>
 
-namespace stana {
-
-inline constexpr const char* beatFileName = "100.qrs";
-inline constexpr int numbersPerRecord = 6;
-inline constexpr int isolineSlot = 1;     // isoline (baseline) amplitude of the beat, mV
-inline constexpr int beatSampleSlot = 2;  // the beat's sample number; starts its evaluation
-// 100 records; the rest of a longer file is not read.
-inline constexpr int beatFileReadLimit = 100 * numbersPerRecord;
+namespace beatformat {
 
 enum class EntryKind {
     number,      // value holds it
@@ -35,4 +28,4 @@ bool mayOpenBeatFile(const char* name);
 // the classic locale.
 BeatEntry readBeatEntry(std::istream& beats);
 
-}  // namespace stana
+}  // namespace beatformat

@@ -1,6 +1,6 @@
 // Reading the beat file one entry at a time: numbers, the end, and entries
 // that are not numbers, from small texts.
-#include "program/beatFile.h"
+#include "beatformat/beatEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using stana::EntryKind;
+using beatformat::EntryKind;
 
 // More entries than any text here holds: a reading that never reports its end
 // fails the test instead of hanging it.
@@ -21,7 +21,7 @@ constexpr int entryLimit = 64;
 std::string entriesOf(std::istream& beats) {
     std::string read;
     for (int entries = 0; entries < entryLimit; ++entries) {
-        const stana::BeatEntry entry = stana::readBeatEntry(beats);
+        const beatformat::BeatEntry entry = beatformat::readBeatEntry(beats);
         if (entry.kind == EntryKind::end) return read + "end";
         if (entry.kind == EntryKind::notANumber) return read + "not a number";
         if (entry.kind == EntryKind::unreadable) return read + "unreadable";
@@ -69,8 +69,8 @@ TEST(BeatFile, AFailingReadIsUnreadableNotTheEnd) {
 
 TEST(BeatFile, NumbersAreReadInSinglePrecision) {
     std::istringstream beats("0.1 16777217");
-    EXPECT_EQ(stana::readBeatEntry(beats).value, 0.1f);
-    EXPECT_EQ(stana::readBeatEntry(beats).value, 16777216.0f);
+    EXPECT_EQ(beatformat::readBeatEntry(beats).value, 0.1f);
+    EXPECT_EQ(beatformat::readBeatEntry(beats).value, 16777216.0f);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Everything beatfile does between its command line and its output: opens
 // the record and its annotations, picks the stretch and lists the beats.
+// stlog makes its beats the same way.
 #pragma once
 
 #include "beatfile/beatList.h"
-#include "beatfile/options.h"
 #include "common/result.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ namespace beatfile {
 // record.
 inline constexpr double leftOutShareWorthAWarning = 0.1;
 
+// Which beats go into the beat file: those of the annotation file
+// RECORD.ANNOTATOR within a stretch of the record.
+struct BeatSource {
+    std::string recordName;
+    std::string annotator;
+    std::optional<std::string> fromTime;  // the record's start when absent
+    std::optional<std::string> toTime;    // the record's end when absent
+};
+
 struct BeatFileOutput {
     std::string text;                   // the beat file
     std::vector<std::string> warnings;  // one line each, for standard error
@@ -25,18 +35,18 @@ struct BeatFileOutput {
 // annotation file are looked up in searchFolders (see
 // record/recordSearch.h). A beat past the record's end, or a stretch that is
 // empty once the record resolves its times, fails.
-common::Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
+common::Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
                                                         const std::vector<std::string>& searchFolders);
 
 // The same beat records handed to take one at a time, none kept: the
 // warnings. makeBeatFileWithWarnings' text is the records formatted in turn
 // (appendBeatRecord).
-common::Result<std::vector<std::string>> listBeatRecords(const Options& options,
+common::Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
                                                          const std::vector<std::string>& searchFolders,
                                                          const BeatSink& take);
 
 // makeBeatFile's text alone.
-common::Result<std::string> makeBeatFile(const Options& options,
+common::Result<std::string> makeBeatFile(const BeatSource& source,
                                          const std::vector<std::string>& searchFolders);
 
 }  // namespace beatfile

@@ -1,11 +1,11 @@
 // Reading the beat file one entry at a time, telling its end from an entry
 // that is not a number.
-#include "program/beatFile.h"
+#include "beatformat/beatEntry.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace stana {
+namespace beatformat {
 
 bool mayOpenBeatFile(const char* name) {
     std::error_code error;
@@ -27,4 +27,4 @@ BeatEntry readBeatEntry(std::istream& beats) {
     return {EntryKind::number, value};
 }
 
-}  // namespace stana
+}  // namespace beatformat

@@ -1,5 +1,5 @@
-// From the command line's record, annotator and times to the beat file's text.
-#include "beatfile/beatFile.h"
+// From a record, its annotator and a stretch to the beat file's text.
+#include "beatfile/beatFileMaker.h"
 
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
@@ -69,25 +69,25 @@ bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t 
 
 // The beats handed to take; sized hears the annotation file's size first
 // (for a text made of them to take its room at once). The warnings.
-Result<std::vector<std::string>> listBeatsWith(const Options& options,
+Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
                                                const std::function<void(std::int64_t)>& sized,
                                                const BeatSink& take);
 
 }  // namespace
 
-Result<std::string> makeBeatFile(const Options& options, const std::vector<std::string>& searchFolders) {
-    Result<BeatFileOutput> output = makeBeatFileWithWarnings(options, searchFolders);
+Result<std::string> makeBeatFile(const BeatSource& source, const std::vector<std::string>& searchFolders) {
+    Result<BeatFileOutput> output = makeBeatFileWithWarnings(source, searchFolders);
     if (!output) return failureOf(output);
     return success(std::move(output->text));
 }
 
-Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
+Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
                                                 const std::vector<std::string>& searchFolders) {
     // Each beat's line goes straight into the text: no list of beats.
     BeatFileOutput output;
     Result<std::vector<std::string>> warnings = listBeatsWith(
-        options, searchFolders,
+        source, searchFolders,
         [&output](std::int64_t annotationBytes) {
             output.text.reserve(static_cast<std::size_t>(
                 std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
@@ -98,26 +98,26 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const Options& options,
     return success(std::move(output));
 }
 
-Result<std::vector<std::string>> listBeatRecords(const Options& options,
+Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
                                                  const std::vector<std::string>& searchFolders,
                                                  const BeatSink& take) {
-    return listBeatsWith(options, searchFolders, [](std::int64_t) {}, take);
+    return listBeatsWith(source, searchFolders, [](std::int64_t) {}, take);
 }
 
 namespace {
 
-Result<std::vector<std::string>> listBeatsWith(const Options& options,
+Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
                                                const std::function<void(std::int64_t)>& sized,
                                                const BeatSink& take) {
-    const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
+    const Result<record::OpenedRecord> opened = record::openRecord(source.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
         return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signals");
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
     Result<record::AnnotationReader> annotations =
-        record::openAnnotationFile(options.recordName, options.annotator, searchFolders);
+        record::openAnnotationFile(source.recordName, source.annotator, searchFolders);
     if (!annotations) return failure(annotations.error);
 
     sized(annotations->byteSize());
@@ -125,11 +125,11 @@ Result<std::vector<std::string>> listBeatsWith(const Options& options,
     // Times of a high-resolution annotator are rescaled to the record's samples.
     record::RecordAnnotationReader recordAnnotations(std::move(*annotations), frequency);
     const Result<record::SampleSpan> stretch =
-        record::resolveSpan({options.fromTime, options.toTime, std::nullopt}, frequency,
+        record::resolveSpan({source.fromTime, source.toTime, std::nullopt}, frequency,
                             reader->length());
     if (!stretch) return failure(stretch.error);
-    if (options.fromTime && options.toTime && stretch->end <= stretch->first)
-        return record::emptyStretchFailure(*options.fromTime, *options.toTime);
+    if (source.fromTime && source.toTime && stretch->end <= stretch->first)
+        return record::emptyStretchFailure(*source.fromTime, *source.toTime);
 
     const BeatListRequest request{frequency, reader->length(), stretch->first, stretch->end,
                                   recordAnnotations.sourceName()};
