@@ -1,7 +1,8 @@
 // Counts of each value above the smallest in byte lanes of two 64-bit words
-// (values smallest..smallest+7 in the first, +8..+15 in the second); their
-// running sums by one multiplication; and a rank's value from how many
-// running sums lie at or below it, all lanes compared at once.
+// (values smallest..smallest+7 in the first, +8..+15 in the second), or for
+// at most 15 values in the 4-bit lanes of one word; their running sums by one
+// multiplication; and a rank's value from how many running sums lie at or
+// below it, all lanes compared at once.
 #include "beatfile/narrowRanks.h"
 
 #include <algorithm>
@@ -15,6 +16,11 @@ constexpr std::uint64_t everyByte = 0x0101010101010101u;  // 1 in each byte lane
 constexpr std::uint64_t highBits = 0x8080808080808080u;   // the top bit of each lane
 constexpr int lanesPerWord = 8;
 constexpr int bitsPerLane = 8;
+constexpr std::uint64_t everyNibble = 0x1111111111111111u;  // 1 in each 4-bit lane
+constexpr std::uint64_t lowNibbles = 0x0F0F0F0F0F0F0F0Fu;   // the low half of each byte lane
+constexpr int bitsPerNibble = 4;
+// The most values whose counts (and running sums) a 4-bit lane holds.
+constexpr std::size_t mostValuesInNibbles = 15;
 
 // How many lanes of sums hold at most rank; every lane holds at most 127.
 int lanesAtOrBelow(std::uint64_t sums, std::uint64_t rank) {
@@ -37,6 +43,21 @@ std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t co
         largest = std::max(largest, values[i]);
     }
     if (static_cast<std::int64_t>(largest) - smallest > narrowRanksWidestSpread) return std::nullopt;
+    if (count <= mostValuesInNibbles) {
+        // Half the work a value: one lane of one word. No running sum passes
+        // the count, so none carries into the next lane.
+        std::uint64_t counts = 0;  // counts of smallest + 0..15
+        for (std::size_t i = 0; i < count; ++i)
+            counts += std::uint64_t{1} << (bitsPerNibble * static_cast<unsigned>(values[i] - smallest));
+        const std::uint64_t sums = counts * everyNibble;
+        // The even lanes and the odd ones, each spread into byte lanes.
+        const std::uint64_t evenSums = sums & lowNibbles;
+        const std::uint64_t oddSums = (sums >> bitsPerNibble) & lowNibbles;
+        const auto valueOf = [&](std::size_t rank) {
+            return smallest + lanesAtOrBelow(evenSums, rank) + lanesAtOrBelow(oddSums, rank);
+        };
+        return std::make_pair(valueOf(lowRank), valueOf(highRank));
+    }
     std::uint64_t low = 0;   // counts of smallest + 0..7
     std::uint64_t high = 0;  // counts of smallest + 8..15
     for (std::size_t i = 0; i < count; ++i) {

@@ -11,6 +11,7 @@
 
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -96,6 +97,14 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
     return true;
 }
 
+const std::uint8_t* mapForReading(Handle, std::int64_t) { return nullptr; }
+
+void releaseMapped(const std::uint8_t*, std::int64_t, std::int64_t) {}
+
+void reserveSize(Handle, std::int64_t) {}
+
+void unmap(const std::uint8_t*, std::int64_t) {}
+
 #else
 
 PathKind pathKind(const std::string& path) {
@@ -179,6 +188,37 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
         count -= static_cast<std::size_t>(done);
     }
     return true;
+}
+
+const std::uint8_t* mapForReading(Handle handle, std::int64_t size) {
+    if (size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX) return nullptr;
+    const auto bytes = static_cast<std::size_t>(size);
+    void* const view = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, handle, 0);
+    if (view == MAP_FAILED) return nullptr;
+    // Read from the start to the end once: the system reads ahead and maps
+    // many pages a fault.
+    madvise(view, bytes, MADV_SEQUENTIAL);
+    return static_cast<const std::uint8_t*>(view);
+}
+
+// Linux's file systems otherwise place a file's bytes only as they leave for
+// the disk, and ext4 does that at once, waiting, when the file is renamed
+// over another.
+void reserveSize(Handle handle, std::int64_t size) {
+#ifdef __linux__
+    if (size > 0) static_cast<void>(fallocate(handle, 0, 0, static_cast<off_t>(size)));
+#else
+    static_cast<void>(handle);
+    static_cast<void>(size);
+#endif
+}
+
+void releaseMapped(const std::uint8_t* view, std::int64_t offset, std::int64_t count) {
+    madvise(const_cast<std::uint8_t*>(view) + offset, static_cast<std::size_t>(count), MADV_DONTNEED);
+}
+
+void unmap(const std::uint8_t* view, std::int64_t size) {
+    munmap(const_cast<std::uint8_t*>(view), static_cast<std::size_t>(size));
 }
 
 #endif

@@ -4,9 +4,10 @@
 // neither this nor the filesystem library.
 #include "record/byteFile.h"
 
+#include "record/osFile.h"
+
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -21,11 +22,13 @@ namespace {
 
 Status writeInto(const std::filesystem::path& file, const std::string& shownPath,
                  std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return failure("cannot create " + shownPath);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return failure("cannot write " + shownPath);
+    const osFile::Handle out = osFile::createForWriting(file.u8string());
+    if (out == osFile::invalidHandle) return failure("cannot create " + shownPath);
+    // Placed at once, the bytes need no placing when the file replaces
+    // another (see reserveSize).
+    osFile::reserveSize(out, static_cast<std::int64_t>(bytes.size()));
+    const bool written = osFile::writeAll(out, bytes.data(), bytes.size());
+    if (!osFile::close(out) || !written) return failure("cannot write " + shownPath);
     return success();
 }
 
