@@ -63,8 +63,8 @@ struct Signal0 {
 // moves with the beat.
 bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t first,
                              std::int64_t end, const SampleRange& windowOfSample0) {
-    return record::isBeat(annotation.code) && annotation.sample >= first && annotation.sample < end &&
-           annotation.sample + windowOfSample0.last >= 0;
+    return record::isBeat(annotation.code) && annotation.sample >= first &&
+           annotation.sample < end && annotation.sample + windowOfSample0.last >= 0;
 }
 
 // The beats handed to take; sized hears the annotation file's size first
@@ -76,7 +76,8 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
 
 }  // namespace
 
-Result<std::string> makeBeatFile(const BeatSource& source, const std::vector<std::string>& searchFolders) {
+Result<std::string> makeBeatFile(const BeatSource& source,
+                                 const std::vector<std::string>& searchFolders) {
     Result<BeatFileOutput> output = makeBeatFileWithWarnings(source, searchFolders);
     if (!output) return failureOf(output);
     return success(std::move(output->text));
@@ -101,7 +102,8 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
 Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
                                                  const std::vector<std::string>& searchFolders,
                                                  const BeatSink& take) {
-    return listBeatsWith(source, searchFolders, [](std::int64_t) {}, take);
+    return listBeatsWith(
+        source, searchFolders, [](std::int64_t) {}, take);
 }
 
 namespace {
@@ -110,10 +112,12 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
                                                const std::function<void(std::int64_t)>& sized,
                                                const BeatSink& take) {
-    const Result<record::OpenedRecord> opened = record::openRecord(source.recordName, searchFolders);
+    const Result<record::OpenedRecord> opened =
+        record::openRecord(source.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     if (opened->header.signals.empty())
-        return failure(opened->headerPath + ": record " + opened->header.recordName + " has no signals");
+        return failure(opened->headerPath + ": record " + opened->header.recordName +
+                       " has no signals");
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
     Result<record::AnnotationReader> annotations =
@@ -138,7 +142,8 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     const auto nextAnnotation = [&]() -> Result<const record::PlacedAnnotation*> {
         Result<const record::PlacedAnnotation*> next = recordAnnotations.advance();
         if (next && *next &&
-            measurableBeatInStretch((**next).annotation, stretch->first, stretch->end, windowOfSample0))
+            measurableBeatInStretch((**next).annotation, stretch->first, stretch->end,
+                                    windowOfSample0))
             ++asked;
         return next;
     };
@@ -154,7 +159,9 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     const Status done =
         sequential ? forEachMeasuredBeat(
                          nextAnnotation, request,
-                         [&sequential](std::int64_t beatSample) { return sequential->measure(beatSample); },
+                         [&sequential](std::int64_t beatSample) {
+                             return sequential->measure(beatSample);
+                         },
                          listedBeat)
                    : forEachBeat(
                          nextAnnotation, request,
@@ -170,7 +177,8 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
         warnings.push_back(
             std::to_string(leftOut) + " of " + std::to_string(asked) +
             " beats are left out: signal 0 has no valid sample before them; is " +
-            recordAnnotations.sourceName() + " the annotation file of another record, or is the signal missing there?");
+            recordAnnotations.sourceName() +
+            " the annotation file of another record, or is the signal missing there?");
     return success(std::move(warnings));
 }
 

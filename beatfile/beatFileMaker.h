@@ -35,15 +35,14 @@ struct BeatFileOutput {
 // annotation file are looked up in searchFolders (see
 // record/recordSearch.h). A beat past the record's end, or a stretch that is
 // empty once the record resolves its times, fails.
-common::Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
-                                                        const std::vector<std::string>& searchFolders);
+common::Result<BeatFileOutput> makeBeatFileWithWarnings(
+    const BeatSource& source, const std::vector<std::string>& searchFolders);
 
 // The same beat records handed to take one at a time, none kept: the
 // warnings. makeBeatFileWithWarnings' text is the records formatted in turn
 // (appendBeatRecord).
-common::Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
-                                                         const std::vector<std::string>& searchFolders,
-                                                         const BeatSink& take);
+common::Result<std::vector<std::string>> listBeatRecords(
+    const BeatSource& source, const std::vector<std::string>& searchFolders, const BeatSink& take);
 
 // makeBeatFile's text alone.
 common::Result<std::string> makeBeatFile(const BeatSource& source,

@@ -10,17 +10,19 @@ common::Result<std::vector<BeatRecord>> makeBeatList(const AnnotationSource& nex
                                                      const BeatListRequest& request,
                                                      const Signal0Reader& readSignal0) {
     std::vector<BeatRecord> beats;
-    const common::Status done = forEachBeat(nextAnnotation, request, readSignal0,
-                                            [&beats](const BeatRecord& beat) { beats.push_back(beat); });
+    const common::Status done =
+        forEachBeat(nextAnnotation, request, readSignal0,
+                    [&beats](const BeatRecord& beat) { beats.push_back(beat); });
     if (!done) return common::failure(done.error);
     return common::success(std::move(beats));
 }
 
 common::Status forEachBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
                            const Signal0Reader& readSignal0, const BeatSink& onBeat) {
-    SignalExcerpt signal;        // each beat's, in the same room
+    SignalExcerpt signal;         // each beat's, in the same room
     std::vector<double> isoline;  // the valid samples of each beat's isoline window
-    const auto measure = [&](std::int64_t beatSample) -> common::Result<std::optional<BeatMeasurement>> {
+    const auto measure =
+        [&](std::int64_t beatSample) -> common::Result<std::optional<BeatMeasurement>> {
         // The window and the beat itself, cut to the record's start.
         const SampleRange window = isolineWindow(beatSample, request.samplesPerSecond);
         const std::int64_t first = std::clamp<std::int64_t>(window.first, 0, beatSample);
@@ -29,14 +31,16 @@ common::Status forEachBeat(const AnnotationSource& nextAnnotation, const BeatLis
         const std::optional<double> isolineMillivolts =
             measureIsoline(signal, beatSample, request.samplesPerSecond, isoline);
         if (!isolineMillivolts) return common::success(std::optional<BeatMeasurement>());
-        return common::success(std::optional<BeatMeasurement>(BeatMeasurement{
-            *isolineMillivolts, rAmplitudeMillivolts(signal, beatSample, *isolineMillivolts)}));
+        return common::success(std::optional<BeatMeasurement>(
+            BeatMeasurement{*isolineMillivolts,
+                            rAmplitudeMillivolts(signal, beatSample, *isolineMillivolts)}));
     };
     return forEachMeasuredBeat(nextAnnotation, request, measure, onBeat);
 }
 
-common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
-                                   const BeatMeter& measure, const BeatSink& onBeat) {
+common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation,
+                                   const BeatListRequest& request, const BeatMeter& measure,
+                                   const BeatSink& onBeat) {
     std::int64_t beatNumber = 0;
     std::optional<std::int64_t> previousBeatSample;
     for (;;) {
@@ -46,19 +50,22 @@ common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation, const
         const record::Annotation& annotation = (*next)->annotation;
         if (!record::isBeat(annotation.code)) continue;
         if (previousBeatSample && annotation.sample < *previousBeatSample)
-            return common::failure(request.annotationName + ": byte " +
-                                   std::to_string((*next)->byteOffset) + ": beat at sample " +
-                                   std::to_string(annotation.sample) + " before the beat at sample " +
-                                   std::to_string(*previousBeatSample) + ": beats out of time order");
+            return common::failure(
+                request.annotationName + ": byte " + std::to_string((*next)->byteOffset) +
+                ": beat at sample " + std::to_string(annotation.sample) +
+                " before the beat at sample " + std::to_string(*previousBeatSample) +
+                ": beats out of time order");
         if (annotation.sample >= request.recordLength)
-            return common::failure(request.annotationName + ": beat at sample " +
-                                   std::to_string(annotation.sample) + " lies past the record's end (" +
-                                   std::to_string(request.recordLength) +
-                                   " samples); is it the annotation file of another record?");
+            return common::failure(
+                request.annotationName + ": beat at sample " + std::to_string(annotation.sample) +
+                " lies past the record's end (" + std::to_string(request.recordLength) +
+                " samples); is it the annotation file of another record?");
         ++beatNumber;
-        const std::int64_t rrSamples = previousBeatSample ? annotation.sample - *previousBeatSample : 0;
+        const std::int64_t rrSamples =
+            previousBeatSample ? annotation.sample - *previousBeatSample : 0;
         previousBeatSample = annotation.sample;
-        if (annotation.sample < request.firstSample || annotation.sample >= request.endSample) continue;
+        if (annotation.sample < request.firstSample || annotation.sample >= request.endSample)
+            continue;
 
         const common::Result<std::optional<BeatMeasurement>> measured = measure(annotation.sample);
         if (!measured) return common::failure(measured.error);
@@ -76,13 +83,14 @@ common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation, const
     return common::success();
 }
 
-common::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
-                                                     const BeatListRequest& request,
-                                                     const Signal0Reader& readSignal0) {
+common::Result<std::vector<BeatRecord>> makeBeatList(
+    const std::vector<record::Annotation>& annotations, const BeatListRequest& request,
+    const Signal0Reader& readSignal0) {
     const common::Result<std::string> bytes =
         record::encodeAnnotations(annotations, request.annotationName);
     if (!bytes) return common::failure(bytes.error);
-    record::AnnotationReader reader = record::AnnotationReader::fromBytes(*bytes, request.annotationName);
+    record::AnnotationReader reader =
+        record::AnnotationReader::fromBytes(*bytes, request.annotationName);
     const auto next = [&reader]() -> common::Result<const record::PlacedAnnotation*> {
         const common::Result<record::PlacedAnnotation*> annotation = reader.advance();
         if (!annotation) return common::failure(annotation.error);

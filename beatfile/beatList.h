@@ -68,13 +68,14 @@ using BeatMeter =
 
 // forEachBeat with the measuring handed to measure: a reader that decodes
 // signal 0 its own way measures the same beats.
-common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation, const BeatListRequest& request,
-                                   const BeatMeter& measure, const BeatSink& onBeat);
+common::Status forEachMeasuredBeat(const AnnotationSource& nextAnnotation,
+                                   const BeatListRequest& request, const BeatMeter& measure,
+                                   const BeatSink& onBeat);
 
 // The same for annotations held in memory, read as the file that
 // encodeAnnotations writes for them (byte offsets are those of that file).
-common::Result<std::vector<BeatRecord>> makeBeatList(const std::vector<record::Annotation>& annotations,
-                                                     const BeatListRequest& request,
-                                                     const Signal0Reader& readSignal0);
+common::Result<std::vector<BeatRecord>> makeBeatList(
+    const std::vector<record::Annotation>& annotations, const BeatListRequest& request,
+    const Signal0Reader& readSignal0);
 
 }  // namespace beatfile

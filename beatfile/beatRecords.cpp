@@ -133,13 +133,15 @@ std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t b
     const std::int64_t first = std::max(window.first, signal.firstSample);
     const std::int64_t last = std::min(window.last, signal.firstSample + held - 1);
     for (std::int64_t sample = first; sample <= last; ++sample) {
-        const std::optional<double>& value = signal.millivolts[static_cast<std::size_t>(sample - signal.firstSample)];
+        const std::optional<double>& value =
+            signal.millivolts[static_cast<std::size_t>(sample - signal.firstSample)];
         if (value && !std::isnan(*value)) values.push_back(*value);
     }
     return medianInPlace(values);
 }
 
-double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample, double isolineMillivolts) {
+double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample,
+                            double isolineMillivolts) {
     const std::optional<double> atBeat = signal.at(beatSample);
     return atBeat ? *atBeat - isolineMillivolts : 0.0;
 }

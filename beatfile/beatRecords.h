@@ -70,6 +70,7 @@ std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t b
 
 // The signal at the beat above the isoline; 0 when the beat's sample is
 // invalid or outside the excerpt.
-double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample, double isolineMillivolts);
+double rAmplitudeMillivolts(const SignalExcerpt& signal, std::int64_t beatSample,
+                            double isolineMillivolts);
 
 }  // namespace beatfile

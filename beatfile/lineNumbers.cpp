@@ -23,7 +23,7 @@ constexpr std::uint64_t decimalScaleInteger = 1000000;
 // A product whose fraction lies more than 2^-10 from one half rounds, exact
 // or not, to the same integer: the one nearest the product.
 constexpr double largestQuickScaled = 1099511627776.0;  // 2^40
-constexpr double clearOfHalf = 1.0 / 1024;               // 2^-10
+constexpr double clearOfHalf = 1.0 / 1024;              // 2^-10
 
 // "00" "01" ... "99": two digits a step.
 constexpr char digitPairs[] =
@@ -57,7 +57,9 @@ int digitCount(std::uint32_t n) {
     return 10;
 }
 
-void writePair(char* at, std::uint32_t pair) { std::memcpy(at, digitPairs + static_cast<std::size_t>(pair) * 2, 2); }
+void writePair(char* at, std::uint32_t pair) {
+    std::memcpy(at, digitPairs + static_cast<std::size_t>(pair) * 2, 2);
+}
 
 char* writeUnsigned(char* out, std::uint64_t n) {
     if (n > UINT32_MAX) {

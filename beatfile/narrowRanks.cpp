@@ -33,8 +33,8 @@ int lanesAtOrBelow(std::uint64_t sums, std::uint64_t rank) {
 
 }  // namespace
 
-std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t count, std::size_t lowRank,
-                                               std::size_t highRank) {
+std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t count,
+                                               std::size_t lowRank, std::size_t highRank) {
     if (count == 0 || count > narrowRanksMostValues) return std::nullopt;
     int smallest = values[0];
     int largest = values[0];
@@ -42,13 +42,15 @@ std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t co
         smallest = std::min(smallest, values[i]);
         largest = std::max(largest, values[i]);
     }
-    if (static_cast<std::int64_t>(largest) - smallest > narrowRanksWidestSpread) return std::nullopt;
+    if (static_cast<std::int64_t>(largest) - smallest > narrowRanksWidestSpread)
+        return std::nullopt;
     if (count <= mostValuesInNibbles) {
         // Half the work a value: one lane of one word. No running sum passes
         // the count, so none carries into the next lane.
         std::uint64_t counts = 0;  // counts of smallest + 0..15
         for (std::size_t i = 0; i < count; ++i)
-            counts += std::uint64_t{1} << (bitsPerNibble * static_cast<unsigned>(values[i] - smallest));
+            counts += std::uint64_t{1}
+                      << (bitsPerNibble * static_cast<unsigned>(values[i] - smallest));
         const std::uint64_t sums = counts * everyNibble;
         // The even lanes and the odd ones, each spread into byte lanes.
         const std::uint64_t evenSums = sums & lowNibbles;

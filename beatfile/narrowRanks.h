@@ -20,7 +20,7 @@ inline constexpr int narrowRanksWidestSpread = 15;  // largest minus smallest
 // values[highRank] would be once sorted. Empty when count is 0 or above
 // narrowRanksMostValues, or the values spread wider than
 // narrowRanksWidestSpread (then sort them).
-std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t count, std::size_t lowRank,
-                                               std::size_t highRank);
+std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t count,
+                                               std::size_t lowRank, std::size_t highRank);
 
 }  // namespace beatfile

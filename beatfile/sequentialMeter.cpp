@@ -18,7 +18,8 @@ constexpr int signal0 = 0;
 
 }  // namespace
 
-SequentialBeatMeter::SequentialBeatMeter(record::SequentialSignal signal, const record::SignalSpec& signal0Spec,
+SequentialBeatMeter::SequentialBeatMeter(record::SequentialSignal signal,
+                                         const record::SignalSpec& signal0Spec,
                                          double samplesPerSecond)
     : signal_(std::move(signal)),
       toMillivolts_(signal0Spec),
@@ -50,7 +51,8 @@ std::optional<double> SequentialBeatMeter::medianOfDigital(std::size_t count) {
     const std::size_t highMiddle = valid / 2;
     int low = 0;
     int high = 0;
-    if (const std::optional<std::pair<int, int>> middle = narrowRanks(v, valid, lowMiddle, highMiddle)) {
+    if (const std::optional<std::pair<int, int>> middle =
+            narrowRanks(v, valid, lowMiddle, highMiddle)) {
         std::tie(low, high) = *middle;
     } else {
         // A window of a dozen or so samples (at the usual frequencies) sorts
@@ -76,7 +78,8 @@ std::optional<double> SequentialBeatMeter::medianOfDigital(std::size_t count) {
     return (toMillivolts_(low) + toMillivolts_(high)) / 2;
 }
 
-common::Result<std::optional<BeatMeasurement>> SequentialBeatMeter::measure(std::int64_t beatSample) {
+common::Result<std::optional<BeatMeasurement>> SequentialBeatMeter::measure(
+    std::int64_t beatSample) {
     // The window's samples that lie in the record and not after the beat:
     // what measureIsoline takes from the excerpt that the general way reads.
     const std::int64_t first = std::max<std::int64_t>(beatSample + windowOfSample0_.first, 0);

@@ -25,8 +25,8 @@ public:
     common::Result<std::optional<BeatMeasurement>> measure(std::int64_t beatSample);
 
 private:
-    friend std::optional<SequentialBeatMeter> openSequentialBeatMeter(const record::SignalReader& reader,
-                                                                      double samplesPerSecond);
+    friend std::optional<SequentialBeatMeter> openSequentialBeatMeter(
+        const record::SignalReader& reader, double samplesPerSecond);
     SequentialBeatMeter(record::SequentialSignal signal, const record::SignalSpec& signal0,
                         double samplesPerSecond);
 

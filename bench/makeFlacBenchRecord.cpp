@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     unsigned noise = 12345;
     for (std::size_t i = 0; i < frames; ++i) {
         const int inBeat = static_cast<int>(i % 200);
-        samples[0][i] = (inBeat < 10 ? 60 * inBeat : 0) + static_cast<int>(20 * std::sin(i / 300.0));
+        samples[0][i] =
+            (inBeat < 10 ? 60 * inBeat : 0) + static_cast<int>(20 * std::sin(i / 300.0));
         samples[1][i] = static_cast<int>(800 * std::sin(i / 40.0));
         noise = noise * 1103515245u + 12345u;
         samples[2][i] = static_cast<int>((noise >> 16) % 200) - 100;

@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
         }
         const double seconds = static_cast<double>(i) / 360.0;
         const double* v = &values[static_cast<std::size_t>(i) * 2];
-        const int n = signals == 2
-                          ? std::snprintf(&out[used], out.size() - used, "%15.3f\t%7.3f\t%7.3f\n", seconds, v[0], v[1])
-                          : std::snprintf(&out[used], out.size() - used, "%15.3f\t%7.3f\n", seconds, v[0]);
+        const int n = signals == 2 ? std::snprintf(&out[used], out.size() - used,
+                                                   "%15.3f\t%7.3f\t%7.3f\n", seconds, v[0], v[1])
+                                   : std::snprintf(&out[used], out.size() - used, "%15.3f\t%7.3f\n",
+                                                   seconds, v[0]);
         if (n > 0) used += static_cast<std::size_t>(n);
     }
     std::fwrite(out.data(), 1, used, stdout);

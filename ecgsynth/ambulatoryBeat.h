@@ -32,12 +32,12 @@ struct AmbulatoryBeat {
     std::int64_t jSample = 0;      // the first sample after it: the J point
     std::int64_t annotationSample = 0;
     bool ectopic = false;
-    double prSeconds = 0.16;  // P onset to QRS onset
+    double prSeconds = 0.16;     // P onset to QRS onset
     double tStartSeconds = 0.2;  // from the onset; the ST segment runs from J to here
     double tPeakSeconds = 0.3;
     double tEndSeconds = 0.4;
-    double sScale = 1.0;          // this beat's S depth against the lead's
-    double amplitudeScale = 1.0;  // breathing moves the heart a little
+    double sScale = 1.0;                // this beat's S depth against the lead's
+    double amplitudeScale = 1.0;        // breathing moves the heart a little
     double stChangeMv[2] = {0.0, 0.0};  // the planted episodes' change, per signal
 };
 

@@ -13,7 +13,7 @@ namespace ecgsynth::ambulatory {
 
 struct PlantedEpisode {
     int signal = 0;
-    double extremeMv = 0.2;  // signed: negative for a depression
+    double extremeMv = 0.2;     // signed: negative for a depression
     double startSeconds = 0.0;  // the change begins to ramp in
     double rampInSeconds = 30.0;
     double plateauSeconds = 30.0;

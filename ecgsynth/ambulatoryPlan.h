@@ -33,8 +33,8 @@ struct MuscleBurst {
 struct Baseline {
     double breathingMv[signalCount] = {0.0, 0.0};  // signed, the largest swing
     double breathsPerSecond = 0.25;
-    SmoothCurve breathingRate;       // changes the rate a little
-    SmoothCurve breathingDepth;      // and the depth
+    SmoothCurve breathingRate;   // changes the rate a little
+    SmoothCurve breathingDepth;  // and the depth
     double driftMv[signalCount] = {0.0, 0.0};
     SmoothCurve drift[signalCount];
 };

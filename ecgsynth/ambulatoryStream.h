@@ -18,7 +18,7 @@ struct AmbulatoryStream {
     std::mt19937_64 noise[signalCount];
     std::mt19937_64 muscle;
     double lastWhite[signalCount] = {0.0, 0.0};  // the noise is the mean of two draws
-    double breathingPhase = 0.0;  // in breaths
+    double breathingPhase = 0.0;                 // in breaths
     double motionMv[signalCount] = {0.0, 0.0};
     std::size_t firstBeat = 0;  // beats before it are over
     std::size_t nextMotionStep = 0;
@@ -28,11 +28,11 @@ struct AmbulatoryStream {
 
 struct AmbulatoryBlock {
     std::int64_t firstSample = 0;
-    std::vector<double> cleanMv[signalCount];   // without noise
+    std::vector<double> cleanMv[signalCount];  // without noise
     // The beats' waves alone: the clean signal without wander, drift and
     // motion steps, which are no part of the heart's ST deviation.
     std::vector<double> wavesMv[signalCount];
-    std::vector<std::vector<int>> adc;          // [signal][sample], as written
+    std::vector<std::vector<int>> adc;  // [signal][sample], as written
 };
 
 AmbulatoryStream startStream(const SynthOptions& options, const Parts& parts = Parts{});

@@ -10,12 +10,12 @@
 namespace ecgsynth {
 
 struct Beat {
-    std::int64_t number = 1;         // from 1
-    std::int64_t rSample = 0;        // the R peak
-    std::int64_t rrSamples = 0;      // from the previous R peak; 0 for the first beat
-    double shapeRrSeconds = 0.0;     // the RR interval the wave timings follow
-    double stMv = 0.0;               // planted ST deviation in signal 0
-    double amplitudeScale = 1.0;     // breathing changes the wave amplitudes a little
+    std::int64_t number = 1;      // from 1
+    std::int64_t rSample = 0;     // the R peak
+    std::int64_t rrSamples = 0;   // from the previous R peak; 0 for the first beat
+    double shapeRrSeconds = 0.0;  // the RR interval the wave timings follow
+    double stMv = 0.0;            // planted ST deviation in signal 0
+    double amplitudeScale = 1.0;  // breathing changes the wave amplitudes a little
 };
 
 inline constexpr double firstBeatSeconds = 0.35;

@@ -37,8 +37,9 @@ std::string commandComment(const SynthOptions& options) {
 beatfile::SignalExcerpt writtenSignal0(const record::RecordHeader& header, std::int64_t firstSample,
                                        const std::vector<int>& samples, std::int64_t beatSample) {
     beatfile::SignalExcerpt excerpt;
-    excerpt.firstSample = std::max<std::int64_t>(
-        firstSample, beatfile::isolineWindow(beatSample, header.samplingFrequency).first);
+    excerpt.firstSample =
+        std::max<std::int64_t>(firstSample,
+                               beatfile::isolineWindow(beatSample, header.samplingFrequency).first);
     for (std::int64_t sample = excerpt.firstSample; sample <= beatSample; ++sample) {
         excerpt.millivolts.emplace_back(
             record::toPhysical(header.signals.front(),

@@ -4,10 +4,10 @@
 namespace ecgsynth {
 namespace {
 
-constexpr int uniformBits = 53;                           // a double's significand
+constexpr int uniformBits = 53;  // a double's significand
 constexpr int discardedBits = 64 - uniformBits;
 constexpr double uniformScale = 1.0 / 9007199254740992.0;  // 2^-53
-constexpr int normalTerms = 12;                           // variance of each uniform is 1/12
+constexpr int normalTerms = 12;                            // variance of each uniform is 1/12
 constexpr double normalMean = normalTerms / 2.0;
 constexpr std::uint64_t lowWordMask = 0xFFFFFFFFu;
 

@@ -51,8 +51,7 @@ std::error_code renameFile(const fs::path& from, const fs::path& to) {
     return error;
 }
 
-common::Status recoverCutShortReplacement(const fs::path& folder,
-                                          const std::string& recordName,
+common::Status recoverCutShortReplacement(const fs::path& folder, const std::string& recordName,
                                           const RenameStep& rename) {
     const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
     std::error_code error;
@@ -98,8 +97,7 @@ common::Status makeScratchFolder(const fs::path& scratch) {
 
 common::Status placeRecordFiles(const fs::path& folder, const fs::path& scratch,
                                 const std::string& recordName,
-                                const std::vector<std::string>& names,
-                                const RenameStep& rename) {
+                                const std::vector<std::string>& names, const RenameStep& rename) {
     const fs::path aside = folder / fs::u8path("." + recordName + asideSuffix);
     const auto fail = [&](const std::string& message, const std::vector<Move>& placed,
                           const std::vector<Move>& movedAside) {

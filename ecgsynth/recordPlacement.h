@@ -44,8 +44,7 @@ common::Status makeScratchFolder(const std::filesystem::path& scratch);
 // last) to folder/NAME, replacing the record recordName there as above, and
 // removes the scratch folder whatever happens.
 common::Status placeRecordFiles(const std::filesystem::path& folder,
-                                const std::filesystem::path& scratch,
-                                const std::string& recordName,
+                                const std::filesystem::path& scratch, const std::string& recordName,
                                 const std::vector<std::string>& names,
                                 const RenameStep& rename = renameFile);
 

@@ -27,7 +27,7 @@ struct SynthOptions {
     Profile profile = Profile::standard;
     std::string recordName = "100";
     std::int64_t lengthSamples = defaultLengthSamples;
-    double heartRateBpm = 75.0;   // the mean; the rate drifts slowly around it
+    double heartRateBpm = 75.0;  // the mean; the rate drifts slowly around it
     std::uint64_t seed = 1;
     double noiseMv = defaultNoiseMv;    // standard deviation of the added noise
     double wanderMv = defaultWanderMv;  // largest excursion of the baseline

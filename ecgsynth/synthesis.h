@@ -54,9 +54,9 @@ int toAdc(double mv);
 struct DefaultStream {
     SynthOptions options;
     std::vector<Beat> beats;
-    std::vector<SmoothCurve> wander;        // one per signal
-    std::vector<std::mt19937_64> noise;     // one per signal
-    std::vector<std::size_t> firstBeat;     // per signal: beats before it are over
+    std::vector<SmoothCurve> wander;     // one per signal
+    std::vector<std::mt19937_64> noise;  // one per signal
+    std::vector<std::size_t> firstBeat;  // per signal: beats before it are over
     std::int64_t nextSample = 0;
 };
 

@@ -23,7 +23,7 @@ inline constexpr LeadShape mliiShape{0.15, -0.12, 1.2, -0.3, 0.35, 1.0};
 inline constexpr LeadShape v5Shape{0.1, -0.08, 0.9, -0.4, 0.3, 0.8};
 
 // Times in seconds relative to the R peak.
-inline constexpr double qrsEndSeconds = 0.033;       // the last QRS wave and the ST rise are over
+inline constexpr double qrsEndSeconds = 0.033;  // the last QRS wave and the ST rise are over
 inline constexpr double prSegmentStartSeconds = -0.115;  // the P wave is over
 inline constexpr double prSegmentEndSeconds = -0.042;    // the Q wave begins
 

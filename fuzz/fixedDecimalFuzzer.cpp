@@ -24,12 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char actual[record::maxFixedTextSize];
     int n = std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, value);
     char* end = record::writeFixed(actual, value, width, decimals);
-    if (n != end - actual || std::memcmp(expected, actual, static_cast<std::size_t>(n)) != 0) std::abort();
+    if (n != end - actual || std::memcmp(expected, actual, static_cast<std::size_t>(n)) != 0)
+        std::abort();
 
     std::int64_t integer = 0;
     std::memcpy(&integer, &bits, sizeof integer);
     n = std::snprintf(expected, sizeof expected, "%*lld", width, static_cast<long long>(integer));
     end = record::writeInteger(actual, integer, width);
-    if (n != end - actual || std::memcmp(expected, actual, static_cast<std::size_t>(n)) != 0) std::abort();
+    if (n != end - actual || std::memcmp(expected, actual, static_cast<std::size_t>(n)) != 0)
+        std::abort();
     return 0;
 }

@@ -18,27 +18,27 @@ inline constexpr double millimetresPerMillivolt = 10;
 inline constexpr double reportBoundMillimetres = 4;
 
 struct BeatMeasurement {
-    double beatSample = 0;         // sample number at 360 samples per second
+    double beatSample = 0;  // sample number at 360 samples per second
     double isolineMillivolts = 0;
-    double jMillivolts = 0;        // not-a-number when the probe found no sample value
+    double jMillivolts = 0;  // not-a-number when the probe found no sample value
     double stMillivolts = 0;
 };
 
 enum class BeatVerdict {
-    none,            // within the thresholds
-    elevation,       // above isoline + uniesienie, below the 4 mm bound: reported
-    depression,      // below isoline - obnizenie: reported
-    notBelowBound,   // beyond a threshold but at or above 4 mm (elevations only): not reported
-    unmeasured,      // J or ST has no sample value: not reported
+    none,           // within the thresholds
+    elevation,      // above isoline + uniesienie, below the 4 mm bound: reported
+    depression,     // below isoline - obnizenie: reported
+    notBelowBound,  // beyond a threshold but at or above 4 mm (elevations only): not reported
+    unmeasured,     // J or ST has no sample value: not reported
 };
 
 struct BeatDecision {
     BeatVerdict verdict = BeatVerdict::none;
-    double meanMillivolts = 0;     // (J + ST) / 2
+    double meanMillivolts = 0;  // (J + ST) / 2
     // e = (M - isoline) * 10 for an elevation, d = (isoline - M) * (-10) for a
     // depression; not-a-number when neither test passed.
     double deviationMillimetres = 0;
-    double jPositionSeconds = 0;   // where the report says J was measured
+    double jPositionSeconds = 0;  // where the report says J was measured
     double stPositionSeconds = 0;
 };
 

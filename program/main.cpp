@@ -133,7 +133,8 @@ BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& c
             common::reportLine(toolName, stana::unmeasuredMessage(beat));
         }
         // Without a sampler no later probe can succeed either.
-        if (failure.cause == stana::SharedCause::samplerNotFound) return BeatOutcome::samplerNotFound;
+        if (failure.cause == stana::SharedCause::samplerNotFound)
+            return BeatOutcome::samplerNotFound;
         return BeatOutcome::unmeasured;
     }
     stana::writeReport(std::cout, stana::reportLines(beat, decision));
@@ -213,11 +214,11 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = handleArguments(argc, argv)) return *status;
 
     if (stana::platform::lockFolder(folderLockName) == stana::platform::LockOutcome::heldElsewhere)
-        return common::reportFailure(
-            toolName,
-            std::string("w tym katalogu dziala juz inny stana (blokada ") + folderLockName +
-                "); jeden katalog bada jeden rekord naraz",
-            common::inputUnavailableStatus);
+        return common::reportFailure(toolName,
+                                     std::string("w tym katalogu dziala juz inny stana (blokada ") +
+                                         folderLockName +
+                                         "); jeden katalog bada jeden rekord naraz",
+                                     common::inputUnavailableStatus);
 
     // From the dialogue on, a failure's line comes before the check of the report.
     const auto endWith = [](const std::string& message, int status) {

@@ -70,8 +70,8 @@ std::string exactCommandLineNumber(double value) {
     const int fewest =
         point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
     for (int decimals = fewest; decimals < mostDecimals; ++decimals) {
-        const std::to_chars_result fixed = std::to_chars(
-            buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        const std::to_chars_result fixed = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                         std::chars_format::fixed, decimals);
         if (fixed.ec != std::errc()) break;
         double readBack = 0;
         const std::from_chars_result read = std::from_chars(buffer, fixed.ptr, readBack);

@@ -64,7 +64,9 @@ constexpr int commandNotFoundStatus = 127;  // the shell's status for a program 
 constexpr int shellSignalStatusBase = 128;  // a shell reports a child ended by signal N as 128 + N
 constexpr int lowestFreeDescriptor = 3;     // above standard input, output and error
 
-bool isInterruptSignal(int signalNumber) { return signalNumber == SIGINT || signalNumber == SIGQUIT; }
+bool isInterruptSignal(int signalNumber) {
+    return signalNumber == SIGINT || signalNumber == SIGQUIT;
+}
 
 // Keeps the lock's descriptor off 0, 1 and 2 when one of them was closed, so that
 // nothing written to the standard streams lands in the lock file.

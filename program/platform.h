@@ -28,9 +28,10 @@ CommandResult runCommandLine(const std::string& commandLine);
 bool removeFileIfPresent(const char* name);
 
 enum class LockOutcome {
-    acquired,     // held until the process ends, however it ends
+    acquired,       // held until the process ends, however it ends
     heldElsewhere,  // another process holds it
-    unavailable,  // no lock can be taken here (the folder is read-only, no locks on this file system)
+    unavailable,    // no lock can be taken here (the folder is read-only, no locks on this file
+                    // system)
 };
 
 // Takes the exclusive lock on the file of that name in the current folder,

@@ -38,13 +38,14 @@ SamplerWindow samplerWindow(PointKind kind, double beatSample, double heartRate)
         return {"0:" + exactCommandLineNumber(exact.fromSeconds),
                 "0:" + exactCommandLineNumber(exact.toSeconds)};
     const ProbeWindow window = probeWindow(kind, beatSample, heartRate);
-    return {"0:" + commandLineNumber(window.fromSeconds), "0:" + commandLineNumber(window.toSeconds)};
+    return {"0:" + commandLineNumber(window.fromSeconds),
+            "0:" + commandLineNumber(window.toSeconds)};
 }
 
 std::string samplerCommandLine(PointKind kind, double beatSample, double heartRate) {
     const SamplerWindow window = samplerWindow(kind, beatSample, heartRate);
-    return std::string("rdsamp -p -s 0 -r 100 ") + "-f " + window.fromTime + " -t " + window.toTime +
-           " >" + answerFileName;
+    return std::string("rdsamp -p -s 0 -r 100 ") + "-f " + window.fromTime + " -t " +
+           window.toTime + " >" + answerFileName;
 }
 
 ProbeResult getValJ(double beatSample, STAnaConfig config) {

@@ -15,18 +15,16 @@ constexpr double windowLeadSeconds = 0.001;   // the window opens 1 ms before th
 constexpr double windowTrailSeconds = 0.002;  // and closes 2 ms after it
 
 struct PointTiming {
-    double slopeFactor;              // k in the stretched distance
-    double fixedWindowFromSeconds;   // after the beat, heart rate 0
+    double slopeFactor;             // k in the stretched distance
+    double fixedWindowFromSeconds;  // after the beat, heart rate 0
     double fixedWindowToSeconds;
-    double fixedPositionSeconds;     // printed distance after the beat, heart rate 0
+    double fixedPositionSeconds;  // printed distance after the beat, heart rate 0
 };
 
 PointTiming timingOf(PointKind kind) {
     switch (kind) {
-        case PointKind::J:
-            return {0.948, 0.044, 0.047, 0.045};
-        case PointKind::ST:
-            break;
+        case PointKind::J: return {0.948, 0.044, 0.047, 0.045};
+        case PointKind::ST: break;
     }
     return {2.21, 0.059, 0.062, 0.06};
 }

@@ -61,8 +61,9 @@ Status dumpSamples(const Options& options, const std::vector<std::string>& searc
     if (!record) return failure(record.error);
     const Result<std::vector<int>> signals = selectSignals(*record, options);
     if (!signals) return failure(signals.error);
-    Result<record::SignalReader> reader = record::SignalReader::open(
-        *record, options.highResolution ? record::Resolution::high : record::Resolution::low);
+    Result<record::SignalReader> reader =
+        record::SignalReader::open(*record, options.highResolution ? record::Resolution::high
+                                                                   : record::Resolution::low);
     if (!reader) return failure(reader.error);
     // Under -H a sample number counts samples of the fastest signal, and
     // times and seconds are on that scale.

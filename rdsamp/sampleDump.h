@@ -18,8 +18,7 @@ using OutputSink = std::function<bool(std::string_view)>;
 // Writes the lines that options ask for to sink. Every check (record, signals,
 // times, signal files) is made before the first line goes out, so that a
 // failure leaves the output empty.
-common::Status dumpSamples(const Options& options,
-                           const std::vector<std::string>& searchFolders,
+common::Status dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
                            const OutputSink& sink);
 
 }  // namespace rdsamp

@@ -17,7 +17,7 @@ constexpr const char* physicalInvalidMark = "-";
 constexpr int sampleNumberWidth = 15;  // %15lld
 constexpr int secondsWidth = 15;       // %15.3f
 constexpr int secondsDecimals = 3;
-constexpr int digitalWidth = 7;  // %7d
+constexpr int digitalWidth = 7;   // %7d
 constexpr int physicalWidth = 7;  // %7.3f
 constexpr int physicalDecimals = 3;
 constexpr int moreDigitsWidth = 15;  // %15.8f
@@ -31,7 +31,8 @@ char* writeValue(char* out, OutputUnits units, const record::SignalSpec& signal,
     const int width = units == OutputUnits::physical ? physicalWidth : moreDigitsWidth;
     if (invalid) return record::writeRightAligned(out, physicalInvalidMark, width);
     return record::writeFixed(out, record::toPhysical(signal, value), width,
-                              units == OutputUnits::physical ? physicalDecimals : moreDigitsDecimals);
+                              units == OutputUnits::physical ? physicalDecimals
+                                                             : moreDigitsDecimals);
 }
 
 }  // namespace
@@ -54,8 +55,8 @@ void appendSampleLines(std::string& out, OutputUnits units, const record::Record
         if (units == OutputUnits::digital)
             p = record::writeInteger(p, sample, sampleNumberWidth);
         else
-            p = record::writeFixed(p, static_cast<double>(sample) / header.samplingFrequency, secondsWidth,
-                                   secondsDecimals);
+            p = record::writeFixed(p, static_cast<double>(sample) / header.samplingFrequency,
+                                   secondsWidth, secondsDecimals);
         for (std::size_t k = 0; k < specs.size(); ++k)
             p = writeValue(p, units, *specs[k], window.samples[k][static_cast<std::size_t>(i)]);
         *p++ = '\n';

@@ -10,8 +10,8 @@
 
 namespace record {
 
-using common::Result;
 using common::failure;
+using common::Result;
 using common::success;
 
 
@@ -38,7 +38,9 @@ std::string checkEncodable(const Annotation& a) {
     if (a.code < 0 || a.code > annotationCode::maxType)
         return "code " + std::to_string(a.code) + " is not an annotation type";
     if (a.sample < 0) return "negative sample number " + std::to_string(a.sample);
-    const std::pair<const char*, int> fields[] = {{"num", a.num}, {"subtyp", a.subtyp}, {"chan", a.chan}};
+    const std::pair<const char*, int> fields[] = {{"num", a.num},
+                                                  {"subtyp", a.subtyp},
+                                                  {"chan", a.chan}};
     for (const auto& [name, value] : fields) {
         if (value < 0 || value > maxAnnotationStep)
             return std::string(name) + " " + std::to_string(value) + " outside 0.." +
@@ -92,7 +94,8 @@ Result<std::string> encodeAnnotations(const std::vector<Annotation>& annotations
     for (std::size_t i = 0; i < annotations.size(); ++i) {
         const Annotation& a = annotations[i];
         const std::string where = targetName + ": annotation " + std::to_string(i + 1) + ": ";
-        if (const std::string fault = checkEncodable(a); !fault.empty()) return failure(where + fault);
+        if (const std::string fault = checkEncodable(a); !fault.empty())
+            return failure(where + fault);
 
         // Type 0 with step 0 would read as the end word, so it always takes a
         // step of at least 1, reached through a SKIP when need be.
@@ -104,7 +107,8 @@ Result<std::string> encodeAnnotations(const std::vector<Annotation>& annotations
             const std::int64_t skipBy = delta - leastStep;
             if (skipBy < std::numeric_limits<std::int32_t>::min() ||
                 skipBy > std::numeric_limits<std::int32_t>::max())
-                return failure(where + "step of " + std::to_string(skipBy) + " samples does not fit a SKIP");
+                return failure(where + "step of " + std::to_string(skipBy) +
+                               " samples does not fit a SKIP");
             const auto raw = static_cast<std::uint32_t>(skipBy);  // two's complement, modulo 2^32
             appendCodeWord(bytes, annotationCode::skip, 0);
             appendWord(bytes, raw >> 16);
@@ -113,7 +117,8 @@ Result<std::string> encodeAnnotations(const std::vector<Annotation>& annotations
         appendCodeWord(bytes, a.code, static_cast<unsigned>(step));
         time = a.sample;
 
-        if (a.subtyp != 0) appendCodeWord(bytes, annotationCode::sub, static_cast<unsigned>(a.subtyp));
+        if (a.subtyp != 0)
+            appendCodeWord(bytes, annotationCode::sub, static_cast<unsigned>(a.subtyp));
         if (a.chan != carriedChan) {
             appendCodeWord(bytes, annotationCode::chn, static_cast<unsigned>(a.chan));
             carriedChan = a.chan;

@@ -5,8 +5,8 @@
 
 namespace record {
 
-using common::Result;
 using common::failure;
+using common::Result;
 using common::success;
 
 
@@ -18,7 +18,8 @@ Result<AnnotationReader> openAnnotationFile(const std::string& recordName,
     return AnnotationReader::open(*path);
 }
 
-Result<AnnotationFile> readAnnotationFile(const std::string& recordName, const std::string& annotator,
+Result<AnnotationFile> readAnnotationFile(const std::string& recordName,
+                                          const std::string& annotator,
                                           const std::vector<std::string>& searchFolders) {
     Result<AnnotationReader> reader = openAnnotationFile(recordName, annotator, searchFolders);
     if (!reader) return failure(reader.error);

@@ -9,8 +9,8 @@
 
 namespace record {
 
-using common::Result;
 using common::failure;
+using common::Result;
 using common::success;
 
 namespace {

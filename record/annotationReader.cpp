@@ -12,9 +12,9 @@
 namespace record {
 
 using common::Failure;
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 
@@ -37,7 +37,10 @@ const char* modifierName(int code) {
 
 AnnotationReader::AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName,
                                    std::int64_t byteSize)
-    : file_(std::move(file)), sourceName_(std::move(sourceName)), byteSize_(byteSize), buffer_(std::move(bytes)) {
+    : file_(std::move(file)),
+      sourceName_(std::move(sourceName)),
+      byteSize_(byteSize),
+      buffer_(std::move(bytes)) {
     fileEnded_ = file_.handle() == osFile::invalidHandle;
 }
 
@@ -49,8 +52,10 @@ Result<AnnotationReader> AnnotationReader::open(const std::string& path) {
     return success(AnnotationReader(OwnedFile(handle), std::string(), path, size > 0 ? size : 0));
 }
 
-AnnotationReader AnnotationReader::fromBytes(std::string_view bytes, const std::string& sourceName) {
-    return AnnotationReader(OwnedFile(), std::string(bytes), sourceName, static_cast<std::int64_t>(bytes.size()));
+AnnotationReader AnnotationReader::fromBytes(std::string_view bytes,
+                                             const std::string& sourceName) {
+    return AnnotationReader(OwnedFile(), std::string(bytes), sourceName,
+                            static_cast<std::int64_t>(bytes.size()));
 }
 
 bool AnnotationReader::have(std::size_t count) {
@@ -66,8 +71,9 @@ void AnnotationReader::refill() {
     position_ = 0;
     const std::size_t kept = buffer_.size();
     buffer_.resize(kept + chunkBytes);
-    const std::int64_t got = osFile::readAt(file_.handle(), bufferStart_ + static_cast<std::int64_t>(kept),
-                                            &buffer_[kept], chunkBytes);
+    const std::int64_t got =
+        osFile::readAt(file_.handle(), bufferStart_ + static_cast<std::int64_t>(kept),
+                       &buffer_[kept], chunkBytes);
     buffer_.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
     if (got < 0)
         readFailed_ = true;
@@ -120,7 +126,8 @@ Result<PlacedAnnotation*> AnnotationReader::advance() {
                 return cutShortOrUnreadable(wordOffset, "SKIP without its 32-bit step");
             // The high 16 bits first, each word little-endian, together a
             // two's-complement 32-bit number.
-            const std::uint32_t raw = static_cast<std::uint32_t>(wordAt(0)) << 16 | wordAt(wordBytes);
+            const std::uint32_t raw =
+                static_cast<std::uint32_t>(wordAt(0)) << 16 | wordAt(wordBytes);
             constexpr std::int64_t twoTo32 = std::int64_t{1} << 32;
             time_ += raw > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
                          ? static_cast<std::int64_t>(raw) - twoTo32
@@ -153,7 +160,8 @@ Result<PlacedAnnotation*> AnnotationReader::advance() {
             continue;
         }
         if (code >= firstReservedCode)
-            return failAt(wordOffset, "code " + std::to_string(code) + " is not an annotation type");
+            return failAt(wordOffset,
+                          "code " + std::to_string(code) + " is not an annotation type");
         time_ += step;
         if (time_ < 0)
             return failAt(wordOffset,
@@ -179,7 +187,6 @@ Result<std::optional<PlacedAnnotation>> AnnotationReader::next() {
     if (!*next) return success(std::optional<PlacedAnnotation>());
     return success(std::optional<PlacedAnnotation>(**next));
 }
-
 
 
 Result<std::vector<Annotation>> parseAnnotations(std::string_view bytes,

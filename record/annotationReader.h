@@ -15,7 +15,7 @@
 namespace record {
 
 struct PlacedAnnotation {
-    Annotation annotation;       // with the NUM, SUB, CHN and AUX words that follow it
+    Annotation annotation;        // with the NUM, SUB, CHN and AUX words that follow it
     std::int64_t byteOffset = 0;  // of the annotation's own word, for messages
 };
 
@@ -48,7 +48,8 @@ private:
     public:
         OwnedFile() = default;
         explicit OwnedFile(osFile::Handle handle) : handle_(handle) {}
-        OwnedFile(OwnedFile&& other) noexcept : handle_(std::exchange(other.handle_, osFile::invalidHandle)) {}
+        OwnedFile(OwnedFile&& other) noexcept
+            : handle_(std::exchange(other.handle_, osFile::invalidHandle)) {}
         OwnedFile& operator=(OwnedFile&& other) noexcept {
             std::swap(handle_, other.handle_);
             return *this;
@@ -64,7 +65,8 @@ private:
         osFile::Handle handle_ = osFile::invalidHandle;
     };
 
-    AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName, std::int64_t byteSize);
+    AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName,
+                     std::int64_t byteSize);
 
     // At least count unread bytes in the buffer, reading on as needed; false
     // when the file ends first (or cannot be read: readFailed_).
@@ -80,9 +82,9 @@ private:
     std::string sourceName_;
     std::int64_t byteSize_ = 0;
     std::string buffer_;
-    std::size_t position_ = 0;       // first unread byte of buffer_
-    std::int64_t bufferStart_ = 0;   // the file offset of buffer_[0]
-    bool fileEnded_ = false;         // every byte of the file is in buffer_ or decoded
+    std::size_t position_ = 0;      // first unread byte of buffer_
+    std::int64_t bufferStart_ = 0;  // the file offset of buffer_[0]
+    bool fileEnded_ = false;        // every byte of the file is in buffer_ or decoded
     bool readFailed_ = false;
 
     // An annotation is complete only when the next word that is not one of

@@ -9,9 +9,9 @@
 
 namespace record {
 
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 namespace {
@@ -26,7 +26,8 @@ constexpr std::size_t largestRefill = 256 * 1024;
 constexpr std::size_t wholeFileChunk = 65536;
 
 // What checkRegularFile and a failed open would say, from what the open found.
-Result<osFile::OpenedFile> regularFileOpened(const std::string& path, const osFile::OpenedFile& opened) {
+Result<osFile::OpenedFile> regularFileOpened(const std::string& path,
+                                             const osFile::OpenedFile& opened) {
     if (opened.handle != osFile::invalidHandle) return success(opened);
     if (opened.kind == osFile::PathKind::folder || opened.kind == osFile::PathKind::other)
         return failure(path + " is not a regular file");
@@ -39,8 +40,9 @@ FileState fileState(const std::string& path) {
     // A folder that happens to carry a record file's name is not that file:
     // the search goes on to the next folder.
     const osFile::PathKind kind = osFile::pathKind(path);
-    return kind == osFile::PathKind::missing || kind == osFile::PathKind::folder ? FileState::missing
-                                                                                 : FileState::present;
+    return kind == osFile::PathKind::missing || kind == osFile::PathKind::folder
+               ? FileState::missing
+               : FileState::present;
 }
 
 Status checkRegularFile(const std::string& path) {
@@ -71,8 +73,8 @@ Result<std::string> readWholeFile(const std::string& path, const osFile::OpenedF
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) bytes.resize(bytes.size() + wholeFileChunk);
-        const std::int64_t got = osFile::readAt(handle, static_cast<std::int64_t>(done), bytes.data() + done,
-                                                bytes.size() - done);
+        const std::int64_t got = osFile::readAt(handle, static_cast<std::int64_t>(done),
+                                                bytes.data() + done, bytes.size() - done);
         if (got < 0) {
             osFile::close(handle);
             return failure("cannot read " + path);
@@ -80,7 +82,8 @@ Result<std::string> readWholeFile(const std::string& path, const osFile::OpenedF
         if (got == 0) break;
         const bool shortRead = static_cast<std::size_t>(got) < bytes.size() - done;
         done += static_cast<std::size_t>(got);
-        if (static_cast<std::uint64_t>(done) > static_cast<std::uint64_t>(sizeLimit)) return tooLarge();
+        if (static_cast<std::uint64_t>(done) > static_cast<std::uint64_t>(sizeLimit))
+            return tooLarge();
         // A regular file read short exactly at the size it was opened with
         // has ended: no second call to be told so.
         if (shortRead && expected > 0 && done == static_cast<std::size_t>(expected)) break;
@@ -123,15 +126,16 @@ ByteFile::~ByteFile() {
 }
 
 Result<ByteFile> ByteFile::open(const std::string& path) {
-    const Result<osFile::OpenedFile> opened = regularFileOpened(path, osFile::openRegularForReading(path));
+    const Result<osFile::OpenedFile> opened =
+        regularFileOpened(path, osFile::openRegularForReading(path));
     if (!opened) return failure(opened.error);
     return success(ByteFile(path, opened->handle, opened->size));
 }
 
 Status ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     for (std::size_t done = 0; done < count;) {
-        const std::int64_t got =
-            osFile::readAt(handle_, offset + static_cast<std::int64_t>(done), dest + done, count - done);
+        const std::int64_t got = osFile::readAt(handle_, offset + static_cast<std::int64_t>(done),
+                                                dest + done, count - done);
         if (got <= 0) return failure("cannot read " + path_);
         done += static_cast<std::size_t>(got);
     }
@@ -140,7 +144,8 @@ Status ByteFile::readFromFile(std::int64_t offset, std::uint8_t* dest, std::size
 
 Status ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset < 0 || offset > size_ || static_cast<std::uint64_t>(size_ - offset) < count)
-        return failure(path_ + " ends before byte " + std::to_string(offset + static_cast<std::int64_t>(count)));
+        return failure(path_ + " ends before byte " +
+                       std::to_string(offset + static_cast<std::int64_t>(count)));
     const std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(bufferSize_);
     if (offset >= bufferStart_ && offset + static_cast<std::int64_t>(count) <= bufferEnd) {
         if (count > 0) std::memcpy(dest, buffer_.get() + (offset - bufferStart_), count);
@@ -155,7 +160,8 @@ Status ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t cou
                         offset <= bufferEnd + static_cast<std::int64_t>(nextRefill_);
     nextRefill_ = runsOn ? std::min(nextRefill_ * 2, largestRefill) : smallestRefill;
     const std::size_t refill = static_cast<std::size_t>(
-        std::min<std::int64_t>(size_ - offset, static_cast<std::int64_t>(std::max(nextRefill_, count))));
+        std::min<std::int64_t>(size_ - offset,
+                               static_cast<std::int64_t>(std::max(nextRefill_, count))));
     if (refill > bufferCapacity_) {
         buffer_.reset(new std::uint8_t[refill]);
         bufferCapacity_ = refill;

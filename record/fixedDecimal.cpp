@@ -110,7 +110,8 @@ char* writeFixed(char* out, double value, int width, int decimals) {
     } else {
         // Subnormals have no implicit leading bit and the exponent of the
         // smallest normal numbers.
-        const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << fractionBits);
+        const std::uint64_t m =
+            biased == 0 ? fraction : fraction | (std::uint64_t{1} << fractionBits);
         const int e = (biased == 0 ? 1 : biased) - exponentOfOnes;
         const std::uint64_t scale = powerOfTen(decimals);
         std::uint64_t integerPart = 0;
@@ -163,8 +164,8 @@ char* writeFixed(char* out, double value, int width, int decimals) {
 char* writeInteger(char* out, std::int64_t value, int width) {
     char text[24];
     char* const end = text + sizeof text;
-    const std::uint64_t magnitude =
-        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                              : static_cast<std::uint64_t>(value);
     char* start = digitsBackward(end, magnitude, 1);
     if (value < 0) *--start = '-';
     return padded(out, start, static_cast<std::size_t>(end - start), width);

@@ -11,9 +11,9 @@
 
 namespace record {
 
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 
@@ -78,8 +78,8 @@ Result<FlacStream> FlacStream::open(const std::string& path) {
     state->decoder = FLAC__stream_decoder_new();
     if (!state->decoder) return failure("cannot open FLAC signal file " + path);
     if (FLAC__stream_decoder_init_file(state->decoder, path.c_str(), keepBlock, noteStreamInfo,
-                                       noteError, state.get()) !=
-        FLAC__STREAM_DECODER_INIT_STATUS_OK)
+                                       noteError,
+                                       state.get()) != FLAC__STREAM_DECODER_INIT_STATUS_OK)
         return failure("cannot open signal file " + path);
     if (!FLAC__stream_decoder_process_until_end_of_metadata(state->decoder) || state->failed ||
         state->channels == 0)
@@ -116,8 +116,8 @@ Status FlacStream::read(std::int64_t first, std::int64_t end, std::vector<int>& 
             at == blockEnd
                 ? FLAC__stream_decoder_process_single(state.decoder)
                 : FLAC__stream_decoder_seek_absolute(state.decoder, static_cast<FLAC__uint64>(at));
-        if (!moved && FLAC__stream_decoder_get_state(state.decoder) ==
-                          FLAC__STREAM_DECODER_SEEK_ERROR)
+        if (!moved &&
+            FLAC__stream_decoder_get_state(state.decoder) == FLAC__STREAM_DECODER_SEEK_ERROR)
             FLAC__stream_decoder_flush(state.decoder);
         if (!moved || state.failed || state.blockFrames == 0 || at < state.blockFirst ||
             at >= state.blockFirst + state.blockFrames)

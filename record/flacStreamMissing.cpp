@@ -5,9 +5,9 @@
 
 namespace record {
 
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 
 
 struct FlacStream::State {};

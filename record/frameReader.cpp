@@ -12,9 +12,9 @@
 
 namespace record {
 
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 namespace {
@@ -103,12 +103,11 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
             const int perSignal = signalFile.samplesPerFrame / signalsInFile;
             if (signalFile.flac->channels() != signalsInFile ||
                 perSignal * signalsInFile != signalFile.samplesPerFrame)
-                return failure(signalFile.path + " has " +
-                               std::to_string(signalFile.flac->channels()) +
-                               " FLAC channels, but the header gives it " +
-                               std::to_string(signalsInFile) + " signals of " +
-                               std::to_string(signalFile.samplesPerFrame) +
-                               " samples per frame in all");
+                return failure(
+                    signalFile.path + " has " + std::to_string(signalFile.flac->channels()) +
+                    " FLAC channels, but the header gives it " + std::to_string(signalsInFile) +
+                    " signals of " + std::to_string(signalFile.samplesPerFrame) +
+                    " samples per frame in all");
             signalFile.flacSamplesPerFrame = perSignal;
             signalFile.framesAvailable = signalFile.flac->frameCount() / perSignal;
         } else {
@@ -150,7 +149,8 @@ Result<std::size_t> FrameReader::decodeStream(SignalFile& signalFile, std::int64
     const std::int64_t firstGroup = streamFirst / format.samplesPerGroup;
     const std::int64_t endGroup = (streamEnd + format.samplesPerGroup - 1) / format.samplesPerGroup;
     const std::int64_t firstByte = signalFile.byteOffset + firstGroup * format.bytesPerGroup;
-    const auto groupBytes = static_cast<std::size_t>((endGroup - firstGroup) * format.bytesPerGroup);
+    const auto groupBytes =
+        static_cast<std::size_t>((endGroup - firstGroup) * format.bytesPerGroup);
     // The last group may be cut short at the end of the file; the samples
     // asked for are whole, the rest is padding.
     const auto present =
@@ -183,8 +183,8 @@ Status FrameReader::readGroups(SignalFile& signalFile, std::int64_t first, std::
 // Format 8: each value is the sum of every difference of its signal before
 // it, so the file is read from its start, or on from where the last read of
 // this file ended.
-Status FrameReader::readDifferences(SignalFile& signalFile, std::int64_t first,
-                                    std::int64_t end, std::vector<int>& out) {
+Status FrameReader::readDifferences(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                    std::vector<int>& out) {
     if (first < signalFile.differencesFrame) {
         signalFile.differencesFrame = 0;
         for (std::size_t slot = 0; slot < signalFile.signalOfSlot.size(); ++slot)
@@ -198,18 +198,20 @@ Status FrameReader::readDifferences(SignalFile& signalFile, std::int64_t first,
         const std::int64_t stepFirst = signalFile.differencesFrame;
         const std::int64_t stepEnd = std::min(end, stepFirst + framesPerStep);
         bytes.assign(static_cast<std::size_t>(stepEnd - stepFirst) * perFrame, 0);
-        if (const Status read = signalFile.bytes->readAt(
-                signalFile.byteOffset + stepFirst * signalFile.samplesPerFrame, bytes.data(),
-                bytes.size());
+        if (const Status read = signalFile.bytes->readAt(signalFile.byteOffset +
+                                                             stepFirst * signalFile.samplesPerFrame,
+                                                         bytes.data(), bytes.size());
             !read)
             return failure(read.error);
         for (std::int64_t frame = stepFirst; frame < stepEnd; ++frame) {
             const std::uint8_t* frameBytes =
                 bytes.data() + static_cast<std::size_t>(frame - stepFirst) * perFrame;
             for (std::size_t slot = 0; slot < perFrame; ++slot) {
-                const auto difference = static_cast<int>(static_cast<std::int8_t>(frameBytes[slot]));
+                const auto difference =
+                    static_cast<int>(static_cast<std::int8_t>(frameBytes[slot]));
                 int& value =
-                    signalFile.runningValues[static_cast<std::size_t>(signalFile.signalOfSlot[slot])];
+                    signalFile
+                        .runningValues[static_cast<std::size_t>(signalFile.signalOfSlot[slot])];
                 value += difference;
                 if (frame >= first) out.push_back(value);
             }
@@ -240,8 +242,8 @@ Status FrameReader::readFlac(SignalFile& signalFile, std::int64_t first, std::in
 
 // Every sample of frames first up to end, frame after frame; frames past the
 // end of the file are invalid.
-Status FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t first,
-                                   std::int64_t end, std::vector<int>& out) {
+Status FrameReader::readFileFrames(SignalFile& signalFile, std::int64_t first, std::int64_t end,
+                                   std::vector<int>& out) {
     const std::size_t start = out.size();
     const std::int64_t presentEnd = std::min(end, signalFile.framesAvailable);
     if (first < presentEnd) {
@@ -328,7 +330,8 @@ Status FrameReader::readSignalGroups(const SignalPlace& place, std::int64_t firs
     if (present > 0) {
         const std::int64_t perFrame = signalFile.samplesPerFrame;
         const std::int64_t streamFirst = fileFirst * perFrame + place.offsetInFrame;
-        const std::int64_t streamEnd = (fileEnd - 1) * perFrame + place.offsetInFrame + place.samplesPerFrame;
+        const std::int64_t streamEnd =
+            (fileEnd - 1) * perFrame + place.offsetInFrame + place.samplesPerFrame;
         const Result<std::size_t> at = decodeStream(signalFile, streamFirst, streamEnd);
         if (!at) return failure(at.error);
         const int* stream = signalFile.decoded.data() + *at;
@@ -347,7 +350,8 @@ Status FrameReader::readSignalGroups(const SignalPlace& place, std::int64_t firs
                 }
         }
     }
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(present * perSignal), out.end(), invalidSampleMark);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(present * perSignal), out.end(),
+              invalidSampleMark);
     return success();
 }
 
@@ -388,12 +392,15 @@ Status FrameReader::readSignalFrames(int signal, std::int64_t first, std::int64_
 std::optional<PlainSignalLayout> FrameReader::plainLayout(int signal) const {
     if (signal < 0 || static_cast<std::size_t>(signal) >= places_.size()) return std::nullopt;
     const SignalPlace& place = places_[static_cast<std::size_t>(signal)];
-    if (place.fileIndex < 0 || !place.unreadable.empty() || place.samplesPerFrame != 1 || place.skew != 0)
+    if (place.fileIndex < 0 || !place.unreadable.empty() || place.samplesPerFrame != 1 ||
+        place.skew != 0)
         return std::nullopt;
     const SignalFile& file = files_[static_cast<std::size_t>(place.fileIndex)];
-    if (file.flac || !file.bytes || file.format->packing == Packing::eightBitDifference) return std::nullopt;
-    return PlainSignalLayout{file.path,           file.format,          file.byteOffset,
-                             file.samplesPerFrame, place.offsetInFrame, file.framesAvailable};
+    if (file.flac || !file.bytes || file.format->packing == Packing::eightBitDifference)
+        return std::nullopt;
+    return PlainSignalLayout{file.path,           file.format,
+                             file.byteOffset,     file.samplesPerFrame,
+                             place.offsetInFrame, file.framesAvailable};
 }
 
 }  // namespace record

@@ -60,12 +60,12 @@ private:
     struct SignalFile {
         std::optional<ByteFile> bytes;  // formats of groups and format 8
         std::optional<FlacStream> flac;
-        int flacSamplesPerFrame = 1;    // FLAC samples of each channel in a frame
+        int flacSamplesPerFrame = 1;  // FLAC samples of each channel in a frame
         const SignalFormat* format = nullptr;
         std::int64_t byteOffset = 0;
-        int samplesPerFrame = 0;        // of all its signals together
+        int samplesPerFrame = 0;  // of all its signals together
         std::int64_t framesAvailable = 0;
-        std::vector<int> initialValues;  // format 8: one for each sample of a frame
+        std::vector<int> initialValues;     // format 8: one for each sample of a frame
         std::int64_t differencesFrame = 0;  // format 8: the frame that runningValues lead to
         std::vector<int> runningValues;     // format 8: the last value of each signal
         std::vector<int> signalOfSlot;      // format 8: the file's signal of each sample of a frame
@@ -101,7 +101,8 @@ private:
     std::string headerPath_;
     std::vector<SignalFile> files_;
     std::vector<SignalPlace> places_;  // one for each signal of the header
-    std::vector<std::vector<int>> streams_;  // readFrames' samples of each file, kept for their room
+    std::vector<std::vector<int>>
+        streams_;  // readFrames' samples of each file, kept for their room
     std::int64_t frameCount_ = 0;
 };
 

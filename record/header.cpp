@@ -12,9 +12,9 @@
 namespace record {
 
 using common::Failure;
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 namespace {
@@ -109,8 +109,7 @@ bool splitParenthesized(std::string_view field, char open, std::string_view& out
     return true;
 }
 
-Status parseFrequencyField(std::string_view field, const LinePlace& place,
-                           RecordHeader& header) {
+Status parseFrequencyField(std::string_view field, const LinePlace& place, RecordHeader& header) {
     const std::size_t slash = field.find(counterMark);
     const std::optional<double> frequency = readDecimal(field.substr(0, slash));
     if (!frequency || *frequency <= 0.0) return place.bad("sampling frequency", field);
@@ -297,7 +296,8 @@ Result<SegmentSpec> parseSegmentLine(std::string_view line, const LinePlace& pla
         return place.bad("segment sample count", *countText);
     segment.sampleCount = *count;
     if (const auto extra = fields.next())
-        return place.fail("unexpected \"" + quotable(*extra) + "\" after the segment's sample count");
+        return place.fail("unexpected \"" + quotable(*extra) +
+                          "\" after the segment's sample count");
     return success(std::move(segment));
 }
 

@@ -19,8 +19,9 @@ inline constexpr int defaultAdcZero = 0;
 // Bounds that keep every sample, byte and time computation within 64 bits and
 // every window of a fraction of a second within memory: a header beyond them
 // is refused, naming its line.
-inline constexpr double maxSamplingFrequency = 1e6;         // samples per second
-inline constexpr std::int64_t maxSignalBytes = std::int64_t{1} << 60;  // byte offset, samples x bytes
+inline constexpr double maxSamplingFrequency = 1e6;  // samples per second
+inline constexpr std::int64_t maxSignalBytes = std::int64_t{1}
+                                               << 60;  // byte offset, samples x bytes
 
 // One signal line: `file format[+offset] [gain[(baseline)][/units] [adcres
 // [adczero [initval [checksum [blocksize [description]]]]]]]`.
@@ -49,18 +50,20 @@ struct SegmentSpec {
 };
 inline constexpr const char* gapSegmentName = "~";
 
-// The record line: `name[/nseg] nsig [freq[/counterfreq[(basecount)]] [nsamp [basetime [basedate]]]]`.
+// The record line: `name[/nseg] nsig [freq[/counterfreq[(basecount)]] [nsamp [basetime
+// [basedate]]]]`.
 struct RecordHeader {
     std::string recordName;
     double samplingFrequency = defaultSamplingFrequency;  // samples per second per signal
     double counterFrequency = 0.0;                        // 0 = not given
     double baseCounter = 0.0;
-    std::int64_t sampleCount = 0;  // frames; 0 = up to the end of the signal files
-    std::string baseTime;          // as written, e.g. "10:30:00"; empty = not given
-    std::string baseDate;          // as written, e.g. "01/02/2003"; empty = not given
-    std::vector<SignalSpec> signals;     // none in a multi-segment record's master header
-    std::vector<SegmentSpec> segments;   // not empty only for a multi-segment record
-    std::int64_t declaredSignalCount = 0;  // nsig of a master header (its segments hold the signals)
+    std::int64_t sampleCount = 0;       // frames; 0 = up to the end of the signal files
+    std::string baseTime;               // as written, e.g. "10:30:00"; empty = not given
+    std::string baseDate;               // as written, e.g. "01/02/2003"; empty = not given
+    std::vector<SignalSpec> signals;    // none in a multi-segment record's master header
+    std::vector<SegmentSpec> segments;  // not empty only for a multi-segment record
+    std::int64_t declaredSignalCount =
+        0;                              // nsig of a master header (its segments hold the signals)
     std::vector<std::string> comments;  // text after each "#", in the order found
 };
 

@@ -26,7 +26,8 @@ constexpr std::size_t largestTransfer = std::size_t{1} << 30;
 #ifdef _WIN32
 std::wstring widePath(const std::string& path) {
     if (path.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     if (size <= 0) return std::wstring();
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
@@ -50,7 +51,8 @@ Handle openForReading(const std::string& path) {
 }
 
 Handle createForWriting(const std::string& path) {
-    return _wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return _wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                  _S_IREAD | _S_IWRITE);
 }
 
 OpenedFile openRegularForReading(const std::string& path) {
@@ -80,7 +82,8 @@ std::int64_t sizeOf(Handle handle) {
 
 std::int64_t readAt(Handle handle, std::int64_t offset, void* dest, std::size_t count) {
     if (_lseeki64(handle, offset, SEEK_SET) < 0) return -1;
-    const unsigned int want = static_cast<unsigned int>(count < largestTransfer ? count : largestTransfer);
+    const unsigned int want =
+        static_cast<unsigned int>(count < largestTransfer ? count : largestTransfer);
     const int got = _read(handle, dest, want);
     return got < 0 ? -1 : got;
 }
@@ -88,7 +91,8 @@ std::int64_t readAt(Handle handle, std::int64_t offset, void* dest, std::size_t 
 bool writeAll(Handle handle, const void* bytes, std::size_t count) {
     const char* next = static_cast<const char*>(bytes);
     while (count > 0) {
-        const unsigned int want = static_cast<unsigned int>(count < largestTransfer ? count : largestTransfer);
+        const unsigned int want =
+            static_cast<unsigned int>(count < largestTransfer ? count : largestTransfer);
         const int done = _write(handle, next, want);
         if (done <= 0) return false;
         next += done;
@@ -214,7 +218,8 @@ void reserveSize(Handle handle, std::int64_t size) {
 }
 
 void releaseMapped(const std::uint8_t* view, std::int64_t offset, std::int64_t count) {
-    madvise(const_cast<std::uint8_t*>(view) + offset, static_cast<std::size_t>(count), MADV_DONTNEED);
+    madvise(const_cast<std::uint8_t*>(view) + offset, static_cast<std::size_t>(count),
+            MADV_DONTNEED);
 }
 
 void unmap(const std::uint8_t* view, std::int64_t size) {

@@ -18,7 +18,8 @@ PhysicalTable::PhysicalTable(const SignalSpec& signal) : signal_(signal) {
     lowest_ = minSample(*format);
     const int highest = maxSample(*format);
     table_.reserve(static_cast<std::size_t>(highest - lowest_ + 1));
-    for (int sample = lowest_; sample <= highest; ++sample) table_.push_back(toPhysical(signal_, sample));
+    for (int sample = lowest_; sample <= highest; ++sample)
+        table_.push_back(toPhysical(signal_, sample));
 }
 
 double PhysicalTable::convert(int sample) const { return toPhysical(signal_, sample); }

@@ -14,9 +14,9 @@ namespace record {
 struct PlainSignalLayout {
     std::string path;  // the signal file
     const SignalFormat* format = nullptr;
-    std::int64_t byteOffset = 0;    // where frame 0 starts in the file
-    int samplesPerFrame = 1;        // of every signal of the file together
-    int offsetInFrame = 0;          // the signal's place in each frame
+    std::int64_t byteOffset = 0;       // where frame 0 starts in the file
+    int samplesPerFrame = 1;           // of every signal of the file together
+    int offsetInFrame = 0;             // the signal's place in each frame
     std::int64_t framesAvailable = 0;  // whole frames that the file holds
 };
 

@@ -7,9 +7,9 @@
 
 namespace record {
 
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 

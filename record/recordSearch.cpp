@@ -11,8 +11,8 @@
 
 namespace record {
 
-using common::Result;
 using common::failure;
+using common::Result;
 using common::success;
 
 namespace {
@@ -124,7 +124,8 @@ Result<FoundFile> findRecordFile(const std::string& recordName, const std::strin
 
 Result<FoundHeader> findHeader(const std::string& recordName,
                                const std::vector<std::string>& searchFolders) {
-    Result<FoundFile> found = findRecordFile(recordName, headerSuffix, searchFolders, maxHeaderBytes);
+    Result<FoundFile> found =
+        findRecordFile(recordName, headerSuffix, searchFolders, maxHeaderBytes);
     if (!found) return failure(found.error);
     return success(FoundHeader{found->path, folderOf(found->path), std::move(found->contents)});
 }

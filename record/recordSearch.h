@@ -44,8 +44,8 @@ common::Result<std::string> locateRecordFile(const std::string& recordName,
                                              const std::vector<std::string>& searchFolders);
 
 // Looks for recordName + suffix (".hea", ".atr") in each folder in turn and
-// reads the first one found, of at most sizeLimit bytes. A record name may hold a folder part, "data/100";
-// an absolute one is looked up as it is.
+// reads the first one found, of at most sizeLimit bytes. A record name may hold a folder part,
+// "data/100"; an absolute one is looked up as it is.
 common::Result<FoundFile> findRecordFile(
     const std::string& recordName, const std::string& suffix,
     const std::vector<std::string>& searchFolders,

@@ -6,8 +6,8 @@
 
 namespace record {
 
-using common::Result;
 using common::failure;
+using common::Result;
 using common::success;
 
 
@@ -25,7 +25,8 @@ Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFreque
         span.first = *first;
     }
     if (request.toTime) {
-        const Result<std::int64_t> end = parseTime(*request.toTime, samplingFrequency, recordLength);
+        const Result<std::int64_t> end =
+            parseTime(*request.toTime, samplingFrequency, recordLength);
         if (!end) return failure(end.error);
         span.end = std::min(*end, recordLength);
     }

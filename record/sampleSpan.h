@@ -17,9 +17,10 @@ struct SampleSpan {
 };
 
 struct SpanRequest {
-    std::optional<std::string> fromTime;        // absent: the record's start
-    std::optional<std::string> toTime;          // absent: the record's end
-    std::optional<std::string> lengthInterval;  // at most this many samples; with toTime, the earlier end wins
+    std::optional<std::string> fromTime;  // absent: the record's start
+    std::optional<std::string> toTime;    // absent: the record's end
+    std::optional<std::string>
+        lengthInterval;  // at most this many samples; with toTime, the earlier end wins
 };
 
 common::Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFrequency,

@@ -44,8 +44,8 @@ void prefetchLine(const std::uint8_t* at) {
 
 }  // namespace
 
-SequentialSignal::SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle, std::int64_t size,
-                                   const std::uint8_t* mapped)
+SequentialSignal::SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle,
+                                   std::int64_t size, const std::uint8_t* mapped)
     : layout_(layout), handle_(handle), fileSize_(size), mapped_(mapped) {
     if (mapped_ != nullptr && size > layout_.byteOffset)
         mappedGroups_ = (size - layout_.byteOffset) / layout_.format->bytesPerGroup;
@@ -94,7 +94,8 @@ void SequentialSignal::release() {
 }
 
 Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout, Access access) {
-    if (const Status regular = checkRegularFile(layout.path); !regular) return failure(regular.error);
+    if (const Status regular = checkRegularFile(layout.path); !regular)
+        return failure(regular.error);
     const osFile::Handle handle = osFile::openForReading(layout.path);
     if (handle == osFile::invalidHandle) return failure("cannot open signal file " + layout.path);
     const std::int64_t size = osFile::sizeOf(handle);
@@ -102,7 +103,8 @@ Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout,
         osFile::close(handle);
         return failure("cannot read " + layout.path);
     }
-    const std::uint8_t* const mapped = access == Access::mapped ? osFile::mapForReading(handle, size) : nullptr;
+    const std::uint8_t* const mapped =
+        access == Access::mapped ? osFile::mapForReading(handle, size) : nullptr;
     return success(SequentialSignal(layout, handle, size, mapped));
 }
 
@@ -127,7 +129,8 @@ Status SequentialSignal::load(std::int64_t first, std::int64_t end) {
 void SequentialSignal::prefetchAhead(std::int64_t firstGroup, std::int64_t endGroup) {
     const std::int64_t groupBytes = layout_.format->bytesPerGroup;
     const std::int64_t mappedEnd = layout_.byteOffset + mappedGroups_ * groupBytes;
-    const std::int64_t want = std::min(layout_.byteOffset + endGroup * groupBytes + prefetchDistance, mappedEnd);
+    const std::int64_t want =
+        std::min(layout_.byteOffset + endGroup * groupBytes + prefetchDistance, mappedEnd);
     const std::int64_t firstByte = layout_.byteOffset + firstGroup * groupBytes;
     if (firstByte - released_ >= releaseStepBytes) {
         const std::int64_t upTo = firstByte / releaseStepBytes * releaseStepBytes;
@@ -143,10 +146,13 @@ Status SequentialSignal::refill(std::int64_t first, std::int64_t end) {
     const auto groupBytes = static_cast<std::size_t>(layout_.format->bytesPerGroup);
     // Nothing of a mapping is kept: the buffer starts afresh.
     if (held_ != buffer_.get()) bufferGroups_ = 0;
-    const std::size_t wanted = std::max(blockBytes / groupBytes, static_cast<std::size_t>(end - first)) * groupBytes;
+    const std::size_t wanted =
+        std::max(blockBytes / groupBytes, static_cast<std::size_t>(end - first)) * groupBytes;
     if (wanted > bufferCapacity_) {
         std::unique_ptr<std::uint8_t[]> larger(new std::uint8_t[wanted]);
-        if (bufferGroups_ > 0) std::memcpy(larger.get(), buffer_.get(), static_cast<std::size_t>(bufferGroups_) * groupBytes);
+        if (bufferGroups_ > 0)
+            std::memcpy(larger.get(), buffer_.get(),
+                        static_cast<std::size_t>(bufferGroups_) * groupBytes);
         buffer_ = std::move(larger);
         bufferCapacity_ = wanted;
     }
@@ -156,13 +162,16 @@ Status SequentialSignal::refill(std::int64_t first, std::int64_t end) {
     std::int64_t kept = 0;
     if (first >= bufferGroup_ && first < heldEnd) {
         kept = heldEnd - first;
-        std::memmove(buffer_.get(), buffer_.get() + static_cast<std::size_t>(first - bufferGroup_) * groupBytes,
+        std::memmove(buffer_.get(),
+                     buffer_.get() + static_cast<std::size_t>(first - bufferGroup_) * groupBytes,
                      static_cast<std::size_t>(kept) * groupBytes);
     }
     bufferGroup_ = first;
     bufferGroups_ = kept;
-    const std::int64_t readFrom = layout_.byteOffset + (first + kept) * static_cast<std::int64_t>(groupBytes);
-    const std::int64_t room = static_cast<std::int64_t>(bufferCapacity_) - kept * static_cast<std::int64_t>(groupBytes);
+    const std::int64_t readFrom =
+        layout_.byteOffset + (first + kept) * static_cast<std::int64_t>(groupBytes);
+    const std::int64_t room =
+        static_cast<std::int64_t>(bufferCapacity_) - kept * static_cast<std::int64_t>(groupBytes);
     const std::int64_t count = std::max<std::int64_t>(0, std::min(room, fileSize_ - readFrom));
     std::uint8_t* const into = buffer_.get() + static_cast<std::size_t>(kept) * groupBytes;
     for (std::int64_t done = 0; done < count;) {
@@ -173,20 +182,26 @@ Status SequentialSignal::refill(std::int64_t first, std::int64_t end) {
     }
     // A group cut short by the end of the file is padded; its samples that
     // the file holds are whole.
-    const std::int64_t groupsRead = (count + static_cast<std::int64_t>(groupBytes) - 1) / static_cast<std::int64_t>(groupBytes);
-    std::memset(into + count, 0, static_cast<std::size_t>(groupsRead) * groupBytes - static_cast<std::size_t>(count));
+    const std::int64_t groupsRead =
+        (count + static_cast<std::int64_t>(groupBytes) - 1) / static_cast<std::int64_t>(groupBytes);
+    std::memset(into + count, 0,
+                static_cast<std::size_t>(groupsRead) * groupBytes -
+                    static_cast<std::size_t>(count));
     bufferGroups_ = kept + groupsRead;
     if (end > bufferGroup_ + bufferGroups_)
-        return failure(layout_.path + " ends before byte " +
-                       std::to_string(layout_.byteOffset + end * static_cast<std::int64_t>(groupBytes)));
+        return failure(
+            layout_.path + " ends before byte " +
+            std::to_string(layout_.byteOffset + end * static_cast<std::int64_t>(groupBytes)));
     return success();
 }
 
 void SequentialSignal::decode(std::int64_t first, std::int64_t end, int* out) const {
     const SignalFormat& format = *layout_.format;
-    const auto streamFirst = static_cast<std::size_t>(streamIndex(first) - bufferGroup_ * format.samplesPerGroup);
+    const auto streamFirst =
+        static_cast<std::size_t>(streamIndex(first) - bufferGroup_ * format.samplesPerGroup);
     const auto count = static_cast<std::size_t>(end - first);
-    decodeEvery(format, held_, streamFirst, static_cast<std::size_t>(layout_.samplesPerFrame), count, out);
+    decodeEvery(format, held_, streamFirst, static_cast<std::size_t>(layout_.samplesPerFrame),
+                count, out);
 }
 
 }  // namespace record

@@ -22,7 +22,8 @@ public:
     // read in blocks where it does not), or always read in blocks.
     enum class Access { mapped, readInBlocks };
 
-    static common::Result<SequentialSignal> open(const PlainSignalLayout& layout, Access access = Access::mapped);
+    static common::Result<SequentialSignal> open(const PlainSignalLayout& layout,
+                                                 Access access = Access::mapped);
 
     SequentialSignal(SequentialSignal&& other) noexcept;
     SequentialSignal& operator=(SequentialSignal&& other) noexcept;

@@ -7,9 +7,9 @@
 
 namespace record {
 
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 namespace {
@@ -30,7 +30,8 @@ SignalFileWriter::SignalFileWriter(std::string path, const SignalFormat& format,
 Result<SignalFileWriter> SignalFileWriter::create(const std::string& path, int formatCode,
                                                   std::size_t signalCount) {
     const SignalFormat* format = findSignalFormat(formatCode);
-    if (!format) return failure("signal format " + std::to_string(formatCode) + " is not supported");
+    if (!format)
+        return failure("signal format " + std::to_string(formatCode) + " is not supported");
     if (!isWritable(*format))
         return failure("signal format " + std::to_string(formatCode) + " is read only");
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
@@ -87,7 +88,8 @@ Status SignalFileWriter::finish() {
 void SignalFileWriter::summarize(RecordHeader& header) const {
     for (std::size_t s = 0; s < sums_.size() && s < header.signals.size(); ++s) {
         header.signals[s].initialValue = initialValues_[s];
-        header.signals[s].checksum = static_cast<int>(sums_[s] ^ signBit) - static_cast<int>(signBit);
+        header.signals[s].checksum =
+            static_cast<int>(sums_[s] ^ signBit) - static_cast<int>(signBit);
     }
     header.sampleCount = frames_;
 }

@@ -7,8 +7,8 @@
 
 namespace record {
 
-using common::Result;
 using common::failure;
+using common::Result;
 using common::success;
 
 namespace {
@@ -154,7 +154,8 @@ std::int64_t samplesInBytes(const SignalFormat& format, std::int64_t byteCount) 
     const std::int64_t rest = byteCount % format.bytesPerGroup;
     // A cut 310 group holds its first sample once its first word is there;
     // its second needs the second word whole.
-    if (format.packing == Packing::tenBitPairs) return groups * format.samplesPerGroup + (rest >= 2);
+    if (format.packing == Packing::tenBitPairs)
+        return groups * format.samplesPerGroup + (rest >= 2);
     return groups * format.samplesPerGroup + rest * format.samplesPerGroup / format.bytesPerGroup;
 }
 
@@ -183,8 +184,12 @@ void decodeGroup(const SignalFormat& format, const std::uint8_t* group, int* sam
         case Packing::sixteenBit: *samples = decodeSixteenBit(format, group); break;
         case Packing::eightBit: *samples = decodeEightBit(format, group); break;
         case Packing::eightBitDifference: *samples = signExtend(group[0], bitsPerByte); break;
-        case Packing::twentyFourBit: *samples = signExtend(littleEndianWord(group, 3), twentyFourBits); break;
-        case Packing::thirtyTwoBit: *samples = signExtend(littleEndianWord(group, 4), thirtyTwoBits); break;
+        case Packing::twentyFourBit:
+            *samples = signExtend(littleEndianWord(group, 3), twentyFourBits);
+            break;
+        case Packing::thirtyTwoBit:
+            *samples = signExtend(littleEndianWord(group, 4), thirtyTwoBits);
+            break;
         case Packing::tenBitPairs: decodeTenBitPairs(group, samples); break;
         case Packing::tenBitWords: decodeTenBitWords(group, samples); break;
         case Packing::flac: break;  // no groups; see flacStream.h
@@ -193,24 +198,29 @@ void decodeGroup(const SignalFormat& format, const std::uint8_t* group, int* sam
 
 }  // namespace
 
-void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount, int* out) {
+void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
+                      int* out) {
     const auto step = static_cast<std::size_t>(format.bytesPerGroup);
     // The most common packing has a loop of its own: no choice of packing
     // for each group.
     if (format.packing == Packing::twelveBitPairs) {
-        for (std::size_t g = 0; g < groupCount; ++g) decodeTwelveBitPairs(bytes + g * step, out + 2 * g);
+        for (std::size_t g = 0; g < groupCount; ++g)
+            decodeTwelveBitPairs(bytes + g * step, out + 2 * g);
         return;
     }
     const auto perGroup = static_cast<std::size_t>(format.samplesPerGroup);
-    for (std::size_t g = 0; g < groupCount; ++g) decodeGroup(format, bytes + g * step, out + g * perGroup);
+    for (std::size_t g = 0; g < groupCount; ++g)
+        decodeGroup(format, bytes + g * step, out + g * perGroup);
 }
 
-void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::size_t first, std::size_t step,
-                 std::size_t count, int* out) {
+void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::size_t first,
+                 std::size_t step, std::size_t count, int* out) {
     // Only the samples asked for are decoded: the usual packings pick each
     // one's bytes straight; the rest decode its whole group.
     const int invalid = format.invalidSample;
-    const auto marked = [invalid](int sample) { return sample == invalid ? invalidSampleMark : sample; };
+    const auto marked = [invalid](int sample) {
+        return sample == invalid ? invalidSampleMark : sample;
+    };
     const auto bytesPerGroup = static_cast<std::size_t>(format.bytesPerGroup);
     if (format.packing == Packing::twelveBitPairs && step % 2 == 0) {
         // As decodeTwelveBitPairs: every sample is the same one of its pair.
@@ -218,10 +228,12 @@ void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::siz
         const std::size_t groupStep = step / 2 * bytesPerGroup;
         if (first % 2 == 0) {
             for (std::size_t i = 0; i < count; ++i, group += groupStep)
-                out[i] = marked(signExtend(group[0] | ((group[1] & nibbleMask) << bitsPerByte), twelveBits));
+                out[i] = marked(
+                    signExtend(group[0] | ((group[1] & nibbleMask) << bitsPerByte), twelveBits));
         } else {
             for (std::size_t i = 0; i < count; ++i, group += groupStep)
-                out[i] = marked(signExtend(group[2] | ((group[1] >> bitsPerNibble) << bitsPerByte), twelveBits));
+                out[i] = marked(signExtend(group[2] | ((group[1] >> bitsPerNibble) << bitsPerByte),
+                                           twelveBits));
         }
         return;
     }

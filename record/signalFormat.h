@@ -89,7 +89,8 @@ bool isWritable(const SignalFormat& format);
 void decodeGroups(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
                   std::vector<int>& out);
 // The same into out, which has room for groupCount * samplesPerGroup samples.
-void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount, int* out);
+void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std::size_t groupCount,
+                      int* out);
 
 // Samples first, first + step, ... (count of them) of the stream of
 // samples whose group 0 starts at bytes, into out: one signal picked out of
@@ -97,8 +98,8 @@ void decodeGroupsInto(const SignalFormat& format, const std::uint8_t* bytes, std
 // allows. Every group that holds one of them is whole at bytes. A sample
 // equal to the format's invalidSample is given as invalidSampleMark, as the
 // readers of the record library give it.
-void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::size_t first, std::size_t step,
-                 std::size_t count, int* out);
+void decodeEvery(const SignalFormat& format, const std::uint8_t* bytes, std::size_t first,
+                 std::size_t step, std::size_t count, int* out);
 
 // Encodes a stream of samples (several signals already interleaved frame by
 // frame, see interleaveFrames) as the bytes of a signal file. Fails on a sample

@@ -12,9 +12,9 @@
 
 namespace record {
 
+using common::failure;
 using common::Result;
 using common::Status;
-using common::failure;
 using common::success;
 
 
@@ -37,8 +37,8 @@ Result<OpenedRecord> openHeader(const std::string& recordName,
     if (!found) return failure(found.error);
     Result<RecordHeader> header = parseHeader(found->text, found->path);
     if (!header) return failure(header.error);
-    return success(OpenedRecord{found->path, found->signalFolder, std::move(*header), false,
-                                searchFolders});
+    return success(
+        OpenedRecord{found->path, found->signalFolder, std::move(*header), false, searchFolders});
 }
 
 bool isGap(const SegmentSpec& segment) { return segment.recordName == gapSegmentName; }
@@ -100,8 +100,8 @@ Result<OpenedRecord> openRecord(const std::string& recordName,
             break;
         }
     if (!describing) return record;  // only gaps: a record without signals
-    const Result<OpenedRecord> layout = openHeader(
-        describing->recordName, segmentFolders(record->signalFolder, searchFolders));
+    const Result<OpenedRecord> layout =
+        openHeader(describing->recordName, segmentFolders(record->signalFolder, searchFolders));
     if (!layout) return failure(layout.error);
     if (!layout->header.segments.empty())
         return failure(layout->headerPath + ": a segment that is itself a multi-segment record");
@@ -198,8 +198,8 @@ Status SignalReader::checkSegment(Segment& segment, const int* signals, std::siz
     if (const Status opened = openSegment(segment); !opened) return opened;
     if (!segment.frames) return success();  // a gap
     const std::int64_t first = std::max(firstFrame, segment.firstFrame) - segment.firstFrame;
-    const std::int64_t end = std::min(endFrame, segment.firstFrame + segment.frameCount) -
-                             segment.firstFrame;
+    const std::int64_t end =
+        std::min(endFrame, segment.firstFrame + segment.frameCount) - segment.firstFrame;
     for (std::size_t k = 0; k < signalCount; ++k) {
         const int inSegment = segment.signalOf[static_cast<std::size_t>(signals[k])];
         if (inSegment < 0) continue;
@@ -227,8 +227,7 @@ Status SignalReader::checkSignals(const int* signals, std::size_t signalCount,
     const std::int64_t firstFrame = firstSample / ticksPerFrame_;
     const std::int64_t endFrame = (endSample + ticksPerFrame_ - 1) / ticksPerFrame_;
     for (Segment& segment : segments_) {
-        if (segment.firstFrame + segment.frameCount <= firstFrame && segments_.size() > 1)
-            continue;
+        if (segment.firstFrame + segment.frameCount <= firstFrame && segments_.size() > 1) continue;
         if (endSample > firstSample || segments_.size() == 1) {
             const Status fits = checkSegment(segment, signals, signalCount, firstFrame, endFrame);
             if (!fits) return fits;
@@ -253,7 +252,8 @@ Status SignalReader::readSegment(Segment& segment, const std::vector<int>& signa
                                  std::int64_t firstFrame, std::int64_t endFrame,
                                  std::vector<std::vector<int>>& frames,
                                  std::vector<int>& perFrame) {
-    if (const Status fits = checkSegment(segment, signals.data(), signals.size(), firstFrame, endFrame);
+    if (const Status fits =
+            checkSegment(segment, signals.data(), signals.size(), firstFrame, endFrame);
         !fits)
         return fits;
     const auto count = static_cast<std::size_t>(endFrame - firstFrame);
@@ -274,15 +274,16 @@ Status SignalReader::readSegment(Segment& segment, const std::vector<int>& signa
     }
     if (inSegment.empty()) return success();
     std::vector<std::vector<int>> read;
-    const Status done = segment.frames->readFrames(
-        inSegment, firstFrame - segment.firstFrame, endFrame - segment.firstFrame, read);
+    const Status done = segment.frames->readFrames(inSegment, firstFrame - segment.firstFrame,
+                                                   endFrame - segment.firstFrame, read);
     if (!done) return done;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const std::size_t k = wanted[i];
         frames[k] = std::move(read[i]);
         if (variableLayout_)
-            rescaleToLayout(segment.frames->header().signals[static_cast<std::size_t>(inSegment[i])],
-                            header_.signals[static_cast<std::size_t>(signals[k])], frames[k]);
+            rescaleToLayout(
+                segment.frames->header().signals[static_cast<std::size_t>(inSegment[i])],
+                header_.signals[static_cast<std::size_t>(signals[k])], frames[k]);
     }
     return success();
 }
@@ -308,13 +309,14 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
         const std::int64_t first = std::max(firstFrame, segment.firstFrame);
         const std::int64_t end = std::min(endFrame, segment.firstFrame + segment.frameCount);
         if (first >= end && segments_.size() > 1) continue;
-        const Status read = readSegment(segment, signals, first, std::max(first, end),
-                                        frames, perFrame);
+        const Status read =
+            readSegment(segment, signals, first, std::max(first, end), frames, perFrame);
         if (!read) return failure(read.error);
         if (ticks == 1) {
             // A sample a frame: a signal with one sample per frame is copied
             // as it is, one with more gives the mean of each frame's.
-            const auto frameCount = static_cast<std::size_t>(std::max<std::int64_t>(0, end - first));
+            const auto frameCount =
+                static_cast<std::size_t>(std::max<std::int64_t>(0, end - first));
             for (std::size_t k = 0; k < signals.size(); ++k) {
                 const int count = perFrame[k];
                 std::vector<int>& out = window.samples[k];
@@ -324,19 +326,18 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
                     continue;
                 }
                 for (std::size_t i = 0; i < frameCount; ++i)
-                    out.push_back(frameMean(frames[k].data() + i * static_cast<std::size_t>(count), count));
+                    out.push_back(
+                        frameMean(frames[k].data() + i * static_cast<std::size_t>(count), count));
             }
             continue;
         }
         for (std::int64_t frame = first; frame < end; ++frame) {
             const std::int64_t tickFirst = std::max(firstSample, frame * ticks) - frame * ticks;
-            const std::int64_t tickEnd =
-                std::min(endSample, (frame + 1) * ticks) - frame * ticks;
+            const std::int64_t tickEnd = std::min(endSample, (frame + 1) * ticks) - frame * ticks;
             for (std::size_t k = 0; k < signals.size(); ++k) {
                 const int count = perFrame[k];
-                const int* samples =
-                    frames[k].data() + static_cast<std::size_t>(frame - first) *
-                                           static_cast<std::size_t>(count);
+                const int* samples = frames[k].data() + static_cast<std::size_t>(frame - first) *
+                                                            static_cast<std::size_t>(count);
                 std::vector<int>& out = window.samples[k];
                 if (ticks == 1) {
                     out.push_back(count == 1 ? samples[0] : frameMean(samples, count));
@@ -359,14 +360,16 @@ Status SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64
     // are the window's, or the frame means for an oversampled signal. (A
     // multi-segment record of one segment still maps and rescales its
     // signals: readDigital.)
-    const bool singleSegment = header_.segments.empty() && segments_.size() == 1 && segments_.front().frames;
+    const bool singleSegment =
+        header_.segments.empty() && segments_.size() == 1 && segments_.front().frames;
     if (!singleSegment || ticksPerFrame_ != 1) {
         Result<DigitalWindow> window = readDigital({signal}, firstSample, endSample);
         if (!window) return failure(window.error);
         samples.swap(window->samples.front());
         return success();
     }
-    const Status read = segments_.front().frames->readSignalFrames(signal, firstSample, endSample, samples);
+    const Status read =
+        segments_.front().frames->readSignalFrames(signal, firstSample, endSample, samples);
     if (!read) return read;
     const int count = header_.signals[static_cast<std::size_t>(signal)].samplesPerFrame;
     if (count == 1) return success();
@@ -380,7 +383,8 @@ Status SignalReader::readSignal(int signal, std::int64_t firstSample, std::int64
 }
 
 std::optional<PlainSignalLayout> SignalReader::plainLayout(int signal) const {
-    const bool singleSegment = header_.segments.empty() && segments_.size() == 1 && segments_.front().frames;
+    const bool singleSegment =
+        header_.segments.empty() && segments_.size() == 1 && segments_.front().frames;
     if (!singleSegment || ticksPerFrame_ != 1) return std::nullopt;
     return segments_.front().frames->plainLayout(signal);
 }

@@ -51,8 +51,7 @@ std::optional<EpisodeMark> markOf(std::string_view text) {
         return mark;
     }
     if (text.size() >= 6 && text.size() <= 11 && text.substr(0, 3) == "AST" && isDigit(text[3]) &&
-        signOf(text[4], mark.direction) &&
-        std::all_of(text.begin() + 5, text.end(), isDigit)) {
+        signOf(text[4], mark.direction) && std::all_of(text.begin() + 5, text.end(), isDigit)) {
         mark.kind = MarkKind::extreme;
         mark.signal = text[3] - '0';
         const int magnitude = std::atoi(std::string(text.substr(5)).c_str());
@@ -79,13 +78,13 @@ std::vector<Annotation> stEpisodeAnnotations(const std::vector<StEpisode>& episo
         const std::string tag = "ST" + std::to_string(episode.signal) + signChar(episode.direction);
         marks.push_back(stChangeAt(episode.onsetSample, "(" + tag));
         if (episode.extremeSample)
-            marks.push_back(stChangeAt(*episode.extremeSample,
-                                       "A" + tag + std::to_string(std::abs(episode.extremeMicrovolts))));
+            marks.push_back(
+                stChangeAt(*episode.extremeSample,
+                           "A" + tag + std::to_string(std::abs(episode.extremeMicrovolts))));
         marks.push_back(stChangeAt(episode.endSample, tag + ")"));
     }
-    std::stable_sort(marks.begin(), marks.end(), [](const Annotation& a, const Annotation& b) {
-        return a.sample < b.sample;
-    });
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const Annotation& a, const Annotation& b) { return a.sample < b.sample; });
     return marks;
 }
 
@@ -109,30 +108,30 @@ std::vector<StEpisode> stEpisodesOfSignal(const std::vector<Annotation>& annotat
         }
         anyMarkSeen = true;
         switch (mark->kind) {
-        case MarkKind::onset:
-            if (open) {  // an onset without the end of the one before: that one ends here
-                open->endSample = annotation.sample;
-                episodes.push_back(*open);
-            }
-            open = StEpisode{};
-            open->signal = signal;
-            open->direction = mark->direction;
-            open->onsetSample = annotation.sample;
-            break;
-        case MarkKind::extreme:
-            if (open && (!open->extremeSample ||
-                         std::abs(mark->microvolts) > std::abs(open->extremeMicrovolts))) {
-                open->extremeSample = annotation.sample;
-                open->extremeMicrovolts = mark->microvolts;
-            }
-            break;
-        case MarkKind::end:
-            if (open) {
-                open->endSample = annotation.sample;
-                episodes.push_back(*open);
-                open.reset();
-            }
-            break;
+            case MarkKind::onset:
+                if (open) {  // an onset without the end of the one before: that one ends here
+                    open->endSample = annotation.sample;
+                    episodes.push_back(*open);
+                }
+                open = StEpisode{};
+                open->signal = signal;
+                open->direction = mark->direction;
+                open->onsetSample = annotation.sample;
+                break;
+            case MarkKind::extreme:
+                if (open && (!open->extremeSample ||
+                             std::abs(mark->microvolts) > std::abs(open->extremeMicrovolts))) {
+                    open->extremeSample = annotation.sample;
+                    open->extremeMicrovolts = mark->microvolts;
+                }
+                break;
+            case MarkKind::end:
+                if (open) {
+                    open->endSample = annotation.sample;
+                    episodes.push_back(*open);
+                    open.reset();
+                }
+                break;
         }
     }
     if (open) {

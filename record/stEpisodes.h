@@ -20,7 +20,7 @@ struct StEpisode {
     std::int64_t onsetSample = 0;
     std::int64_t endSample = 0;                 // the sample of the end mark
     std::optional<std::int64_t> extremeSample;  // none when no extreme is marked
-    int extremeMicrovolts = 0;  // signed: negative for a depression
+    int extremeMicrovolts = 0;                  // signed: negative for a depression
 };
 
 // The annotations that mark these episodes, in time order (onset, extreme and

@@ -11,8 +11,8 @@
 namespace record {
 
 using common::Failure;
-using common::Result;
 using common::failure;
+using common::Result;
 using common::success;
 
 namespace {

@@ -19,8 +19,8 @@ std::optional<std::size_t> optionIndex(const std::vector<ValueOption>& options,
 }  // namespace
 
 common::Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
-                                     const std::vector<ValueOption>& options,
-                                     const std::string& usage) {
+                                             const std::vector<ValueOption>& options,
+                                             const std::string& usage) {
     GivenValues given;
     given.values.resize(options.size());
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -27,7 +27,7 @@ struct GivenValues {
 // an option given a second time in either spelling ("-r given twice"). usage
 // ends the first two messages.
 common::Result<GivenValues> readValueOptions(const std::vector<std::string>& arguments,
-                                     const std::vector<ValueOption>& options,
-                                     const std::string& usage);
+                                             const std::vector<ValueOption>& options,
+                                             const std::string& usage);
 
 }  // namespace record

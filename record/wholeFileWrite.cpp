@@ -13,8 +13,8 @@
 
 namespace record {
 
-using common::Status;
 using common::failure;
+using common::Status;
 using common::success;
 
 
@@ -44,8 +44,10 @@ std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
         candidate += ".tmp" + std::to_string((ticks + attempt) % 1000000000ull);
         // A name that cannot even be looked at (no permission) is left to the
         // create that follows, which fails and says so.
-        const std::filesystem::file_type type = std::filesystem::symlink_status(candidate, error).type();
-        if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
+        const std::filesystem::file_type type =
+            std::filesystem::symlink_status(candidate, error).type();
+        if (type == std::filesystem::file_type::not_found ||
+            type == std::filesystem::file_type::none)
             return candidate;
     }
 }

@@ -11,7 +11,9 @@ namespace stlog {
 
 namespace {
 
-std::string number(const std::optional<double>& value) { return value ? exactDecimal(*value) : std::string(); }
+std::string number(const std::optional<double>& value) {
+    return value ? exactDecimal(*value) : std::string();
+}
 std::string sample(const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : std::string();
 }
@@ -28,7 +30,9 @@ std::string adaptiveCsvHeaderLine() {
 std::string adaptiveCsvLine(const AdaptiveRow& row) {
     const stmeasure::AdaptiveBeat& beat = row.measured;
     const std::optional<stmeasure::StMeasurement>& m = beat.measurement;
-    const auto of = [&m](auto field) { return m ? std::optional<decltype(field(*m))>(field(*m)) : std::nullopt; };
+    const auto of = [&m](auto field) {
+        return m ? std::optional<decltype(field(*m))>(field(*m)) : std::nullopt;
+    };
     const std::string type(record::annotationMnemonic(beat.beat.code));
     const std::string fields[] = {
         std::to_string(row.beatNumber),

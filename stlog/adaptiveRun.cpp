@@ -32,16 +32,21 @@ bool countsForEpisodes(const stmeasure::AdaptiveBeat& beat) {
 double medianOf(std::vector<double> values) {
     if (values.empty()) return 0;
     const std::size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
+                     values.end());
     double median = values[middle];
     if (values.size() % 2 == 0)
-        median = (median + *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle))) / 2;
+        median =
+            (median + *std::max_element(values.begin(),
+                                        values.begin() + static_cast<std::ptrdiff_t>(middle))) /
+            2;
     return median;
 }
 
 class AdaptiveLog {
 public:
-    AdaptiveLog(const Options& options, record::SignalReader& reader, int signal, StreamedOutput& csv)
+    AdaptiveLog(const Options& options, record::SignalReader& reader, int signal,
+                StreamedOutput& csv)
         : options_(options),
           csv_(csv),
           frequency_(reader.header().samplingFrequency),
@@ -58,7 +63,8 @@ public:
         if (m && countsForEpisodes(row.measured)) {
             const std::int64_t sample = *row.measured.fiducialSample;
             if (!firstMeasured_) firstMeasured_ = sample;
-            if (wholeRecord_ || static_cast<double>(sample - *firstMeasured_) < referenceSeconds * frequency_) {
+            if (wholeRecord_ ||
+                static_cast<double>(sample - *firstMeasured_) < referenceSeconds * frequency_) {
                 referenceDeviations_.push_back(m->deviationMillivolts);
             } else {
                 settleReference();
@@ -128,7 +134,8 @@ private:
         for (const stmeasure::DecidedPoint& decided : decided_) {
             AdaptiveRow& row = undecided_.front();
             row.episode = decided.episode;
-            if (const std::string failed = csv_.write(adaptiveCsvLine(row)); !failed.empty()) return failed;
+            if (const std::string failed = csv_.write(adaptiveCsvLine(row)); !failed.empty())
+                return failed;
             if (picture_) draw(row);
             undecided_.pop_front();
         }
@@ -164,8 +171,8 @@ private:
         if (!standsOut(verdict) || !beat.measurement) return;
         ++picture_->standingOutBeats;
         const stmeasure::StMeasurement& m = *beat.measurement;
-        places_.push_back(StripPlace{picture_->trend.size() - 1, row.beatNumber, sample, m.jSample, m.stSample,
-                                     (m.isoelectricFirst + m.isoelectricEnd) / 2});
+        places_.push_back(StripPlace{picture_->trend.size() - 1, row.beatNumber, sample, m.jSample,
+                                     m.stSample, (m.isoelectricFirst + m.isoelectricEnd) / 2});
     }
 
     // The strips of the beats the picture chooses, the signal as recorded.
@@ -185,12 +192,14 @@ private:
             strip.strip = strips_.strip(strip);
             const auto rawAt = [&](std::int64_t sample) -> std::optional<double> {
                 const std::int64_t offset = sample - strip.strip->firstSample;
-                if (offset < 0 || offset >= static_cast<std::int64_t>(strip.strip->millivolts.size()))
+                if (offset < 0 ||
+                    offset >= static_cast<std::int64_t>(strip.strip->millivolts.size()))
                     return std::nullopt;
                 return strip.strip->millivolts[static_cast<std::size_t>(offset)];
             };
             const auto reading = [&](std::int64_t sample) {
-                return PointReading{static_cast<double>(sample) / frequency_, sample, rawAt(sample)};
+                return PointReading{static_cast<double>(sample) / frequency_, sample,
+                                    rawAt(sample)};
             };
             strip.j = reading(at.j);
             strip.st = reading(at.st);
@@ -218,17 +227,20 @@ private:
 
 }  // namespace
 
-Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader, int signal,
-                                    const std::vector<NumberedBeat>& beats, const PictureSettings& pictureSettings,
-                                    StreamedOutput& csv) {
+Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader,
+                                    int signal, const std::vector<NumberedBeat>& beats,
+                                    const PictureSettings& pictureSettings, StreamedOutput& csv) {
     stmeasure::AdaptiveSettings settings;
     settings.signal = signal;
     settings.averageBeats = options.averageBeats;
     if (options.heartRateGiven) settings.heartRatePerMinute = options.settings.HR;
-    if (options.stOffsetMilliseconds) settings.stOffsetSeconds = *options.stOffsetMilliseconds * secondsPerMillisecond;
-    stmeasure::AdaptiveMeter meter = stmeasure::makeAdaptiveMeter(settings, reader.header().samplingFrequency);
+    if (options.stOffsetMilliseconds)
+        settings.stOffsetSeconds = *options.stOffsetMilliseconds * secondsPerMillisecond;
+    stmeasure::AdaptiveMeter meter =
+        stmeasure::makeAdaptiveMeter(settings, reader.header().samplingFrequency);
 
-    if (const std::string failed = csv.write(adaptiveCsvHeaderLine()); !failed.empty()) return failure(failed);
+    if (const std::string failed = csv.write(adaptiveCsvHeaderLine()); !failed.empty())
+        return failure(failed);
     AdaptiveLog log(options, reader, signal, csv);
     std::vector<stmeasure::AdaptiveBeat> measured;
     std::size_t logged = 0;  // the measured beats leave in the order of beats
@@ -236,7 +248,8 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
         std::string failed;
         for (stmeasure::AdaptiveBeat& beat : measured) {
             if (failed.empty())
-                failed = log.add(AdaptiveRow{beats[logged].number, std::move(beat), std::nullopt, 0});
+                failed =
+                    log.add(AdaptiveRow{beats[logged].number, std::move(beat), std::nullopt, 0});
             ++logged;
         }
         measured.clear();
@@ -244,7 +257,8 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     };
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const std::optional<stmeasure::AnnotatedBeat> next =
-            i + 1 < beats.size() ? std::optional<stmeasure::AnnotatedBeat>(beats[i + 1].beat) : std::nullopt;
+            i + 1 < beats.size() ? std::optional<stmeasure::AnnotatedBeat>(beats[i + 1].beat)
+                                 : std::nullopt;
         const Status added = stmeasure::addBeat(meter, reader, beats[i].beat, next, measured);
         if (!added) return failure(added.error);
         if (const std::string failed = logMeasured(); !failed.empty()) return failure(failed);

@@ -36,8 +36,9 @@ struct NumberedBeat {
 
 // beats: those to log, in time order. The CSV goes to csv as it is made;
 // pictureSettings choose the strips when a picture is wanted.
-common::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader, int signal,
-                                            const std::vector<NumberedBeat>& beats,
-                                            const PictureSettings& pictureSettings, StreamedOutput& csv);
+common::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader,
+                                            int signal, const std::vector<NumberedBeat>& beats,
+                                            const PictureSettings& pictureSettings,
+                                            StreamedOutput& csv);
 
 }  // namespace stlog

@@ -100,8 +100,7 @@ SignalStrip BeatMeter::strip(const BeatLogRow& row) {
     SignalStrip strip;
     strip.firstSample = first;
     if (end <= first) return strip;
-    const common::Result<record::DigitalWindow> window =
-        reader_.readDigital({signal_}, first, end);
+    const common::Result<record::DigitalWindow> window = reader_.readDigital({signal_}, first, end);
     if (!window) return strip;
     const record::SignalSpec& signal = reader_.header().signals[static_cast<std::size_t>(signal_)];
     for (int sample : window->samples.front()) {

@@ -14,13 +14,12 @@ std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string&
                                       const std::string& recordName, std::int64_t recordLength) {
     std::vector<std::string> warnings;
     const std::string ofAll = " of " + std::to_string(tally.beats) + " beats";
-    const std::string otherRecord = "is " + beatSource + " a beat file of another record than " +
-                                    recordName + "?";
+    const std::string otherRecord =
+        "is " + beatSource + " a beat file of another record than " + recordName + "?";
     if (tally.pastEnd > 0)
-        warnings.push_back(std::to_string(tally.pastEnd) + ofAll +
-                           " lie past the end of record " + recordName + " (" +
-                           std::to_string(recordLength) + " samples) and are unmeasured; " +
-                           otherRecord);
+        warnings.push_back(std::to_string(tally.pastEnd) + ofAll + " lie past the end of record " +
+                           recordName + " (" + std::to_string(recordLength) +
+                           " samples) and are unmeasured; " + otherRecord);
     const bool many = static_cast<double>(tally.unmeasured) >
                       unmeasuredShareWorthAWarning * static_cast<double>(tally.beats);
     // Beats outside the record have warnings of their own: this one is for

@@ -101,8 +101,8 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
         piece.clear();
         if (!read && unread.empty()) unread = read.error;
     };
-    const Result<std::vector<std::string>> listed = beatfile::listBeatRecords(
-        source, searchFolders, [&](const beatfile::BeatRecord& beat) {
+    const Result<std::vector<std::string>> listed =
+        beatfile::listBeatRecords(source, searchFolders, [&](const beatfile::BeatRecord& beat) {
             if (!unread.empty()) return;
             beatfile::appendBeatRecord(piece, beat);
             if (piece.size() >= beatTextPieceBytes) readPiece();
@@ -129,8 +129,8 @@ Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wa
                    (isNumber ? wanted : "\"" + record::quotable(wanted) + "\""));
 }
 
-PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header, int signal,
-                                const Stretch& stretch, std::int64_t length) {
+PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header,
+                                int signal, const Stretch& stretch, std::int64_t length) {
     PictureSettings picture;
     picture.recordName = options.recordName;
     picture.signalNumber = signal;
@@ -178,9 +178,11 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
             std::to_string(beforeTheStart) + (beforeTheStart == 1 ? " beat lies" : " beats lie") +
             " before the record's start (a negative sample number in the beat list): logged as "
             "unmeasured");
-    for (std::string& warning : beatWarnings(
-             tally, options.beatFile ? *options.beatFile : options.recordName + "." + *options.annotator,
-             options.recordName, reader.length()))
+    for (std::string& warning :
+         beatWarnings(tally,
+                      options.beatFile ? *options.beatFile
+                                       : options.recordName + "." + *options.annotator,
+                      options.recordName, reader.length()))
         warnings.push_back(std::move(warning));
     if (!options.svgPath) return success(std::move(picture));
 
@@ -259,7 +261,8 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
                 options.beatFile ? readBeatFile(*options.beatFile)
                                  : beatsFromAnnotations(options, searchFolders, outcome.warnings);
             if (!beats) return failure(beats.error);
-            data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv, outcome.warnings);
+            data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv,
+                            outcome.warnings);
         }
         if (!data) return failure(data.error);
         if (options.svgPath) outcome.picture = Picture{std::move(*data), picture};
@@ -268,7 +271,8 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
 
     Result<AdaptiveOutcome> adaptive = failure("");
     {
-        const Result<std::vector<NumberedBeat>> beats = annotatedBeats(options, *stretch, frequency, searchFolders);
+        const Result<std::vector<NumberedBeat>> beats =
+            annotatedBeats(options, *stretch, frequency, searchFolders);
         if (!beats) return failure(beats.error);
         adaptive = runAdaptive(options, *reader, *signal, *beats, picture, csv);
     }

@@ -32,7 +32,8 @@ struct LogOutcome {
 // searchFolders: where the record is looked for (see record/recordSearch.h).
 // A beat file is opened as given, relative to the current folder. The CSV
 // goes to csv, line by line.
-common::Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
+common::Result<LogOutcome> runLog(const Options& options,
+                                  const std::vector<std::string>& searchFolders,
                                   StreamedOutput& csv);
 
 }  // namespace stlog

@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
             stlog::StreamedOutput::open(options->svgPath);
         if (!svg) return fail(svg.error);
         stlog::StreamedOutput& file = **svg;
-        const std::string unwritten = stlog::writePicture(
-            outcome->picture->data, outcome->picture->settings,
-            [&file](std::string_view part) { return file.write(part); });
+        const std::string unwritten =
+            stlog::writePicture(outcome->picture->data, outcome->picture->settings,
+                                [&file](std::string_view part) { return file.write(part); });
         if (!unwritten.empty()) return fail(unwritten);
         if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
     }

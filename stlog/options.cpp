@@ -105,7 +105,8 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             if (!text) return failure(argument + " needs a number");
             const std::optional<double> number = record::readDecimal(*text);
             if (!number || !std::isfinite(*number) || *number < 0)
-                return failure(argument + ": \"" + record::quotable(*text) + "\" is not a duration in ms");
+                return failure(argument + ": \"" + record::quotable(*text) +
+                               "\" is not a duration in ms");
             options.stOffsetMilliseconds = *number;
         } else if (argument == "--average") {
             const auto text = value();
@@ -116,8 +117,8 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
                                std::to_string(maxAverageBeats));
             options.averageBeats = static_cast<std::size_t>(*count);
             averageGiven = true;
-        } else if (argument == "-r" || argument == "-q" || argument == "-a" || argument == "--csv" ||
-            argument == "--svg") {
+        } else if (argument == "-r" || argument == "-q" || argument == "-a" ||
+                   argument == "--csv" || argument == "--svg") {
             const auto text = value();
             if (!text || text->empty()) return failure(argument + " needs a value");
             if (argument == "-r") {
@@ -158,12 +159,13 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         return failure("give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR)");
     const bool adaptive = options.method == Method::adaptive;
     for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
-        const bool optional = settingOptions[s].field == &stana::STAnaConfig::nachylenie || adaptive;
+        const bool optional =
+            settingOptions[s].field == &stana::STAnaConfig::nachylenie || adaptive;
         if (!given[s] && !optional)
             return failure(std::string("no ") + settingOptions[s].messageName() + " given");
     }
-    if (!adaptive && (options.episodesAnnotator || options.stOffsetMilliseconds ||
-                      referenceGiven || averageGiven))
+    if (!adaptive && (options.episodesAnnotator || options.stOffsetMilliseconds || referenceGiven ||
+                      averageGiven))
         return failure("--episodes, --st-offset, --average and --reference need --method adaptive");
     if (adaptive) {
         if (!given[0]) options.settings.uniesienie = adaptiveDefaultThresholdMillivolts;

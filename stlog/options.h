@@ -31,8 +31,8 @@ inline constexpr double adaptiveDefaultThresholdMillivolts = 0.1;
 enum class ReferenceLevel { start, wholeRecord, given };
 
 struct Options {
-    Method method = Method::stana;             // --method stana|adaptive
-    std::string signal = "0";                  // -s: number from 0 or description
+    Method method = Method::stana;  // --method stana|adaptive
+    std::string signal = "0";       // -s: number from 0 or description
 
     std::string recordName;                    // -r
     std::optional<std::string> beatFile;       // -q FILE: a beat file as stana reads it
@@ -44,15 +44,15 @@ struct Options {
     std::optional<std::string> svgPath;        // --svg FILE: no picture when absent
     std::size_t maxStrips = defaultMaxStrips;  // --strips N
     CsvNumbers csvNumbers = CsvNumbers::exact;  // --round: CsvNumbers::rounded
-    bool helpWanted = false;                   // -h or --help
+    bool helpWanted = false;                    // -h or --help
     // The adaptive method only:
-    std::optional<std::string> episodesAnnotator;    // --episodes ANNOTATOR: RECORD.ANNOTATOR
-    std::optional<double> stOffsetMilliseconds;      // --st-offset MS: ST point after J
-    std::size_t averageBeats = 16;                   // --average N
+    std::optional<std::string> episodesAnnotator;  // --episodes ANNOTATOR: RECORD.ANNOTATOR
+    std::optional<double> stOffsetMilliseconds;    // --st-offset MS: ST point after J
+    std::size_t averageBeats = 16;                 // --average N
     // --reference: the reference level of the relative deviation.
     ReferenceLevel reference = ReferenceLevel::start;
-    std::optional<double> referenceMillivolts;       // --reference MV: this level
-    bool heartRateGiven = false;                     // --hr was given
+    std::optional<double> referenceMillivolts;  // --reference MV: this level
+    bool heartRateGiven = false;                // --hr was given
 };
 
 // arguments without the program name. -r and one of -q and -a are needed;

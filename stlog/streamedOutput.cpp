@@ -13,7 +13,8 @@ constexpr const char* partialSuffix = ".partial";
 
 }  // namespace
 
-common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(const std::optional<std::string>& path) {
+common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(
+    const std::optional<std::string>& path) {
     std::unique_ptr<StreamedOutput> output(new StreamedOutput());
     output->buffer_.reserve(bufferBytes * 2);
     if (!path) return common::success(std::move(output));
@@ -23,9 +24,11 @@ common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(const std::
     // A link is written through, as are devices and pipes: only a regular
     // file (or none) is replaced by a renamed one.
     const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
-    const bool direct = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    const bool direct =
+        std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     output->writtenPath_ = direct ? *path : *path + partialSuffix;
-    output->file_.open(std::filesystem::u8path(output->writtenPath_), std::ios::binary | std::ios::trunc);
+    output->file_.open(std::filesystem::u8path(output->writtenPath_),
+                       std::ios::binary | std::ios::trunc);
     if (!output->file_) return common::failure("cannot create " + *path);
     return common::success(std::move(output));
 }
@@ -65,7 +68,8 @@ std::string StreamedOutput::finish() {
     if (!file_) return failed_ = "cannot write " + *path_;
     if (writtenPath_ != *path_) {
         std::error_code error;
-        std::filesystem::rename(std::filesystem::u8path(writtenPath_), std::filesystem::u8path(*path_), error);
+        std::filesystem::rename(std::filesystem::u8path(writtenPath_),
+                                std::filesystem::u8path(*path_), error);
         if (error) return failed_ = "cannot write " + *path_;
     }
     finished_ = true;

@@ -20,7 +20,8 @@ namespace stlog {
 class StreamedOutput {
 public:
     // No path: the standard output.
-    static common::Result<std::unique_ptr<StreamedOutput>> open(const std::optional<std::string>& path);
+    static common::Result<std::unique_ptr<StreamedOutput>> open(
+        const std::optional<std::string>& path);
     // Removes an unfinished file.
     ~StreamedOutput();
     StreamedOutput(const StreamedOutput&) = delete;

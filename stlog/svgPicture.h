@@ -15,10 +15,10 @@ namespace stlog {
 
 struct PictureSettings {
     std::string recordName;
-    int signalNumber = 0;           // the signal measured and drawn
-    std::string signalDescription;  // of that signal, e.g. "MLII"; may be empty
+    int signalNumber = 0;                    // the signal measured and drawn
+    std::string signalDescription;           // of that signal, e.g. "MLII"; may be empty
     std::string trendName = "ST deviation";  // what the trend shows
-    double samplesPerSecond = 360;  // of the record, to place the strips' samples in time
+    double samplesPerSecond = 360;           // of the record, to place the strips' samples in time
     double elevationThresholdMillivolts = 0;
     double depressionThresholdMillivolts = 0;
     double boundMillimetres = 4;  // elevations from here on are not reported

@@ -52,7 +52,8 @@ std::vector<std::size_t> chooseStripBeats(const std::vector<TrendPoint>& rows,
                 std::isfinite(rows[index].seconds))
                 ofKind.push_back(index);
         std::stable_sort(ofKind.begin(), ofKind.end(), [&rows](std::size_t a, std::size_t b) {
-            return std::fabs(rows[a].deviationMillimetres) > std::fabs(rows[b].deviationMillimetres);
+            return std::fabs(rows[a].deviationMillimetres) >
+                   std::fabs(rows[b].deviationMillimetres);
         });
         candidates.push_back(std::move(ofKind));
     }

@@ -31,11 +31,11 @@ constexpr double millisecondsPerMillimetre = 40;
 constexpr double millivoltsPerMillimetre = 0.1;
 constexpr int millimetresPerLargeSquare = 5;
 constexpr double calibrationMillivolts = 1;
-constexpr double calibrationWidthMillimetres = 5;       // 200 ms
-constexpr double calibrationZoneMillimetres = 7;        // the pulse and a gap before the signal
-constexpr double calibrationLeadMillimetres = 1;        // paper before the pulse
-constexpr double headroomMillimetres = 2;               // paper above and below the signal
-constexpr double tallestPaperMillimetres = 50;          // 5 mV; higher signals are cut at the edge
+constexpr double calibrationWidthMillimetres = 5;  // 200 ms
+constexpr double calibrationZoneMillimetres = 7;   // the pulse and a gap before the signal
+constexpr double calibrationLeadMillimetres = 1;   // paper before the pulse
+constexpr double headroomMillimetres = 2;          // paper above and below the signal
+constexpr double tallestPaperMillimetres = 50;     // 5 mV; higher signals are cut at the edge
 
 // J and ST lie about 11 ms (2 px) apart: J a ring around the dot of ST.
 constexpr double jRadius = 4;
@@ -75,9 +75,9 @@ double paperHeightMillimetres(const std::vector<const BeatLogRow*>& strips) {
     double tallest = 0;
     for (const BeatLogRow* row : strips) {
         const ValueRange levels = levelRange(*row);
-        tallest = std::max(tallest, (levels.high - paperBottomMillivolts(levels)) /
-                                            millivoltsPerMillimetre +
-                                        headroomMillimetres);
+        tallest = std::max(tallest,
+                           (levels.high - paperBottomMillivolts(levels)) / millivoltsPerMillimetre +
+                               headroomMillimetres);
     }
     const double squares = std::ceil(tallest / millimetresPerLargeSquare - 1e-9);
     return std::min(tallestPaperMillimetres, std::max(1.0, squares) * millimetresPerLargeSquare);
@@ -105,8 +105,8 @@ std::string paper(double left, double top, double widthMm, double heightMm) {
     }
     for (int mm = 0; mm <= static_cast<int>(std::lround(heightMm)); ++mm) {
         const double py = bottom - mm * pixelsPerMillimetre;
-        svg += lineElement(mm % millimetresPerLargeSquare == 0 ? "paper-major" : "paper-minor", left,
-                           py, right, py);
+        svg += lineElement(mm % millimetresPerLargeSquare == 0 ? "paper-major" : "paper-minor",
+                           left, py, right, py);
     }
     return svg;
 }
@@ -147,13 +147,13 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
     const double pulseRight = pulseLeft + calibrationWidthMillimetres * pixelsPerMillimetre;
     const double base = levelY(row.isolineMillivolts);
     const double peak = levelY(row.isolineMillivolts + calibrationMillivolts);
-    svg += polylineElement("calibration",
-                           coordinate(left) + ',' + coordinate(base) + ' ' + coordinate(pulseLeft) +
-                               ',' + coordinate(base) + ' ' + coordinate(pulseLeft) + ',' +
-                               coordinate(peak) + ' ' + coordinate(pulseRight) + ',' +
-                               coordinate(peak) + ' ' + coordinate(pulseRight) + ',' +
-                               coordinate(base) + ' ' + coordinate(signalLeft) + ',' +
-                               coordinate(base));
+    svg +=
+        polylineElement("calibration", coordinate(left) + ',' + coordinate(base) + ' ' +
+                                           coordinate(pulseLeft) + ',' + coordinate(base) + ' ' +
+                                           coordinate(pulseLeft) + ',' + coordinate(peak) + ' ' +
+                                           coordinate(pulseRight) + ',' + coordinate(peak) + ' ' +
+                                           coordinate(pulseRight) + ',' + coordinate(base) + ' ' +
+                                           coordinate(signalLeft) + ',' + coordinate(base));
     svg += lineElement("isoline", signalLeft, base, paperRight, base);
 
     // The signal, broken at invalid samples and cut to the strip's time span.
@@ -190,10 +190,9 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
 std::string heading(std::size_t drawn, std::size_t standingOut) {
     if (standingOut == 0) return "No beat reported or above the bound.";
     if (drawn == standingOut)
-        return "Every reported beat and every elevation above the bound: " +
-               std::to_string(drawn);
-    return "The most extreme beats of each kind, spread over the record: " +
-           std::to_string(drawn) + " of " + std::to_string(standingOut);
+        return "Every reported beat and every elevation above the bound: " + std::to_string(drawn);
+    return "The most extreme beats of each kind, spread over the record: " + std::to_string(drawn) +
+           " of " + std::to_string(standingOut);
 }
 
 }  // namespace
@@ -205,12 +204,14 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
         if (row.strip && drawn.size() < settings.maxStrips) drawn.push_back(&row);
 
     std::string svg = "<g class=\"strips-panel\">\n";
-    svg += textElement("subtitle", marginLeft, top + 18, "start", heading(drawn.size(), standingOut));
+    svg +=
+        textElement("subtitle", marginLeft, top + 18, "start", heading(drawn.size(), standingOut));
     if (!drawn.empty()) {
         svg += textElement(
             "label", marginLeft, top + 34, "start",
-            "Signal " + std::to_string(settings.signalNumber) + " from " + trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
-                " ms before to " + trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
+            "Signal " + std::to_string(settings.signalNumber) + " from " +
+                trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) + " ms before to " +
+                trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
                 " ms after the beat (dotted), on paper of 1 mm = 40 ms and 0.1 mV (25 mm/s, "
                 "10 mm/mV), after a 1 mV calibration pulse.");
         const double keyY = top + 49;
@@ -224,8 +225,9 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
     }
 
     const double cellWidth = paperWidthMillimetres() * pixelsPerMillimetre + columnGap;
-    const auto columns = static_cast<std::size_t>(std::max(
-        1.0, std::floor((pictureWidth - marginLeft - marginRight + columnGap) / cellWidth)));
+    const auto columns = static_cast<std::size_t>(
+        std::max(1.0,
+                 std::floor((pictureWidth - marginLeft - marginRight + columnGap) / cellWidth)));
     double rowTop = top + headerHeight;
     for (std::size_t first = 0; first < drawn.size(); first += columns) {
         const std::vector<const BeatLogRow*> stripRow(
@@ -233,9 +235,9 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
             drawn.begin() + static_cast<std::ptrdiff_t>(std::min(drawn.size(), first + columns)));
         const double paperHeightMm = paperHeightMillimetres(stripRow);
         for (std::size_t column = 0; column < stripRow.size(); ++column)
-            svg += strip(*stripRow[column], settings,
-                         marginLeft + static_cast<double>(column) * cellWidth, rowTop,
-                         paperHeightMm);
+            svg +=
+                strip(*stripRow[column], settings,
+                      marginLeft + static_cast<double>(column) * cellWidth, rowTop, paperHeightMm);
         rowTop += captionHeight + paperHeightMm * pixelsPerMillimetre + rowGap;
     }
     svg += "</g>\n";

@@ -127,15 +127,15 @@ std::string clockTime(double seconds, int decimals) {
                        twoDigits(whole / 60 % 60) + ":" + twoDigits(whole % 60);
     if (decimals > 0) {
         std::string fraction = std::to_string(units % unitsPerSecond);
-        text += "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+        text +=
+            "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
     }
     return text;
 }
 
 Ticks clockTicks(double lowSeconds, double highSeconds, int wanted) {
-    constexpr double steps[] = {0.1,  0.2,  0.5,  1,    2,     5,     10,    15,    30,
-                                60,   120,  300,  600,  900,   1800,  3600,  7200,  10800,
-                                21600, 43200, 86400};
+    constexpr double steps[] = {0.1, 0.2, 0.5, 1,    2,    5,    10,    15,    30,    60,   120,
+                                300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
     Ticks ticks;
     if (!(highSeconds > lowSeconds) || wanted < 1) return ticks;
     ticks.step = steps[std::size(steps) - 1];

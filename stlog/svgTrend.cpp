@@ -22,9 +22,9 @@ constexpr double marginLeft = 70;
 constexpr double marginRight = 125;  // room for the lines' labels
 constexpr double headerHeight = 62;  // title, summary and key
 constexpr double plotHeight = 280;
-constexpr double laneGap = 3;        // between the plot and the unmeasured beats' lane
+constexpr double laneGap = 3;  // between the plot and the unmeasured beats' lane
 constexpr double laneHeight = 12;
-constexpr double axisHeight = 44;  // tick labels and the axis title below the lane
+constexpr double axisHeight = 44;      // tick labels and the axis title below the lane
 constexpr double rangePadding = 0.05;  // part of the value range left free above and below
 constexpr int wantedTimeTicks = 10;
 constexpr double limitLabelGap = 12;  // least distance between two lines' labels
@@ -202,10 +202,8 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows, const PictureSe
         const char* kind;  // the class of the line and of its label
         std::string name;
     } limits[] = {
-        {elevationMm, "elevation",
-         "elevation " + signedMillimetres(elevationMm)},
-        {depressionMm, "depression",
-         "depression " + signedMillimetres(depressionMm)},
+        {elevationMm, "elevation", "elevation " + signedMillimetres(elevationMm)},
+        {depressionMm, "depression", "depression " + signedMillimetres(depressionMm)},
         {settings.boundMillimetres, "above-4mm",
          "bound " + signedMillimetres(settings.boundMillimetres)},
     };

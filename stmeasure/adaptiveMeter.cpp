@@ -67,8 +67,8 @@ struct SignalWindow {
 // Samples [first, end) cut to the record, served from the meter's stretch of
 // the signal, which is read ahead a piece at a time: beats come in time
 // order, and one read of many seconds costs far less than one a beat.
-Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& reader, std::int64_t first,
-                                std::int64_t end) {
+Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& reader,
+                                std::int64_t first, std::int64_t end) {
     first = std::max<std::int64_t>(0, first);
     end = std::min(end, reader.length());
     SignalWindow window{first, {}};
@@ -77,15 +77,18 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
     const std::int64_t readEnd = read.first + static_cast<std::int64_t>(read.millivolts.size());
     if (first < read.first || end > readEnd) {
         const std::int64_t pieceEnd =
-            std::min(reader.length(), std::max(end, first + samplesIn(readAheadSeconds, meter.samplesPerSecond)));
+            std::min(reader.length(),
+                     std::max(end, first + samplesIn(readAheadSeconds, meter.samplesPerSecond)));
         const int signal = meter.settings.signal;
         const Result<record::DigitalWindow> digital = reader.readDigital({signal}, first, pieceEnd);
         if (!digital) return failure(digital.error);
-        const record::SignalSpec& signalSpec = reader.header().signals[static_cast<std::size_t>(signal)];
+        const record::SignalSpec& signalSpec =
+            reader.header().signals[static_cast<std::size_t>(signal)];
         read.first = first;
         read.millivolts.clear();
         read.millivolts.reserve(digital->samples.front().size());
-        for (int sample : digital->samples.front()) read.millivolts.push_back(record::toPhysical(signalSpec, sample));
+        for (int sample : digital->samples.front())
+            read.millivolts.push_back(record::toPhysical(signalSpec, sample));
     }
     const auto from = read.millivolts.begin() + (first - read.first);
     window.millivolts.assign(from, from + (end - first));
@@ -106,16 +109,17 @@ std::optional<std::int64_t> steepestNear(const AdaptiveMeter& meter, const Signa
     const std::int64_t first = annotation - samplesIn(searchBeforeSeconds, f);
     const std::int64_t end = annotation + samplesIn(searchAfterSeconds, f) + 1;
     if (first < 0 || end > static_cast<std::int64_t>(window.millivolts.size())) return std::nullopt;
-    const std::optional<std::size_t> steepest = steepestSample(
-        window.millivolts, static_cast<std::size_t>(first), static_cast<std::size_t>(end), f);
+    const std::optional<std::size_t> steepest =
+        steepestSample(window.millivolts, static_cast<std::size_t>(first),
+                       static_cast<std::size_t>(end), f);
     if (!steepest) return std::nullopt;
     return static_cast<std::int64_t>(*steepest);
 }
 
 // The index within alignSeconds of steepest where the window matches the
 // beat shape average best over the QRS, both taken about their means.
-std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average, const SignalWindow& window,
-                       std::int64_t steepest) {
+std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
+                       const SignalWindow& window, std::int64_t steepest) {
     const double f = meter.samplesPerSecond;
     const std::int64_t center = samplesIn(shapeBeforeSeconds, f);
     const std::int64_t before = samplesIn(matchBeforeSeconds, f);
@@ -125,13 +129,16 @@ std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average, con
     std::int64_t best = steepest;
     double bestDistance = INFINITY;
     for (std::int64_t candidate = steepest - reach; candidate <= steepest + reach; ++candidate) {
-        if (candidate - before < 0 || candidate + after + 1 > static_cast<std::int64_t>(window.millivolts.size()))
+        if (candidate - before < 0 ||
+            candidate + after + 1 > static_cast<std::int64_t>(window.millivolts.size()))
             continue;
-        const double beatMean = meanOver(window.millivolts, candidate - before, candidate + after + 1);
+        const double beatMean =
+            meanOver(window.millivolts, candidate - before, candidate + after + 1);
         double distance = 0;
         for (std::int64_t k = -before; k <= after; ++k) {
-            const double d = (window.millivolts[static_cast<std::size_t>(candidate + k)] - beatMean) -
-                             (average[static_cast<std::size_t>(center + k)] - averageMean);
+            const double d =
+                (window.millivolts[static_cast<std::size_t>(candidate + k)] - beatMean) -
+                (average[static_cast<std::size_t>(center + k)] - averageMean);
             distance += d * d;
         }
         if (distance < bestDistance) {
@@ -156,12 +163,13 @@ std::optional<std::int64_t> fiducialNear(const AdaptiveMeter& meter, const Signa
 
 // The baseline's level at a beat whose fiducial point is at index fiducial;
 // none when its window is not in the window.
-std::optional<double> knotLevel(const AdaptiveMeter& meter, const SignalWindow& window, std::int64_t fiducial,
-                                std::int64_t& knotCenter) {
+std::optional<double> knotLevel(const AdaptiveMeter& meter, const SignalWindow& window,
+                                std::int64_t fiducial, std::int64_t& knotCenter) {
     const double f = meter.samplesPerSecond;
     knotCenter = fiducial + samplesIn(meter.isoelectricOffsetSeconds, f);
     const std::int64_t half = samplesIn(knotHalfSeconds, f);
-    if (knotCenter - half < 0 || knotCenter + half + 1 > static_cast<std::int64_t>(window.millivolts.size()))
+    if (knotCenter - half < 0 ||
+        knotCenter + half + 1 > static_cast<std::int64_t>(window.millivolts.size()))
         return std::nullopt;
     return meanOver(window.millivolts, knotCenter - half, knotCenter + half + 1);
 }
@@ -176,7 +184,8 @@ std::optional<double> heartRate(const AdaptiveMeter& meter) {
 
 void noteRr(AdaptiveMeter& meter, std::int64_t sample) {
     if (meter.previousBeatSample) {
-        const double rr = static_cast<double>(sample - *meter.previousBeatSample) / meter.samplesPerSecond;
+        const double rr =
+            static_cast<double>(sample - *meter.previousBeatSample) / meter.samplesPerSecond;
         if (rr > 0 && rr <= longestRrSeconds) {
             meter.rrSeconds.push_back(rr);
             if (meter.rrSeconds.size() > meter.settings.averageBeats) meter.rrSeconds.pop_front();
@@ -187,7 +196,8 @@ void noteRr(AdaptiveMeter& meter, std::int64_t sample) {
 
 // The average beat measured, positions given around the record sample of
 // this beat's fiducial point.
-std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter, std::optional<double> heartRatePerMinute,
+std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
+                                            std::optional<double> heartRatePerMinute,
                                             std::int64_t fiducialSample) {
     const BeatShape& average = meter.average.median;
     const double f = meter.samplesPerSecond;
@@ -205,9 +215,12 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter, std::optional<
     const std::size_t st = static_cast<std::size_t>(std::lround(stPosition));
 
     meter.isoelectricOffsetSeconds =
-        (static_cast<double>(isoelectric->first + isoelectric->end) / 2 - static_cast<double>(center)) / f;
+        (static_cast<double>(isoelectric->first + isoelectric->end) / 2 -
+         static_cast<double>(center)) /
+        f;
     const auto toRecord = [&](std::size_t index) {
-        return fiducialSample + static_cast<std::int64_t>(index) - static_cast<std::int64_t>(center);
+        return fiducialSample + static_cast<std::int64_t>(index) -
+               static_cast<std::int64_t>(center);
     };
     StMeasurement measurement;
     measurement.isoelectricFirst = toRecord(isoelectric->first);
@@ -232,11 +245,11 @@ double stOffsetFor(double heartRatePerMinute) {
 
 const char* averageEntryName(AverageEntry entry) {
     switch (entry) {
-    case AverageEntry::entered: return "entered";
-    case AverageEntry::restarted: return "restarted";
-    case AverageEntry::notNormal: return "not-normal";
-    case AverageEntry::outlier: return "outlier";
-    case AverageEntry::unreadable: return "unreadable";
+        case AverageEntry::entered: return "entered";
+        case AverageEntry::restarted: return "restarted";
+        case AverageEntry::notNormal: return "not-normal";
+        case AverageEntry::outlier: return "outlier";
+        case AverageEntry::unreadable: return "unreadable";
     }
     return "";
 }
@@ -260,7 +273,8 @@ void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat) {
     if (!beat.measurement) return;
     StMeasurement& m = *beat.measurement;
     const double isoelectricCenter = static_cast<double>(m.isoelectricFirst + m.isoelectricEnd) / 2;
-    m.baselineMillivolts = beat.baseline.at(static_cast<double>(m.stSample)) - beat.baseline.at(isoelectricCenter);
+    m.baselineMillivolts =
+        beat.baseline.at(static_cast<double>(m.stSample)) - beat.baseline.at(isoelectricCenter);
     m.deviationMillivolts = m.stMillivolts - m.isoelectricMillivolts;
 }
 
@@ -295,8 +309,9 @@ void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& meas
 }
 
 // The beat placed and, when it builds it, added to the average.
-Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-                               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
+Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader,
+                               const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
+                               std::vector<AdaptiveBeat>& measured) {
     const int signal = meter.settings.signal;
     if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
         return failure("the record has no signal " + std::to_string(signal));
@@ -306,8 +321,10 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     noteRr(meter, beat.sample);
     result.heartRatePerMinute = heartRate(meter);
 
-    const std::int64_t margin = samplesIn(alignSeconds + slopeHalfWidthSeconds + knotHalfSeconds, f);
-    const std::int64_t first = beat.sample - samplesIn(searchBeforeSeconds + shapeBeforeSeconds, f) - margin;
+    const std::int64_t margin =
+        samplesIn(alignSeconds + slopeHalfWidthSeconds + knotHalfSeconds, f);
+    const std::int64_t first =
+        beat.sample - samplesIn(searchBeforeSeconds + shapeBeforeSeconds, f) - margin;
     std::int64_t end = beat.sample + samplesIn(searchAfterSeconds + shapeAfterSeconds, f) + margin;
     const bool nextBounds = next && next->sample > beat.sample &&
                             static_cast<double>(next->sample - beat.sample) <= longestRrSeconds * f;
@@ -325,7 +342,8 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     const std::int64_t before = samplesIn(shapeBeforeSeconds, f);
     const std::int64_t after = samplesIn(shapeAfterSeconds, f);
     std::int64_t knot = 0;
-    const std::optional<double> level = fiducial ? knotLevel(meter, *window, *fiducial, knot) : std::nullopt;
+    const std::optional<double> level =
+        fiducial ? knotLevel(meter, *window, *fiducial, knot) : std::nullopt;
     if (!fiducial || !level || *fiducial - before < 0 ||
         *fiducial + after + 1 > static_cast<std::int64_t>(window->millivolts.size()))
         return success(result);
@@ -338,19 +356,22 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     const std::optional<Knot> previous = meter.previousKnot;
     meter.previousKnot.reset();
     if (previous && previous->sample < own.sample &&
-        own.sample - previous->sample <= longestRrSeconds * f && std::isfinite(previous->millivolts))
+        own.sample - previous->sample <= longestRrSeconds * f &&
+        std::isfinite(previous->millivolts))
         baseline.knots.push_back(*previous);
     baseline.knots.push_back(own);
     if (buildsAverage(beat.code) && std::isfinite(own.millivolts)) meter.previousKnot = own;
     if (nextBounds && buildsAverage(next->code)) {
         const std::optional<std::int64_t> nextFiducial =
             fiducialNear(meter, *window, next->sample - window->first);
-        if (nextFiducial) meter.nextFiducial = std::make_pair(next->sample, window->first + *nextFiducial);
+        if (nextFiducial)
+            meter.nextFiducial = std::make_pair(next->sample, window->first + *nextFiducial);
         std::int64_t nextKnot = 0;
         const std::optional<double> nextLevel =
             nextFiducial ? knotLevel(meter, *window, *nextFiducial, nextKnot) : std::nullopt;
         if (nextLevel && nextKnot > knot && std::isfinite(*nextLevel))
-            baseline.knots.push_back(Knot{static_cast<double>(window->first + nextKnot), *nextLevel});
+            baseline.knots.push_back(
+                Knot{static_cast<double>(window->first + nextKnot), *nextLevel});
     }
     const BaselineCurve curve = curveOf(baseline);
     // The beat around a fiducial point at index center, its baseline
@@ -362,7 +383,8 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             const std::int64_t at = center - before + i;
             const double value = window->millivolts[static_cast<std::size_t>(at)];
             valid = valid && std::isfinite(value);
-            shape[static_cast<std::size_t>(i)] = value - curve.at(static_cast<double>(window->first + at));
+            shape[static_cast<std::size_t>(i)] =
+                value - curve.at(static_cast<double>(window->first + at));
         }
         return valid;
     };
@@ -381,17 +403,20 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         // it matches that first one best, so that outliers of one new shape
         // are aligned with each other should they start an average.
         const std::vector<BeatShape>& run = meter.average.recentOutliers;
-        const std::optional<std::int64_t> steepest = steepestNear(meter, *window, beat.sample - window->first);
+        const std::optional<std::int64_t> steepest =
+            steepestNear(meter, *window, beat.sample - window->first);
         if (meter.average.rejectedInARow > 0 && !run.empty() && steepest) {
             const std::int64_t matched = matchedTo(meter, run.front(), *window, *steepest);
             BeatShape placed;
             if (matched != *fiducial && matched - before >= 0 &&
-                matched + after + 1 <= static_cast<std::int64_t>(window->millivolts.size()) && cut(matched, placed)) {
+                matched + after + 1 <= static_cast<std::int64_t>(window->millivolts.size()) &&
+                cut(matched, placed)) {
                 shape = std::move(placed);
                 result.fiducialSample = window->first + matched;
             }
         }
-        std::optional<AverageBeat> fresh = noteOutlier(meter.average, std::move(shape), compareFirst, compareEnd);
+        std::optional<AverageBeat> fresh =
+            noteOutlier(meter.average, std::move(shape), compareFirst, compareEnd);
         result.entry = AverageEntry::outlier;
         if (fresh) {
             releaseBeforeOutliers(meter, measured);
@@ -414,7 +439,8 @@ Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const Annotat
                const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
     Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next, measured);
     if (!placed) return failure(placed.error);
-    const bool entered = placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
+    const bool entered =
+        placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
     if (placed->entry == AverageEntry::restarted) {
         // The beats waiting belong to the average that was given up: measure them on the new one.
         for (auto& waiting : meter.waiting) waiting.second = 0;
@@ -426,6 +452,8 @@ Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const Annotat
     return success();
 }
 
-void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) { release(meter, measured, true); }
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
+    release(meter, measured, true);
+}
 
 }  // namespace stmeasure

@@ -40,10 +40,10 @@ struct AnnotatedBeat {
 // Why a beat did or did not enter the average.
 enum class AverageEntry {
     entered,
-    restarted,    // the latest of many outliers in a row: the average starts afresh from it
-    notNormal,    // its type does not build the average (ectopic, paced, ...)
-    outlier,      // it differs grossly from the average
-    unreadable,   // its samples lie outside the record or are invalid
+    restarted,   // the latest of many outliers in a row: the average starts afresh from it
+    notNormal,   // its type does not build the average (ectopic, paced, ...)
+    outlier,     // it differs grossly from the average
+    unreadable,  // its samples lie outside the record or are invalid
 };
 const char* averageEntryName(AverageEntry entry);
 
@@ -68,10 +68,11 @@ struct AdaptiveBeat {
     AnnotatedBeat beat;
     AverageEntry entry = AverageEntry::unreadable;
     std::optional<std::int64_t> fiducialSample;
-    std::size_t averagedBeats = 0;         // beats in the average after this one
+    std::size_t averagedBeats = 0;  // beats in the average after this one
     std::optional<double> heartRatePerMinute;
-    std::optional<StMeasurement> measurement;  // none while the average is too small or cannot be measured
-    Baseline baseline;                         // under the beat, in the record's samples
+    std::optional<StMeasurement>
+        measurement;    // none while the average is too small or cannot be measured
+    Baseline baseline;  // under the beat, in the record's samples
 };
 
 // A stretch of the signal in mV: sample first + i is millivolts[i] (NaN if invalid).
@@ -103,8 +104,9 @@ AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samples
 // after it, whose PR segment bounds the baseline under this one. Appends to
 // measured the beats now measured, in order. Fails only when the signal
 // does not exist or cannot be read.
-common::Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-                       const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured);
+common::Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader,
+                       const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
+                       std::vector<AdaptiveBeat>& measured);
 
 // The beats are over: measures those still waiting.
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);

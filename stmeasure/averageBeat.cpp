@@ -28,19 +28,22 @@ void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatSha
         } else {
             // The old value's place moves to where the new one belongs,
             // shifting the values in between by one.
-            std::size_t at = static_cast<std::size_t>(std::lower_bound(column, column + count, (*replaced)[i]) - column);
+            std::size_t at = static_cast<std::size_t>(
+                std::lower_bound(column, column + count, (*replaced)[i]) - column);
             for (; at + 1 < count && column[at + 1] < value; ++at) column[at] = column[at + 1];
             for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
             column[at] = value;
         }
         const std::size_t middle = count / 2;
-        average.median[i] = count % 2 == 1 ? column[middle] : (column[middle - 1] + column[middle]) / 2;
+        average.median[i] =
+            count % 2 == 1 ? column[middle] : (column[middle - 1] + column[middle]) / 2;
     }
 }
 
 // Whether shape differs from median over [first, end) by more than
 // outlierShare of the median's own spread there.
-bool differsGrossly(const BeatShape& median, const BeatShape& shape, std::size_t first, std::size_t end) {
+bool differsGrossly(const BeatShape& median, const BeatShape& shape, std::size_t first,
+                    std::size_t end) {
     end = std::min({end, shape.size(), median.size()});
     if (end <= first) return false;
     const double count = static_cast<double>(end - first);
@@ -59,9 +62,12 @@ bool differsGrossly(const BeatShape& median, const BeatShape& shape, std::size_t
 
 }  // namespace
 
-std::size_t minimumBeats(const AverageBeat& average) { return std::max<std::size_t>(1, average.capacity / 2); }
+std::size_t minimumBeats(const AverageBeat& average) {
+    return std::max<std::size_t>(1, average.capacity / 2);
+}
 
-bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first, std::size_t end) {
+bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first,
+               std::size_t end) {
     if (average.beats.size() < minimumBeats(average)) return false;
     return differsGrossly(average.median, shape, first, end);
 }
@@ -84,7 +90,8 @@ void addBeat(AverageBeat& average, BeatShape shape) {
     }
 }
 
-std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first, std::size_t end) {
+std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first,
+                                       std::size_t end) {
     ++average.rejectedInARow;
     std::vector<BeatShape>& recent = average.recentOutliers;
     recent.push_back(std::move(shape));

@@ -19,7 +19,7 @@ struct AverageBeat {
     std::size_t capacity = defaultAverageBeats;  // N
     std::vector<BeatShape> beats;                // at most capacity, oldest replaced first
     std::size_t nextSlot = 0;
-    BeatShape median;                            // of beats; empty while there is none
+    BeatShape median;  // of beats; empty while there is none
     std::size_t rejectedInARow = 0;
     // The latest outliers since a beat last entered, at most
     // restartAfterOutliers of them, oldest first: the candidates for a new average.
@@ -42,7 +42,8 @@ inline constexpr std::size_t restartAfterOutliers = 8;
 
 // Whether shape differs grossly from the average over [first, end) of the
 // layout; never while the average holds fewer than minimumBeats(average).
-bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first, std::size_t end);
+bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first,
+               std::size_t end);
 
 // The beats needed before the average is used: half of N, at least one.
 std::size_t minimumBeats(const AverageBeat& average);
@@ -56,6 +57,7 @@ void addBeat(AverageBeat& average, BeatShape shape);
 // is returned: the one to go on with. average itself is left as it was
 // but for its count of outliers, so that the beats of the old shape can
 // still be measured on it.
-std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first, std::size_t end);
+std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first,
+                                       std::size_t end);
 
 }  // namespace stmeasure

@@ -44,7 +44,8 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
                                        double samplesPerSecond) {
     const std::size_t reachAfter = samplesIn(latestJSeconds, samplesPerSecond);
     const std::size_t reachBefore = samplesIn(earliestOnsetSeconds, samplesPerSecond);
-    const std::size_t flat = std::max<std::size_t>(1, samplesIn(flatStretchSeconds, samplesPerSecond));
+    const std::size_t flat =
+        std::max<std::size_t>(1, samplesIn(flatStretchSeconds, samplesPerSecond));
     if (fiducial >= millivolts.size()) return std::nullopt;
 
     const std::size_t first = fiducial > reachBefore + flat ? fiducial - reachBefore - flat : 0;
@@ -71,8 +72,8 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
             const std::size_t firstLow = i + 1 - flat;
             const double before = slopes[firstLow - 1 - first];
             const double after = slopes[firstLow - first];
-            const double crossing =
-                static_cast<double>(firstLow - 1) + (before > after ? (before - low) / (before - after) : 1.0);
+            const double crossing = static_cast<double>(firstLow - 1) +
+                                    (before > after ? (before - low) / (before - after) : 1.0);
             j = std::max(static_cast<double>(fiducial + 1), crossing);
             break;
         }
@@ -86,14 +87,16 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
             break;
         }
     }
-    if (!j || !onset || *j > static_cast<double>(fiducial + reachAfter) || *onset + reachBefore < fiducial)
+    if (!j || !onset || *j > static_cast<double>(fiducial + reachAfter) ||
+        *onset + reachBefore < fiducial)
         return std::nullopt;
     return QrsBounds{*onset, static_cast<std::size_t>(std::lround(*j)), *j};
 }
 
 std::optional<LevelWindow> findIsoelectric(const std::vector<double>& millivolts, std::size_t onset,
                                            double samplesPerSecond) {
-    const std::size_t width = std::max<std::size_t>(2, samplesIn(isoelectricWindowSeconds, samplesPerSecond));
+    const std::size_t width =
+        std::max<std::size_t>(2, samplesIn(isoelectricWindowSeconds, samplesPerSecond));
     const std::size_t search = samplesIn(isoelectricSearchSeconds, samplesPerSecond);
     onset = std::min(onset, millivolts.size());
     if (onset < width) return std::nullopt;
@@ -117,7 +120,8 @@ std::optional<LevelWindow> findIsoelectric(const std::vector<double>& millivolts
     return flattest;
 }
 
-double levelAround(const std::vector<double>& millivolts, std::size_t index, std::size_t halfWidth) {
+double levelAround(const std::vector<double>& millivolts, std::size_t index,
+                   std::size_t halfWidth) {
     if (millivolts.empty()) return 0;
     index = std::min(index, millivolts.size() - 1);
     const std::size_t first = index > halfWidth ? index - halfWidth : 0;

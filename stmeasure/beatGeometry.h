@@ -53,7 +53,7 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
 
 struct LevelWindow {
     std::size_t first = 0;
-    std::size_t end = 0;  // not included
+    std::size_t end = 0;    // not included
     double millivolts = 0;  // the mean over the window
 };
 

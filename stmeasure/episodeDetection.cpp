@@ -19,7 +19,8 @@ EpisodeTracker::EpisodeTracker(const EpisodeRules& rules) : rules_(rules) {}
 
 void EpisodeTracker::decide(int direction, std::size_t first, std::size_t end, int episode) {
     for (std::size_t index = std::max(first, firstPending_); index < end; ++index) {
-        std::optional<int>& fate = pending_[index - firstPending_].fate[static_cast<std::size_t>(direction)];
+        std::optional<int>& fate =
+            pending_[index - firstPending_].fate[static_cast<std::size_t>(direction)];
         if (!fate) fate = episode;
     }
 }
@@ -34,7 +35,8 @@ void EpisodeTracker::endRun(int direction) {
 
 void EpisodeTracker::advance(int direction, std::size_t index, const DeviationPoint& point) {
     Run& run = runs_[static_cast<std::size_t>(direction)];
-    const double threshold = direction == elevation ? rules_.elevationMillivolts : rules_.depressionMillivolts;
+    const double threshold =
+        direction == elevation ? rules_.elevationMillivolts : rules_.depressionMillivolts;
     const bool beyond = point.relativeMillivolts &&
                         (direction == elevation ? *point.relativeMillivolts >= threshold
                                                 : *point.relativeMillivolts <= -threshold);
@@ -69,19 +71,23 @@ void EpisodeTracker::advance(int direction, std::size_t index, const DeviationPo
     if (run.episode != 0) {
         record::StEpisode& episode = episodes_[static_cast<std::size_t>(run.episode - 1)];
         episode.signal = rules_.signal;
-        episode.direction = direction == elevation ? record::StDirection::elevation : record::StDirection::depression;
+        episode.direction = direction == elevation ? record::StDirection::elevation
+                                                   : record::StDirection::depression;
         episode.onsetSample = run.onsetSample;
         episode.endSample = run.lastBeyondSample;
         episode.extremeSample = run.extremeSample;
-        episode.extremeMicrovolts = static_cast<int>(std::lround(run.extremeMillivolts * microvoltsPerMillivolt));
+        episode.extremeMicrovolts =
+            static_cast<int>(std::lround(run.extremeMillivolts * microvoltsPerMillivolt));
         decide(direction, run.onsetIndex, index + 1, run.episode);
     }
 }
 
 void EpisodeTracker::release(std::vector<DecidedPoint>& decided) {
-    while (!pending_.empty() && pending_.front().fate[elevation] && pending_.front().fate[depression]) {
+    while (!pending_.empty() && pending_.front().fate[elevation] &&
+           pending_.front().fate[depression]) {
         const Pending& front = pending_.front();
-        const int episode = *front.fate[elevation] != 0 ? *front.fate[elevation] : *front.fate[depression];
+        const int episode =
+            *front.fate[elevation] != 0 ? *front.fate[elevation] : *front.fate[depression];
         decided.push_back(DecidedPoint{firstPending_, episode});
         pending_.pop_front();
         ++firstPending_;
@@ -104,11 +110,14 @@ void EpisodeTracker::finish(std::vector<DecidedPoint>& decided) {
 
 std::vector<record::StEpisode> inOnsetOrder(std::vector<record::StEpisode> episodes) {
     std::stable_sort(episodes.begin(), episodes.end(),
-                     [](const record::StEpisode& a, const record::StEpisode& b) { return a.onsetSample < b.onsetSample; });
+                     [](const record::StEpisode& a, const record::StEpisode& b) {
+                         return a.onsetSample < b.onsetSample;
+                     });
     return episodes;
 }
 
-std::vector<record::StEpisode> detectEpisodes(const std::vector<DeviationPoint>& series, const EpisodeRules& rules) {
+std::vector<record::StEpisode> detectEpisodes(const std::vector<DeviationPoint>& series,
+                                              const EpisodeRules& rules) {
     EpisodeTracker tracker(rules);
     std::vector<DecidedPoint> decided;
     for (const DeviationPoint& point : series) {

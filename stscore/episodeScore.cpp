@@ -60,7 +60,9 @@ std::vector<ScoredEpisode> clipToStart(const std::vector<record::StEpisode>& epi
         clipped.push_back(scored);
     }
     std::stable_sort(clipped.begin(), clipped.end(),
-                     [](const ScoredEpisode& a, const ScoredEpisode& b) { return a.onset < b.onset; });
+                     [](const ScoredEpisode& a, const ScoredEpisode& b) {
+                         return a.onset < b.onset;
+                     });
     return clipped;
 }
 

@@ -34,9 +34,9 @@ std::int64_t totalSamples(const std::vector<ScoredEpisode>& episodes);
 // One episode judged against the other set.
 struct EpisodeJudgement {
     ScoredEpisode episode;
-    std::int64_t covered = 0;      // its samples that the other set covers
-    bool byHalf = false;           // covered for at least half its duration
-    bool byExtreme = false;        // its extreme lies in an episode of the other set
+    std::int64_t covered = 0;  // its samples that the other set covers
+    bool byHalf = false;       // covered for at least half its duration
+    bool byExtreme = false;    // its extreme lies in an episode of the other set
     bool matched() const { return byHalf || byExtreme; }
 };
 

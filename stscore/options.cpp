@@ -41,8 +41,9 @@ std::string helpText() {
 
 common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
     // -t was the test annotator's first spelling; elsewhere -t is a time.
-    common::Result<record::GivenValues> read = record::readValueOptions(
-        arguments, {{"-r"}, {"-a"}, {"--test", "-t"}, {"-s"}, {"-f"}}, usageLine);
+    common::Result<record::GivenValues> read =
+        record::readValueOptions(arguments, {{"-r"}, {"-a"}, {"--test", "-t"}, {"-s"}, {"-f"}},
+                                 usageLine);
     if (!read) return failure(read.error);
     std::vector<std::optional<std::string>>& given = read->values;
     Options options;

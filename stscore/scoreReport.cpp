@@ -98,7 +98,8 @@ std::string formatReport(const ReportContext& context, const ScoreFigures& figur
     const double frequency = context.samplingFrequency;
     const auto referenceCount = static_cast<std::int64_t>(figures.reference.size());
     const auto testCount = static_cast<std::int64_t>(figures.test.size());
-    std::string text = "record " + context.recordName + ", signal " + std::to_string(context.signal);
+    std::string text =
+        "record " + context.recordName + ", signal " + std::to_string(context.signal);
     if (!context.signalDescription.empty()) text += " (" + context.signalDescription + ")";
     text += ", scored from " + formatClockTime(context.startSample, frequency) + " (sample " +
             std::to_string(context.startSample) + ")\n";

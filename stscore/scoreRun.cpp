@@ -46,8 +46,10 @@ Result<std::int64_t> recordLength(const record::OpenedRecord& opened) {
 
 }  // namespace
 
-Result<std::string> scoreRecord(const Options& options, const std::vector<std::string>& searchFolders) {
-    const Result<record::OpenedRecord> opened = record::openRecord(options.recordName, searchFolders);
+Result<std::string> scoreRecord(const Options& options,
+                                const std::vector<std::string>& searchFolders) {
+    const Result<record::OpenedRecord> opened =
+        record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
     const Result<int> signal = findSignal(*opened, options.signal);
     if (!signal) return failure(signal.error);
@@ -69,7 +71,8 @@ Result<std::string> scoreRecord(const Options& options, const std::vector<std::s
     if (!test) return failure(test.error);
 
     // Times of a file with a time resolution note are rescaled to the record's samples.
-    const auto scored = [&](const record::AnnotationFile& file) -> Result<std::vector<ScoredEpisode>> {
+    const auto scored =
+        [&](const record::AnnotationFile& file) -> Result<std::vector<ScoredEpisode>> {
         const Result<std::vector<record::Annotation>> annotations =
             record::applyAnnotationNotes(file.annotations, frequency, file.path);
         if (!annotations) return failure(annotations.error);
@@ -85,7 +88,8 @@ Result<std::string> scoreRecord(const Options& options, const std::vector<std::s
     ReportContext context;
     context.recordName = opened->header.recordName;
     context.signal = *signal;
-    context.signalDescription = opened->header.signals[static_cast<std::size_t>(*signal)].description;
+    context.signalDescription =
+        opened->header.signals[static_cast<std::size_t>(*signal)].description;
     context.samplingFrequency = frequency;
     context.startSample = stretch->first;
     context.referencePath = reference->path;

@@ -30,19 +30,21 @@ struct MemorySignal {
     std::vector<std::pair<std::int64_t, std::int64_t>> reads;
 
     beatfile::Signal0Reader reader() {
-        return [this](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) -> common::Status {
-            reads.emplace_back(first, end);
-            EXPECT_LE(0, first);
-            EXPECT_LE(first, end);
-            EXPECT_LE(end, static_cast<std::int64_t>(values.size()));
-            excerpt.firstSample = first;
-            excerpt.millivolts.clear();
-            for (std::int64_t i = first; i < end; ++i) {
-                const double v = values[static_cast<std::size_t>(i)];
-                excerpt.millivolts.push_back(std::isnan(v) ? std::nullopt : std::optional<double>(v));
-            }
-            return common::success();
-        };
+        return
+            [this](std::int64_t first, std::int64_t end, SignalExcerpt& excerpt) -> common::Status {
+                reads.emplace_back(first, end);
+                EXPECT_LE(0, first);
+                EXPECT_LE(first, end);
+                EXPECT_LE(end, static_cast<std::int64_t>(values.size()));
+                excerpt.firstSample = first;
+                excerpt.millivolts.clear();
+                for (std::int64_t i = first; i < end; ++i) {
+                    const double v = values[static_cast<std::size_t>(i)];
+                    excerpt.millivolts.push_back(std::isnan(v) ? std::nullopt
+                                                               : std::optional<double>(v));
+                }
+                return common::success();
+            };
     }
 };
 
@@ -100,7 +102,8 @@ TEST(BeatList, BeatsNearTheStartUseTheWindowThatFitsOrAreLeftOut) {
     // the record, left out. Beat 30: window -4..6 cut to 0..6, median 0.003.
     MemorySignal signal{{}, {}};
     for (int i = 0; i < 200; ++i) signal.values.push_back(i / 1000.0);
-    const auto beats = beatfile::makeBeatList({at(23), at(30), at(100)}, wholeRecord(200), signal.reader());
+    const auto beats =
+        beatfile::makeBeatList({at(23), at(30), at(100)}, wholeRecord(200), signal.reader());
     ASSERT_TRUE(beats) << beats.error;
     EXPECT_EQ(describe(*beats),
               "2 0.003000 30 7 1 0.027000\n"
@@ -126,12 +129,15 @@ TEST(BeatList, InvalidSamplesAreSkippedAndAnAllInvalidWindowDropsTheBeat) {
 
 TEST(BeatList, Failures) {
     MemorySignal signal = spikes(1000, {});
-    const auto pastEnd = beatfile::makeBeatList({at(500), at(1000)}, wholeRecord(1000), signal.reader());
+    const auto pastEnd =
+        beatfile::makeBeatList({at(500), at(1000)}, wholeRecord(1000), signal.reader());
     ASSERT_FALSE(pastEnd);
-    EXPECT_EQ(pastEnd.error, "x.atr: beat at sample 1000 lies past the record's end (1000 samples); "
-                             "is it the annotation file of another record?");
+    EXPECT_EQ(pastEnd.error,
+              "x.atr: beat at sample 1000 lies past the record's end (1000 samples); "
+              "is it the annotation file of another record?");
 
-    const beatfile::Signal0Reader failing = [](std::int64_t, std::int64_t, SignalExcerpt&) -> common::Status {
+    const beatfile::Signal0Reader failing = [](std::int64_t, std::int64_t,
+                                               SignalExcerpt&) -> common::Status {
         return common::failure("100.dat: cut short");
     };
     const auto readFault = beatfile::makeBeatList({at(500)}, wholeRecord(1000), failing);
@@ -141,11 +147,12 @@ TEST(BeatList, Failures) {
     // A beat before the beat before it would give a negative RR interval. In
     // the file encodeAnnotations writes, the beat at 300 is the SKIP at byte 4
     // and its word at byte 10; non-beats may go back in time.
-    const auto backwards =
-        beatfile::makeBeatList({at(100), at(400), at(300), at(500)}, wholeRecord(1000), signal.reader());
+    const auto backwards = beatfile::makeBeatList({at(100), at(400), at(300), at(500)},
+                                                  wholeRecord(1000), signal.reader());
     ASSERT_FALSE(backwards);
     EXPECT_EQ(backwards.error,
-              "x.atr: byte 10: beat at sample 300 before the beat at sample 400: beats out of time order");
+              "x.atr: byte 10: beat at sample 300 before the beat at sample 400: beats out of time "
+              "order");
     const auto sameSample = beatfile::makeBeatList({at(100), at(400), at(400), at(90, code::note)},
                                                    wholeRecord(1000), signal.reader());
     EXPECT_TRUE(sameSample) << sameSample.error;

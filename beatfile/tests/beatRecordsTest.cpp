@@ -26,7 +26,9 @@ TEST(BeatRecordText, SixNumbersALineInPlainDecimals) {
         {"late beat, large numbers",
          {2273, 0.0025, 649991, 281, 5, -2.5},
          "2273 0.002500 649991 281 5 -2.500000\n"},
-        {"six decimals, rounded", {3, 0.1234564, 10, 5, 8, 0.0000006}, "3 0.123456 10 5 8 0.000001\n"},
+        {"six decimals, rounded",
+         {3, 0.1234564, 10, 5, 8, 0.0000006},
+         "3 0.123456 10 5 8 0.000001\n"},
         {"no negative zero", {4, -0.0, 1, 1, 1, -0.0000001}, "4 0.000000 1 1 1 0.000000\n"},
     };
     for (const Case& c : cases) {

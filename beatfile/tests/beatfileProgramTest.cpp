@@ -41,9 +41,7 @@ constexpr double gain = 200.0;  // ADC units per mV
 constexpr int invalid212 = -2048;
 constexpr int recordLength = 3000;
 
-int adc(double millivolts) {
-    return adcZero + static_cast<int>(std::lround(millivolts * gain));
-}
+int adc(double millivolts) { return adcZero + static_cast<int>(std::lround(millivolts * gain)); }
 
 struct PlantedBeat {
     std::int64_t sample;
@@ -126,7 +124,8 @@ Annotation annotation(std::int64_t sample, int annotationCode, std::string aux =
     return a;
 }
 
-void writeAnnotations(const std::filesystem::path& path, const std::vector<Annotation>& annotations) {
+void writeAnnotations(const std::filesystem::path& path,
+                      const std::vector<Annotation>& annotations) {
     const auto bytes = record::encodeAnnotations(annotations, path.filename().string());
     ASSERT_TRUE(bytes) << bytes.error;
     testsupport::writeFile(path, *bytes);
@@ -134,8 +133,10 @@ void writeAnnotations(const std::filesystem::path& path, const std::vector<Annot
 
 // The beats among a note, a rhythm change and a noise mark.
 void writeDemoAnnotations(const std::filesystem::path& path) {
-    std::vector<Annotation> annotations = {annotation(0, code::note, std::string("made by the test\0", 17)),
-                                           annotation(10, code::rhythmChange, std::string("(N\0", 3))};
+    std::vector<Annotation> annotations = {annotation(0, code::note,
+                                                      std::string("made by the test\0", 17)),
+                                           annotation(10, code::rhythmChange,
+                                                      std::string("(N\0", 3))};
     for (const PlantedBeat& beat : plantedBeats) {
         annotations.push_back(annotation(beat.sample, beat.code));
         if (beat.sample == 1000) annotations.push_back(annotation(1200, code::noise));
@@ -175,10 +176,11 @@ TEST_F(BeatfileProgram, WritesEveryBeatWithItsSixSlots) {
 // notes. Rescaled to 360 Hz and rounded halves up, they land on the planted
 // samples; read at 360 Hz, the last would lie past the record's end.
 TEST_F(BeatfileProgram, RescalesTheTimesOfAFileWithATimeResolutionNote) {
-    std::vector<Annotation> annotations = {
-        annotation(0, code::note, std::string("## time resolution: 720\0", 25)),
-        annotation(0, code::note, "## made by the test"),
-        annotation(0, code::note, "a note of the record, not of the file")};
+    std::vector<Annotation> annotations = {annotation(0, code::note,
+                                                      std::string("## time resolution: 720\0", 25)),
+                                           annotation(0, code::note, "## made by the test"),
+                                           annotation(0, code::note,
+                                                      "a note of the record, not of the file")};
     for (const PlantedBeat& beat : plantedBeats) {
         annotations.push_back(annotation(2 * beat.sample - 1, beat.code));
         if (beat.sample == 1000) annotations.push_back(annotation(2400, code::noise));
@@ -189,9 +191,8 @@ TEST_F(BeatfileProgram, RescalesTheTimesOfAFileWithATimeResolutionNote) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, demoBeatFile);
 
-    writeAnnotations(dir / "demo.bad",
-                     {annotation(0, code::note, "## time resolution: fast"),
-                      annotation(30, code::normal)});
+    writeAnnotations(dir / "demo.bad", {annotation(0, code::note, "## time resolution: fast"),
+                                        annotation(30, code::normal)});
     const ShellResult bad = beatfile(dir.path(), "-r demo -a bad");
     EXPECT_NE(bad.status, common::successStatus);
     EXPECT_EQ(bad.out, "");
@@ -230,7 +231,8 @@ TEST_F(BeatfileProgram, AnEmptyStretchIsAUsageError) {
         const ShellResult empty = beatfile(dir.path(), "-r demo -a atr " + times + " -o out.qrs");
         EXPECT_EQ(empty.status, common::usageErrorStatus);
         EXPECT_EQ(empty.out, "");
-        EXPECT_EQ(empty.err, "beatfile: the stretch " + times + " is empty: -t must come after -f\n");
+        EXPECT_EQ(empty.err,
+                  "beatfile: the stretch " + times + " is empty: -t must come after -f\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "out.qrs"));
     }
 }
@@ -263,8 +265,10 @@ TEST_F(BeatfileProgram, WarnsWhenMoreThanATenthOfTheBeatsAreLeftOut) {
 }
 
 TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
-    testsupport::writeFile(dir / "demo.cut", std::string("\x05\x04", 2));  // one N beat, no end word
-    writeAnnotations(dir / "demo.far", {annotation(100, code::normal), annotation(3000, code::normal)});
+    testsupport::writeFile(dir / "demo.cut",
+                           std::string("\x05\x04", 2));  // one N beat, no end word
+    writeAnnotations(dir / "demo.far",
+                     {annotation(100, code::normal), annotation(3000, code::normal)});
     const std::string usage = beatfile::usageText;
     struct Case {
         const char* name;

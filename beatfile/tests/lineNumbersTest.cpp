@@ -32,18 +32,21 @@ std::string printfMillivolts(double value) {
 }
 
 void expectLikePrintf(double value) {
-    ASSERT_EQ(millivoltsText(value), printfMillivolts(value)) << "bits of " << std::hexfloat << value;
+    ASSERT_EQ(millivoltsText(value), printfMillivolts(value))
+        << "bits of " << std::hexfloat << value;
 }
 
 TEST(LineNumbers, MillivoltsOfEverySampleOfTheUsualGains) {
-    for (const double gain : {200.0, 100.0, 1000.0, 400.0, 1.0, 2.5, 123.456, 0.001, 65536.0, -200.0})
+    for (const double gain :
+         {200.0, 100.0, 1000.0, 400.0, 1.0, 2.5, 123.456, 0.001, 65536.0, -200.0})
         for (const int baseline : {0, 1024, -37})
             // Every sample near the baseline, then every 37th up to 16 bits.
             for (int sample = -40000; sample <= 40000; sample += std::abs(sample) < 3000 ? 1 : 37) {
                 const double millivolts = (static_cast<double>(sample) - baseline) / gain;
                 expectLikePrintf(millivolts);
                 // An isoline of two middle samples, and an amplitude above it.
-                const double isoline = (millivolts + (static_cast<double>(sample + 1) - baseline) / gain) / 2;
+                const double isoline =
+                    (millivolts + (static_cast<double>(sample + 1) - baseline) / gain) / 2;
                 expectLikePrintf(isoline);
                 expectLikePrintf(millivolts - isoline);
                 expectLikePrintf((static_cast<double>(sample / 3) - baseline) / gain - millivolts);
@@ -54,8 +57,9 @@ TEST(LineNumbers, MillivoltsAtAndNextToTiesOfTheSixthDecimal) {
     // m / 128 with m odd is a tie exactly (7.8125 millionths); 1e-6 steps
     // plus one half are ties up to the error of their binary value.
     for (std::int64_t m = -30000; m <= 30000; ++m) {
-        for (const double value : {static_cast<double>(m) / 128, static_cast<double>(m) / 64,
-                                   (static_cast<double>(m) + 0.5) / 1e6, static_cast<double>(m) * 1e-6}) {
+        for (const double value :
+             {static_cast<double>(m) / 128, static_cast<double>(m) / 64,
+              (static_cast<double>(m) + 0.5) / 1e6, static_cast<double>(m) * 1e-6}) {
             expectLikePrintf(value);
             expectLikePrintf(std::nextafter(value, 1e300));
             expectLikePrintf(std::nextafter(value, -1e300));
@@ -67,7 +71,8 @@ TEST(LineNumbers, MillivoltsOfRandomValuesOfEveryMagnitude) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> exponent(-30.0, 20.0);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
-    for (int i = 0; i < 300000; ++i) expectLikePrintf(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int i = 0; i < 300000; ++i)
+        expectLikePrintf(mantissa(random) * std::pow(10.0, exponent(random)));
     // Any bits at all.
     for (int i = 0; i < 50000; ++i) {
         const std::uint64_t bits = random();
@@ -110,13 +115,29 @@ TEST(LineNumbers, MillivoltsAtTheEdgesOfTheShortWay) {
 }
 
 TEST(LineNumbers, CountsLikePrintf) {
-    std::vector<std::int64_t> values = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 4294967295LL, 4294967296LL,
-                                        9999999999LL, 10000000000LL, std::numeric_limits<std::int64_t>::max(),
-                                        std::numeric_limits<std::int64_t>::min(), -1, -10, -4294967296LL};
+    std::vector<std::int64_t> values = {0,
+                                        1,
+                                        9,
+                                        10,
+                                        99,
+                                        100,
+                                        101,
+                                        999,
+                                        1000,
+                                        4294967295LL,
+                                        4294967296LL,
+                                        9999999999LL,
+                                        10000000000LL,
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min(),
+                                        -1,
+                                        -10,
+                                        -4294967296LL};
     for (std::int64_t power = 1; power < 1000000000000000000LL; power *= 10)
         for (const std::int64_t near : {power - 1, power, power + 1}) values.push_back(near);
     std::mt19937_64 random(3);
-    for (int i = 0; i < 50000; ++i) values.push_back(static_cast<std::int64_t>(random() >> (random() % 64)));
+    for (int i = 0; i < 50000; ++i)
+        values.push_back(static_cast<std::int64_t>(random() >> (random() % 64)));
     for (int i = 0; i < 100000; ++i) values.push_back(i);
     for (const std::int64_t value : values) {
         char expected[32];

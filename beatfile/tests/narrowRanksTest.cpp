@@ -27,7 +27,8 @@ TEST(NarrowRanks, GiveTheSortedValuesOfBothRanks) {
                     std::sort(sorted.begin(), sorted.end());
                     const std::size_t lowRank = (count - 1) / 2;
                     const std::size_t highRank = round == 0 ? count - 1 : count / 2;
-                    const auto ranks = beatfile::narrowRanks(values.data(), count, lowRank, highRank);
+                    const auto ranks =
+                        beatfile::narrowRanks(values.data(), count, lowRank, highRank);
                     ASSERT_TRUE(ranks) << count << " values spread over " << spread;
                     ASSERT_EQ(ranks->first, sorted[lowRank]) << count << " values from " << base;
                     ASSERT_EQ(ranks->second, sorted[highRank]) << count << " values from " << base;
@@ -41,7 +42,8 @@ TEST(NarrowRanks, GiveTheSortedValuesOfBothRanks) {
 TEST(NarrowRanks, LeaveWideAndLargeSetsToASort) {
     const std::vector<int> wide = {0, 5, beatfile::narrowRanksWidestSpread + 1};
     EXPECT_FALSE(beatfile::narrowRanks(wide.data(), wide.size(), 1, 1));
-    const std::vector<int> ends = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::vector<int> ends = {std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()};
     EXPECT_FALSE(beatfile::narrowRanks(ends.data(), ends.size(), 0, 1));
     const std::vector<int> many(beatfile::narrowRanksMostValues + 1, 3);
     EXPECT_FALSE(beatfile::narrowRanks(many.data(), many.size(), 5, 6));

@@ -56,7 +56,8 @@ record::RecordHeader headerOf(const Layout& layout) {
 
 // A quiet baseline with bursts of wide noise, runs of invalid samples and a
 // wandering level, within the format's range.
-std::vector<int> signalSamples(const record::SignalFormat& format, std::int64_t frames, unsigned seed) {
+std::vector<int> signalSamples(const record::SignalFormat& format, std::int64_t frames,
+                               unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> quiet(-6, 6);
     std::uniform_int_distribution<int> wide(-300, 300);
@@ -107,8 +108,8 @@ void writeFixture(const Layout& layout, Written& written) {
     if (writable) {
         std::vector<std::vector<int>> samples;
         for (std::size_t s = 0; s < layout.formats.size(); ++s)
-            samples.push_back(signalSamples(*record::findSignalFormat(layout.formats[s]), layout.frames,
-                                            static_cast<unsigned>(s + 1)));
+            samples.push_back(signalSamples(*record::findSignalFormat(layout.formats[s]),
+                                            layout.frames, static_cast<unsigned>(s + 1)));
         record::setSampleSummaries(header, samples);
         const auto done = record::writeRecord(written.dir.path().string(), header, samples);
         ASSERT_TRUE(done) << done.error;
@@ -116,7 +117,8 @@ void writeFixture(const Layout& layout, Written& written) {
         // Formats that the library only reads: bytes of small values
         // (format 310's and 311's samples near 0), some of them invalid.
         const record::SignalFormat& format = *record::findSignalFormat(layout.formats.front());
-        const std::int64_t streamSamples = layout.frames * static_cast<std::int64_t>(layout.formats.size());
+        const std::int64_t streamSamples =
+            layout.frames * static_cast<std::int64_t>(layout.formats.size());
         const std::int64_t bytes = record::bytesForSamples(format, streamSamples);
         std::mt19937 random(4);
         std::string data(static_cast<std::size_t>(bytes), '\0');
@@ -140,8 +142,10 @@ record::SignalReader openReader(const Written& written) {
     return std::move(*reader);
 }
 
-beatfile::BeatListRequest requestOf(const record::SignalReader& reader, std::int64_t first, std::int64_t end) {
-    return beatfile::BeatListRequest{reader.header().samplingFrequency, reader.length(), first, end, "rec.atr"};
+beatfile::BeatListRequest requestOf(const record::SignalReader& reader, std::int64_t first,
+                                    std::int64_t end) {
+    return beatfile::BeatListRequest{reader.header().samplingFrequency, reader.length(), first, end,
+                                     "rec.atr"};
 }
 
 // The general way: windows through SignalReader, each converted sample by sample.
@@ -157,7 +161,8 @@ std::string generalBeats(const Written& written, std::int64_t first, std::int64_
         for (const int sample : samples) excerpt.millivolts.emplace_back(toMillivolts(sample));
         return common::success();
     };
-    const auto beats = beatfile::makeBeatList(written.annotations, requestOf(reader, first, end), readSignal0);
+    const auto beats =
+        beatfile::makeBeatList(written.annotations, requestOf(reader, first, end), readSignal0);
     EXPECT_TRUE(beats) << beats.error;
     return beats ? beatfile::formatBeatRecords(*beats) : std::string();
 }
@@ -195,7 +200,8 @@ TEST_P(SequentialMeter, MeasuresEveryBeatAsTheGeneralWay) {
     ASSERT_GT(std::count(general.begin(), general.end(), '\n'), 100);
     EXPECT_EQ(sequentialBeats(written, 0, layout.frames), general);
     // A stretch in the middle: beat numbers and intervals count from the file's start.
-    EXPECT_EQ(sequentialBeats(written, 1000, layout.frames - 777), generalBeats(written, 1000, layout.frames - 777));
+    EXPECT_EQ(sequentialBeats(written, 1000, layout.frames - 777),
+              generalBeats(written, 1000, layout.frames - 777));
 
     // The tool itself, which goes the short way for these records.
     const beatfile::BeatSource source{"rec", "atr", std::nullopt, std::nullopt};

@@ -38,8 +38,12 @@ std::vector<FakeAnswer> elevationAnswersAt(int seconds) {
 std::string elevationReportAt(int seconds) {
     const std::string s = std::to_string(seconds);
     return "Amplituda izolinii: 0.1\n"
-           "Polozenie J: " + s + ".045 Amplituda w punkcie: 0.3\n"
-           "Polozenie ST: " + s + ".06 Amplituda w punkcie: 0.4\n"
+           "Polozenie J: " +
+           s +
+           ".045 Amplituda w punkcie: 0.3\n"
+           "Polozenie ST: " +
+           s +
+           ".06 Amplituda w punkcie: 0.4\n"
            "Uniesienie : 2.5 [mm]\n";
 }
 
@@ -114,8 +118,8 @@ std::vector<StanaCase> stanaCases() {
                            "Polozenie J: 1.04758 Amplituda w punkcie: -0.04\n"
                            "Polozenie ST: 1.05768 Amplituda w punkcie: -0.06\n"
                            "Obnizenie: -1.5 [mm]\n";
-        c.expectedRuns = {{samplerArguments("1.046584", "1.049584"),
-                           samplerArguments("1.05668", "1.05968")}};
+        c.expectedRuns = {
+            {samplerArguments("1.046584", "1.049584"), samplerArguments("1.05668", "1.05968")}};
         add(c);
     }
     {
@@ -130,10 +134,10 @@ std::vector<StanaCase> stanaCases() {
             "0 0.5 1080 0 0 0\n"
             "0 0.5 1440 0 0 0\n";
         c.answers = {
-            {jWindowAt(1), "1.044 0.75\n"},      {stWindowAt(1), "1.059 0.75\n"},
-            {jWindowAt(2), "2.044 0.75\n"},      {stWindowAt(2), "2.059 0.7500001\n"},
-            {jWindowAt(3), "3.044 0.25\n"},      {stWindowAt(3), "3.059 0.25\n"},
-            {jWindowAt(4), "4.044 0.25\n"},      {stWindowAt(4), "4.059 0.2499999\n"},
+            {jWindowAt(1), "1.044 0.75\n"}, {stWindowAt(1), "1.059 0.75\n"},
+            {jWindowAt(2), "2.044 0.75\n"}, {stWindowAt(2), "2.059 0.7500001\n"},
+            {jWindowAt(3), "3.044 0.25\n"}, {stWindowAt(3), "3.059 0.25\n"},
+            {jWindowAt(4), "4.044 0.25\n"}, {stWindowAt(4), "4.059 0.2499999\n"},
         };
         c.expectedStdout = dialoguePrompts +
                            "Amplituda izolinii: 0.5\n"
@@ -257,8 +261,9 @@ std::vector<StanaCase> stanaCases() {
         c.expectedStdout = dialoguePrompts;
         c.expectedStatus = 2;
         // Said once, with what to do; no sampler can be found for a later beat either.
-        c.expectedStderr = {"stana: nie znaleziono programu rdsamp, zadne uderzenie nie moze byc "
-                            "zmierzone: dodaj do PATH katalog, w ktorym jest rdsamp\n"};
+        c.expectedStderr = {
+            "stana: nie znaleziono programu rdsamp, zadne uderzenie nie moze byc "
+            "zmierzone: dodaj do PATH katalog, w ktorym jest rdsamp\n"};
         add(c);
     }
     {
@@ -278,8 +283,8 @@ std::vector<StanaCase> stanaCases() {
             "stana: uderzenie w probce 360: brak wartosci probki w punkcie J\n",
             "stana: uderzenie w probce 720: brak wartosci probki w punkcie ST\n",
         };
-        c.expectedRuns = {{jWindowAt(1), stWindowAt(1), jWindowAt(2), stWindowAt(2),
-                           jWindowAt(3), stWindowAt(3)}};
+        c.expectedRuns = {{jWindowAt(1), stWindowAt(1), jWindowAt(2), stWindowAt(2), jWindowAt(3),
+                           stWindowAt(3)}};
         add(c);
     }
     {
@@ -312,14 +317,14 @@ std::vector<StanaCase> stanaCases() {
     add(dialogueFailureCase("SettingWithUnitIsRefused", "0.1 0.1 1 75bpm\n", "HR"));
     add(dialogueFailureCase("SettingFollowedByTextIsRefused", "0.1 0.1 1abc 0\n", "nachylenie"));
     {
-        StanaCase c = dialogueFailureCase("DecimalCommaIsRefusedWithAHint", "7,5 0.1 1 0\n",
-                                          "uniesienie");
+        StanaCase c =
+            dialogueFailureCase("DecimalCommaIsRefusedWithAHint", "7,5 0.1 1 0\n", "uniesienie");
         c.expectedStderr.push_back("\"7,5\"; separatorem dziesietnym jest kropka: 7.5\n");
         add(c);
     }
     {
-        StanaCase c = dialogueFailureCase("DecimalCommasNameTheFirstSetting", "0,1 0,1 1 75\n",
-                                          "uniesienie");
+        StanaCase c =
+            dialogueFailureCase("DecimalCommasNameTheFirstSetting", "0,1 0,1 1 75\n", "uniesienie");
         c.expectedStderr.push_back("separatorem dziesietnym jest kropka: 0.1\n");
         add(c);
     }

@@ -32,7 +32,9 @@ std::string fakeSamplerScript(const StanaCase& c, const std::filesystem::path& l
     std::string script =
         "#!/bin/sh\n"
         "# Fake rdsamp: logs its arguments, answers from a table.\n"
-        "printf '%s\\n' \"$*\" >>" + shellQuote(log.string()) + "\n"
+        "printf '%s\\n' \"$*\" >>" +
+        shellQuote(log.string()) +
+        "\n"
         "case \"$*\" in\n";
     for (const stanacases::FakeAnswer& answer : c.answers)
         script += shellQuote(answer.arguments) + ") printf '%s' " + shellQuote(answer.answerText) +
@@ -66,15 +68,16 @@ void play(const StanaCase& c, const std::string& environment) {
         std::filesystem::create_directories(work / "temp.txt" / "inside");
     }
 
-    const std::string command =
-        environment + " PATH=" + searchPath + " " + shellQuote(STANA_PATH);
-    const testsupport::ShellResult result = testsupport::runShell(command, work.path(), c.stdinText);
+    const std::string command = environment + " PATH=" + searchPath + " " + shellQuote(STANA_PATH);
+    const testsupport::ShellResult result =
+        testsupport::runShell(command, work.path(), c.stdinText);
 
     EXPECT_EQ(result.out, c.expectedStdout);
     EXPECT_EQ(result.status, c.expectedStatus) << result.err;
     for (const std::string& fragment : c.expectedStderr)
         EXPECT_NE(result.err.find(fragment), std::string::npos)
-            << "missing \"" << fragment << "\" in:\n" << result.err;
+            << "missing \"" << fragment << "\" in:\n"
+            << result.err;
     if (c.expectedStatus == 0) {
         EXPECT_EQ(result.err.find("stana:"), std::string::npos) << result.err;
     }

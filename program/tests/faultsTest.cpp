@@ -50,9 +50,10 @@ struct StanaFolder {
     explicit StanaFolder(const std::string& samplerBody, const std::string& beats = twoBeats) {
         testsupport::writeFile(work / "100.qrs", beats);
         testsupport::writeFile(tools / "runs.log", "");
-        testsupport::writeExecutable(
-            tools / "rdsamp", "#!/bin/sh\nprintf '%s\\n' \"$*\" >>" +
-                                  shellQuote((tools / "runs.log").string()) + "\n" + samplerBody);
+        testsupport::writeExecutable(tools / "rdsamp",
+                                     "#!/bin/sh\nprintf '%s\\n' \"$*\" >>" +
+                                         shellQuote((tools / "runs.log").string()) + "\n" +
+                                         samplerBody);
     }
 
     // J 0.3 mV and ST 0.4 mV at the beat at 1 s; nothing for others.
@@ -87,8 +88,9 @@ class StanaArguments : public ::testing::TestWithParam<ArgumentCase> {};
 TEST_P(StanaArguments, HelpOrOneLineBeforeTheDialogue) {
     const ArgumentCase& c = GetParam();
     StanaFolder setup(StanaFolder::elevationAt1());
-    const testsupport::ShellResult result = testsupport::runShell(
-        shellQuote(STANA_PATH) + " " + c.arguments, setup.work.path(), settings);
+    const testsupport::ShellResult result =
+        testsupport::runShell(shellQuote(STANA_PATH) + " " + c.arguments, setup.work.path(),
+                              settings);
     EXPECT_EQ(result.status, c.status) << result.err;
     if (*c.stdoutFragment) {
         EXPECT_NE(result.out.find(c.stdoutFragment), std::string::npos) << result.out;
@@ -115,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"HelpWithMore", "-h extra", 1, "", "nieznany argument \"extra\""},
         ArgumentCase{"ControlCharacters", "\"$(printf 'a\\033b')\"", 1, "",
                      "nieznany argument \"a?b\""}),
-    [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(StanaHelp, NamesWhatItReadsRunsAsksAndHowItEnds) {
     testsupport::TempDir work;
@@ -130,14 +134,16 @@ TEST(StanaHelp, NamesWhatItReadsRunsAsksAndHowItEnds) {
 // refused at once, and the first run goes on to its normal end.
 TEST(StanaFolderLock, ASecondRunInTheFolderIsRefused) {
     StanaFolder setup(StanaFolder::elevationAt1() + "[ \"$*\" = " + shellQuote(jAt1) + " ] && { " +
-                shellQuote(STANA_PATH) + " </dev/null >second.out 2>second.err; echo $? >second.status; }\n");
+                      shellQuote(STANA_PATH) +
+                      " </dev/null >second.out 2>second.err; echo $? >second.status; }\n");
     const testsupport::ShellResult result = setup.run();
     EXPECT_EQ(result.out, prompts + reportAt1);
     EXPECT_EQ(result.status, 2) << result.err;  // the beat at 2 s has no answer
     EXPECT_EQ(testsupport::readFile(setup.work / "second.status"), "1\n");
     EXPECT_EQ(testsupport::readFile(setup.work / "second.out"), "");
     const std::string secondErr = testsupport::readFile(setup.work / "second.err");
-    EXPECT_NE(secondErr.find("w tym katalogu dziala juz inny stana"), std::string::npos) << secondErr;
+    EXPECT_NE(secondErr.find("w tym katalogu dziala juz inny stana"), std::string::npos)
+        << secondErr;
     EXPECT_EQ(countOf(secondErr, "\n"), 1) << secondErr;
 }
 
@@ -197,9 +203,9 @@ class StanaInterrupted : public ::testing::TestWithParam<InterruptCase> {};
 
 // The sampler of the second beat's J probe is ended by the signal, as Ctrl-C ends it.
 TEST_P(StanaInterrupted, EndsTheScanKeepingTheReportSoFar) {
-    StanaFolder setup(StanaFolder::elevationAt1() + "[ \"$*\" = " + shellQuote(jAt2) + " ] && kill -" +
-                    GetParam().signal + " $$\n",
-                twoBeats + "0 0.1 1080 0 0 0\n");
+    StanaFolder setup(StanaFolder::elevationAt1() + "[ \"$*\" = " + shellQuote(jAt2) +
+                          " ] && kill -" + GetParam().signal + " $$\n",
+                      twoBeats + "0 0.1 1080 0 0 0\n");
     const testsupport::ShellResult result = setup.run();
     EXPECT_EQ(result.out, prompts + reportAt1);
     EXPECT_EQ(result.status, 130) << result.err;
@@ -219,9 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StanaInterrupted,
 // Where the report and the messages go to one file, the message that says the
 // report is above stands after it: the report is flushed before each message.
 TEST(StanaInterrupted, TheMessageFollowsTheReportInOneStream) {
-    StanaFolder setup(
-        StanaFolder::elevationAt1() + "[ \"$*\" = " + shellQuote(jAt2) + " ] && kill -INT $$\n",
-        twoBeats + "0 0.1 1080 0 0 0\n");
+    StanaFolder setup(StanaFolder::elevationAt1() + "[ \"$*\" = " + shellQuote(jAt2) +
+                          " ] && kill -INT $$\n",
+                      twoBeats + "0 0.1 1080 0 0 0\n");
     const testsupport::ShellResult result = setup.run("2>&1");
     EXPECT_EQ(result.status, 130) << result.err;
     EXPECT_EQ(result.out, prompts + reportAt1 +
@@ -259,11 +265,12 @@ TEST_P(StanaOldAnswer, IsNeverRead) {
     namespace fs = std::filesystem;
     StanaFolder setup("", "0 0.1 360 0 0 0\n");
     testsupport::writeFile(setup.work / "temp.txt", "1.044 0.300\n");
-    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     fs::permissions(setup.work / "temp.txt", readOnly);
-    const fs::perms folder = c.folderWritable ? fs::perms::all : readOnly | fs::perms::owner_exec |
-                                                                     fs::perms::group_exec |
-                                                                     fs::perms::others_exec;
+    const fs::perms folder = c.folderWritable ? fs::perms::all
+                                              : readOnly | fs::perms::owner_exec |
+                                                    fs::perms::group_exec | fs::perms::others_exec;
     std::string asAnotherUser;
     if (geteuid() == 0) {
         // root writes read-only files: run as nobody.
@@ -278,30 +285,33 @@ TEST_P(StanaOldAnswer, IsNeverRead) {
             GTEST_SKIP() << "the build folder is out of reach of user nobody";
     }
     fs::permissions(setup.work.path(), folder);
-    const testsupport::ShellResult result = testsupport::runShell(
-        asAnotherUser + setup.command(), setup.work.path(), settings);
+    const testsupport::ShellResult result =
+        testsupport::runShell(asAnotherUser + setup.command(), setup.work.path(), settings);
     fs::permissions(setup.work.path(), fs::perms::owner_all);  // so that it can be cleaned up
     EXPECT_EQ(result.out, prompts);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StanaOldAnswer,
-    ::testing::Values(
-        OldAnswerCase{"RemovedInAWritableFolder", true, 2, "brak wartosci probki w punktach J i ST"},
-        OldAnswerCase{"KeptInAReadOnlyFolder", false, 1, "!fin2.fail( )"}),
-    [](const ::testing::TestParamInfo<OldAnswerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StanaOldAnswer,
+                         ::testing::Values(OldAnswerCase{"RemovedInAWritableFolder", true, 2,
+                                                         "brak wartosci probki w punktach J i ST"},
+                                           OldAnswerCase{"KeptInAReadOnlyFolder", false, 1,
+                                                         "!fin2.fail( )"}),
+                         [](const ::testing::TestParamInfo<OldAnswerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A sampler that fails for the record itself, as rdsamp does without record 100.
 TEST(StanaSharedFailure, ARecordNotFoundIsSaidOnceWithWhatToDo) {
     StanaFolder setup("echo 'rdsamp: cannot find 100.hea in the WFDB path (.)' >&2\nexit 2\n",
-                twoBeats + "0 0.1 1080 0 0 0\n");
+                      twoBeats + "0 0.1 1080 0 0 0\n");
     const testsupport::ShellResult result = setup.run();
     EXPECT_EQ(result.out, prompts);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(countOf(result.err, "stana: "), 1) << result.err;
-    EXPECT_NE(result.err.find("ustaw WFDB na katalog z plikami 100.hea i 100.dat"), std::string::npos)
+    EXPECT_NE(result.err.find("ustaw WFDB na katalog z plikami 100.hea i 100.dat"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(countOf(setup.runs(), "\n"), 6);
 }
@@ -309,11 +319,12 @@ TEST(StanaSharedFailure, ARecordNotFoundIsSaidOnceWithWhatToDo) {
 TEST(StanaSharedFailure, ABeatThatFailsAloneKeepsItsLine) {
     // The first beat fails like the record were missing; the third in another way.
     StanaFolder setup("case \"$*\" in *0:3.0*) printf '3.044 -\\n'; exit 0 ;; esac\nexit 2\n",
-                twoBeats + "0 0.1 1080 0 0 0\n");
+                      twoBeats + "0 0.1 1080 0 0 0\n");
     const testsupport::ShellResult result = setup.run();
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(countOf(result.err, "stana: "), 2) << result.err;
-    EXPECT_NE(result.err.find("stana: uderzenie w probce 1080: brak wartosci probki w punktach J i ST"),
+    EXPECT_NE(result.err.find(
+                  "stana: uderzenie w probce 1080: brak wartosci probki w punktach J i ST"),
               std::string::npos)
         << result.err;
 }
@@ -322,9 +333,10 @@ TEST(StanaSharedFailure, NoSamplerIsSaidOnceAndEndsTheScan) {
     testsupport::TempDir work;
     testsupport::TempDir emptyPath;
     testsupport::writeFile(work / "100.qrs", twoBeats + "0 0.1 1080 0 0 0\n");
-    const testsupport::ShellResult result = testsupport::runShell(
-        "PATH=" + shellQuote(emptyPath.path().string()) + " " + shellQuote(STANA_PATH),
-        work.path(), settings);
+    const testsupport::ShellResult result =
+        testsupport::runShell("PATH=" + shellQuote(emptyPath.path().string()) + " " +
+                                  shellQuote(STANA_PATH),
+                              work.path(), settings);
     EXPECT_EQ(result.out, prompts);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(countOf(result.err, "stana: "), 1) << result.err;

@@ -18,8 +18,7 @@ TEST(SamplerCommandLine, RecordSignalUnitsAndWindow) {
         double heartRate;
         const char* line;
     } cases[] = {
-        {"J, HR 0", PointKind::J, 360, 0,
-         "rdsamp -p -s 0 -r 100 -f 0:1.044 -t 0:1.047 >temp.txt"},
+        {"J, HR 0", PointKind::J, 360, 0, "rdsamp -p -s 0 -r 100 -f 0:1.044 -t 0:1.047 >temp.txt"},
         {"ST, HR 0", PointKind::ST, 360, 0,
          "rdsamp -p -s 0 -r 100 -f 0:1.059 -t 0:1.062 >temp.txt"},
         {"J, HR 64", PointKind::J, 360, 64,

@@ -13,10 +13,10 @@ TEST(SettingValue, OneNumberOrNothing) {
         bool isNumber;
         double value;
     } cases[] = {
-        {"0.1", true, 0.1},   {"-2", true, -2},     {"+3", true, 3},       {"1e-3", true, 0.001},
-        {".5", true, 0.5},    {"75.", true, 75},    {"0x10", false, 0},    {"7,5", false, 0},
-        {"75bpm", false, 0},  {"1abc", false, 0},   {"abc", false, 0},     {"", false, 0},
-        {"-", false, 0},      {"nan", false, 0},    {"inf", false, 0},     {"0,1", false, 0},
+        {"0.1", true, 0.1},  {"-2", true, -2},   {"+3", true, 3},    {"1e-3", true, 0.001},
+        {".5", true, 0.5},   {"75.", true, 75},  {"0x10", false, 0}, {"7,5", false, 0},
+        {"75bpm", false, 0}, {"1abc", false, 0}, {"abc", false, 0},  {"", false, 0},
+        {"-", false, 0},     {"nan", false, 0},  {"inf", false, 0},  {"0,1", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);

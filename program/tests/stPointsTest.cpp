@@ -20,7 +20,7 @@ struct PointCase {
     double heartRate;
     const char* windowFrom;  // "%.7g" of the single-precision end
     const char* windowTo;
-    double position;         // exact double
+    double position;  // exact double
     const char* printedPosition;
 };
 

@@ -227,8 +227,7 @@ TEST_P(TerminalPause, OneKeyWithoutEchoEndsItAndTheTerminalIsRestored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TerminalPause,
-    ::testing::Values(KeyCase{"Letter", "x"},
-                      KeyCase{"Enter", "\r"},
+    ::testing::Values(KeyCase{"Letter", "x"}, KeyCase{"Enter", "\r"},
                       // Ctrl-C is read as a key, not raised as a signal.
                       KeyCase{"ControlC", "\x03"},
                       // An arrow key sends three bytes; the two after the first are dropped.

@@ -99,14 +99,16 @@ TEST(RdsampLayouts, WritesTheSegmentsBeforeOneThatIsMissing) {
               "              1\t      2\n"
               "              2\t -32768\n");
     EXPECT_EQ(result.err, "rdsamp: cannot find lost.hea in the WFDB path (.)\n");
-    EXPECT_EQ(rdsamp(dir, "-r h -f s1 -t s3").out, "              1\t      2\n              2\t -32768\n");
+    EXPECT_EQ(rdsamp(dir, "-r h -f s1 -t s3").out,
+              "              1\t      2\n              2\t -32768\n");
 }
 
 TEST(RdsampLayouts, OtherSignalsReadWhereOneCannotBeDecoded) {
     if (record::flacAvailable()) GTEST_SKIP() << "this build decodes every known format";
     testsupport::TempDir dir;
-    testsupport::writeFile(dir / "u.hea", "u 2 100 2\nu.dat 16 200 16 0 0 0 0 I\n"
-                                          "u.flac 516 200 16 0 0 0 0 II\n");
+    testsupport::writeFile(dir / "u.hea",
+                           "u 2 100 2\nu.dat 16 200 16 0 0 0 0 I\n"
+                           "u.flac 516 200 16 0 0 0 0 II\n");
     testsupport::writeFile(dir / "u.dat", format16({5, 6}));
     const ShellResult first = rdsamp(dir, "-r u -s I");
     EXPECT_EQ(first.status, 0) << first.err;

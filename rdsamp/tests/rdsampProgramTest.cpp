@@ -223,7 +223,8 @@ TEST(RdsampProgram, SearchesTheWfdbPath) {
         runShell("WFDB=" + empty + " " + rdsampProgram + " -r rec", dir.path());
     EXPECT_EQ(missing.err, "rdsamp: cannot find rec.hea in the WFDB path (" + empty + ")\n");
     const ShellResult onlyAFolder =
-        runShell("mkdir -p folder.hea && unset WFDB && " + rdsampProgram + " -r folder", dir.path());
+        runShell("mkdir -p folder.hea && unset WFDB && " + rdsampProgram + " -r folder",
+                 dir.path());
     EXPECT_EQ(onlyAFolder.status, 2);
     EXPECT_EQ(onlyAFolder.err, "rdsamp: cannot find folder.hea in the WFDB path (.)\n");
 }
@@ -311,7 +312,8 @@ TEST(RdsampProgram, LongDumpsMatchPrintfLineForLine) {
     record::RecordHeader header;
     header.recordName = "long";
     header.samplingFrequency = 257.0;
-    header.signals = {signalIn("long.dat", 212, 200.0, 1024, "A"), signalIn("long.dat", 212, 37.5, -3, "B")};
+    header.signals = {signalIn("long.dat", 212, 200.0, 1024, "A"),
+                      signalIn("long.dat", 212, 37.5, -3, "B")};
     const int length = 20000;
     std::vector<std::vector<int>> samples(2);
     for (int i = 0; i < length; ++i) {
@@ -334,7 +336,8 @@ TEST(RdsampProgram, LongDumpsMatchPrintfLineForLine) {
                 std::snprintf(field, sizeof field, units.timeFormat, static_cast<long long>(i));
                 expected += field;
                 for (int k = 0; k < 2; ++k) {
-                    std::snprintf(field, sizeof field, units.valueFormat, samples[k][static_cast<std::size_t>(i)]);
+                    std::snprintf(field, sizeof field, units.valueFormat,
+                                  samples[k][static_cast<std::size_t>(i)]);
                     expected += field;
                 }
             } else {
@@ -342,7 +345,9 @@ TEST(RdsampProgram, LongDumpsMatchPrintfLineForLine) {
                 expected += field;
                 for (int k = 0; k < 2; ++k) {
                     const record::SignalSpec& signal = header.signals[static_cast<std::size_t>(k)];
-                    const double value = (samples[k][static_cast<std::size_t>(i)] - signal.baseline) / signal.adcGain;
+                    const double value =
+                        (samples[k][static_cast<std::size_t>(i)] - signal.baseline) /
+                        signal.adcGain;
                     std::snprintf(field, sizeof field, units.valueFormat, value);
                     expected += field;
                 }

@@ -19,8 +19,9 @@ TEST(AnnotationFile, TheFirstSearchFolderThatHoldsItWins) {
     testsupport::TempDir third;
     testsupport::writeFile(second / "100.atr", oneBeat);
     testsupport::writeFile(third / "100.atr", std::string("\x07\x04\x00\x00", 4));
-    const auto file = record::readAnnotationFile(
-        "100", "atr", {first.path().string(), second.path().string(), third.path().string()});
+    const auto file = record::readAnnotationFile("100", "atr",
+                                                 {first.path().string(), second.path().string(),
+                                                  third.path().string()});
     ASSERT_TRUE(file) << file.error;
     EXPECT_EQ(file->path, (second / "100.atr").string());
     ASSERT_EQ(file->annotations.size(), 1u);
@@ -30,10 +31,10 @@ TEST(AnnotationFile, TheFirstSearchFolderThatHoldsItWins) {
     // absolute one as it is.
     std::filesystem::create_directory(first / "data");
     testsupport::writeFile(first / "data" / "101.qrs", oneBeat);
-    EXPECT_TRUE(
-        record::readAnnotationFile("data/101", "qrs", {third.path().string(), first.path().string()}));
-    EXPECT_TRUE(
-        record::readAnnotationFile((first / "data" / "101").string(), "qrs", {third.path().string()}));
+    EXPECT_TRUE(record::readAnnotationFile("data/101", "qrs",
+                                           {third.path().string(), first.path().string()}));
+    EXPECT_TRUE(record::readAnnotationFile((first / "data" / "101").string(), "qrs",
+                                           {third.path().string()}));
 }
 
 TEST(AnnotationFile, MissingOrMalformed) {
@@ -50,8 +51,8 @@ TEST(AnnotationFile, MissingOrMalformed) {
     testsupport::writeFile(dir / "100.atr", oneBeat.substr(0, 3));
     const auto cut = record::readAnnotationFile("100", "atr", {folder});
     ASSERT_FALSE(cut);
-    EXPECT_EQ(cut.error,
-              (dir / "100.atr").string() + ": byte 2: cut short: half a word at the end of the file");
+    EXPECT_EQ(cut.error, (dir / "100.atr").string() +
+                             ": byte 2: cut short: half a word at the end of the file");
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ const std::string endWord = word(0, 0);
 // A SKIP word and its 32-bit step, high 16 bits first.
 std::string skip(std::int32_t step) {
     const auto raw = static_cast<std::uint32_t>(step);
-    return word(code::skip, 0) + word(static_cast<int>(raw >> 26), static_cast<int>(raw >> 16 & 0x3ff)) +
+    return word(code::skip, 0) +
+           word(static_cast<int>(raw >> 26), static_cast<int>(raw >> 16 & 0x3ff)) +
            word(static_cast<int>(raw >> 10 & 0x3f), static_cast<int>(raw & 0x3ff));
 }
 
@@ -78,7 +79,9 @@ TEST(AnnotationReader, ReadsEveryKindOfWord) {
         {"skip forwards, step of the next word added after it",
          word(1, 10) + skip(5000) + word(1, 3) + endWord,
          {beat(10), beat(5013)}},
-        {"skip backwards", word(1, 500) + skip(-300) + word(1, 10) + endWord, {beat(500), beat(210)}},
+        {"skip backwards",
+         word(1, 500) + skip(-300) + word(1, 10) + endWord,
+         {beat(500), beat(210)}},
         // 0x00012345 and -300 (0xfffffed4) spelled out: word 59 << 10, then
         // the high half, then the low half, each low byte first.
         {"skip step with a high half, literal bytes",
@@ -92,8 +95,8 @@ TEST(AnnotationReader, ReadsEveryKindOfWord) {
          word(code::skip, 77) + std::string(4, '\0') + word(1, 5) + endWord,
          {beat(5)}},
         {"NUM sets num and carries over",
-         word(1, 1) + word(code::num, 5) + word(1, 1) + word(1, 1) + word(code::num, 0) + word(1, 1) +
-             endWord,
+         word(1, 1) + word(code::num, 5) + word(1, 1) + word(1, 1) + word(code::num, 0) +
+             word(1, 1) + endWord,
          {with(beat(1), 0, 0, 5), with(beat(2), 0, 0, 5), with(beat(3), 0, 0, 0), beat(4)}},
         {"SUB sets subtyp of one annotation only",
          word(1, 1) + word(code::sub, 3) + word(1, 1) + endWord,
@@ -119,12 +122,14 @@ TEST(AnnotationReader, ReadsEveryKindOfWord) {
         {"type 0 with a step is an annotation",
          word(1, 5) + word(0, 7) + endWord,
          {beat(5), beat(12, code::notQrs)}},
-        {"nothing after the end word is read", word(1, 1) + endWord + word(1, 1) + "junk", {beat(1)}},
+        {"nothing after the end word is read",
+         word(1, 1) + endWord + word(1, 1) + "junk",
+         {beat(1)}},
         // Current writers put a note with text at sample 0 first, then move
         // the running time back before the first real annotation.
         {"note at sample 0 with text, then a backward skip",
-         word(code::note, 0) + aux("## time resolution: 360") + skip(-5) + word(1, 23) + word(1, 59) +
-             endWord,
+         word(code::note, 0) + aux("## time resolution: 360") + skip(-5) + word(1, 23) +
+             word(1, 59) + endWord,
          {with(beat(0, code::note), 0, 0, 0, "## time resolution: 360"), beat(18), beat(77)}},
     };
     for (const Case& c : cases) {
@@ -145,7 +150,8 @@ TEST(AnnotationReader, RejectsCutAndMalformedFiles) {
         {"empty file", "", "x.atr: byte 0: cut short: the file ends before its end word"},
         {"no end word", word(1, 1) + word(1, 1),
          "x.atr: byte 4: cut short: the file ends before its end word"},
-        {"half a word", word(1, 1) + "\x01", "x.atr: byte 2: cut short: half a word at the end of the file"},
+        {"half a word", word(1, 1) + "\x01",
+         "x.atr: byte 2: cut short: half a word at the end of the file"},
         {"skip without its step", word(1, 1) + word(code::skip, 0) + word(0, 1),
          "x.atr: byte 2: cut short: SKIP without its 32-bit step"},
         {"aux text cut", word(1, 1) + word(code::aux, 6) + "abc",
@@ -156,11 +162,13 @@ TEST(AnnotationReader, RejectsCutAndMalformedFiles) {
          "x.atr: byte 0: NUM word before any annotation"},
         {"SUB after only a skip", skip(10) + word(code::sub, 2) + endWord,
          "x.atr: byte 6: SUB word before any annotation"},
-        {"CHN first", word(code::chn, 1) + endWord, "x.atr: byte 0: CHN word before any annotation"},
+        {"CHN first", word(code::chn, 1) + endWord,
+         "x.atr: byte 0: CHN word before any annotation"},
         {"AUX first", aux("ab") + endWord, "x.atr: byte 0: AUX word before any annotation"},
         {"reserved code 50", word(1, 1) + word(50, 1) + endWord,
          "x.atr: byte 2: code 50 is not an annotation type"},
-        {"reserved code 58", word(58, 1) + endWord, "x.atr: byte 0: code 58 is not an annotation type"},
+        {"reserved code 58", word(58, 1) + endWord,
+         "x.atr: byte 0: code 58 is not an annotation type"},
         {"annotation before sample 0", skip(-10) + word(1, 5) + endWord,
          "x.atr: byte 6: annotation at negative sample number -5"},
     };
@@ -173,9 +181,10 @@ TEST(AnnotationReader, RejectsCutAndMalformedFiles) {
 }
 
 TEST(AnnotationReader, RejectsEveryProperPrefixOfAFile) {
-    const std::string bytes = word(code::note, 0) + aux("## time resolution: 360") + skip(-5) + word(1, 23) +
-                              word(code::num, 3) + word(code::sub, 1) + word(code::chn, 1) + aux("abc") +
-                              skip(100000) + word(code::ventricularPremature, 0) + endWord;
+    const std::string bytes = word(code::note, 0) + aux("## time resolution: 360") + skip(-5) +
+                              word(1, 23) + word(code::num, 3) + word(code::sub, 1) +
+                              word(code::chn, 1) + aux("abc") + skip(100000) +
+                              word(code::ventricularPremature, 0) + endWord;
     ASSERT_TRUE(record::parseAnnotations(bytes, "x.atr"));
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
@@ -260,7 +269,8 @@ TEST(AnnotationCodes, BeatsAndMnemonicsAreThoseOfTheFormat) {
     std::string gotBeats;
     std::string gotOthers;
     for (int c = 0; c < 64; ++c) {
-        const std::string entry = std::to_string(c) + " " + std::string(record::annotationMnemonic(c)) + ",";
+        const std::string entry =
+            std::to_string(c) + " " + std::string(record::annotationMnemonic(c)) + ",";
         if (record::isBeat(c))
             gotBeats += entry;
         else if (!record::annotationMnemonic(c).empty())
@@ -285,9 +295,9 @@ TEST(AnnotationWriter, WritesSkipsModifiersAndTheEndWord) {
     // again, the unchanged num is not.
     const std::string expected =
         word(code::rhythmChange, 18) + word(code::aux, 3) + std::string("(N\0\0", 4) + word(1, 59) +
-        std::string("\x00\xec\x00\x00\x63\x04", 6) + word(1, 0) + word(code::sub, 2) + word(code::chn, 1) +
-        word(1, 100) + skip(-50) + word(code::ventricularPremature, 0) + word(code::chn, 0) +
-        word(code::num, 4) + word(code::aux, 2) + "ab" + endWord;
+        std::string("\x00\xec\x00\x00\x63\x04", 6) + word(1, 0) + word(code::sub, 2) +
+        word(code::chn, 1) + word(1, 100) + skip(-50) + word(code::ventricularPremature, 0) +
+        word(code::chn, 0) + word(code::num, 4) + word(code::aux, 2) + "ab" + endWord;
     EXPECT_EQ(*bytes, expected);
 }
 
@@ -323,9 +333,12 @@ TEST(AnnotationWriter, RejectsWhatTheFormatCannotHold) {
          "x.atr: annotation 2: code 59 is not an annotation type"},
         {"negative code", beat(1, -1), "x.atr: annotation 2: code -1 is not an annotation type"},
         {"negative sample", beat(-1), "x.atr: annotation 2: negative sample number -1"},
-        {"num too large", with(beat(1), 0, 0, 1024), "x.atr: annotation 2: num 1024 outside 0..1023"},
-        {"negative subtyp", with(beat(1), -1, 0, 0), "x.atr: annotation 2: subtyp -1 outside 0..1023"},
-        {"chan too large", with(beat(1), 0, 2000, 0), "x.atr: annotation 2: chan 2000 outside 0..1023"},
+        {"num too large", with(beat(1), 0, 0, 1024),
+         "x.atr: annotation 2: num 1024 outside 0..1023"},
+        {"negative subtyp", with(beat(1), -1, 0, 0),
+         "x.atr: annotation 2: subtyp -1 outside 0..1023"},
+        {"chan too large", with(beat(1), 0, 2000, 0),
+         "x.atr: annotation 2: chan 2000 outside 0..1023"},
         {"text too long", with(beat(1), 0, 0, 0, std::string(256, 'a')),
          "x.atr: annotation 2: auxiliary text of 256 bytes, more than 255"},
         {"step beyond 32 bits", beat(std::int64_t{1} << 32),

@@ -41,19 +41,27 @@ TEST(ByteFile, ReadsEveryRangeAsTheFileHoldsIt) {
     };
     std::vector<Pattern> patterns(5);
     patterns[0].name = "forward, back to back";
-    for (std::size_t at = 0; at + 100 <= size; at += 100) patterns[0].reads.push_back({static_cast<std::int64_t>(at), 100});
+    for (std::size_t at = 0; at + 100 <= size; at += 100)
+        patterns[0].reads.push_back({static_cast<std::int64_t>(at), 100});
     patterns[1].name = "forward with gaps and overlaps";
     for (std::size_t at = 0; at + 108 <= size; at += 860) {
         patterns[1].reads.push_back({static_cast<std::int64_t>(at), 108});
         patterns[1].reads.push_back({static_cast<std::int64_t>(at + 50), 20});
     }
     patterns[2].name = "backward";
-    for (auto at = static_cast<std::int64_t>(size) - 3000; at >= 0; at -= 7001) patterns[2].reads.push_back({at, 3000});
+    for (auto at = static_cast<std::int64_t>(size) - 3000; at >= 0; at -= 7001)
+        patterns[2].reads.push_back({at, 3000});
     patterns[3].name = "large reads, past the buffer";
-    patterns[3].reads = {{0, size}, {1, size - 1}, {5, 400000}, {999, 300000}, {0, 0}, {static_cast<std::int64_t>(size), 0}};
+    patterns[3].reads = {{0, size},     {1, size - 1}, {5, 400000},
+                         {999, 300000}, {0, 0},        {static_cast<std::int64_t>(size), 0}};
     patterns[4].name = "leaps and the last byte";
-    patterns[4].reads = {{static_cast<std::int64_t>(size) - 1, 1}, {0, 1}, {700000, 10}, {4095, 2}, {4096, 8192},
-                         {static_cast<std::int64_t>(size) - 9000, 9000}, {200, 270000}};
+    patterns[4].reads = {{static_cast<std::int64_t>(size) - 1, 1},
+                         {0, 1},
+                         {700000, 10},
+                         {4095, 2},
+                         {4096, 8192},
+                         {static_cast<std::int64_t>(size) - 9000, 9000},
+                         {200, 270000}};
 
     for (const Pattern& pattern : patterns) {
         SCOPED_TRACE(pattern.name);
@@ -64,7 +72,8 @@ TEST(ByteFile, ReadsEveryRangeAsTheFileHoldsIt) {
         for (const auto& [offset, count] : pattern.reads) {
             got.assign(count, 0);
             ASSERT_TRUE(file->readAt(offset, got.data(), count)) << offset << " + " << count;
-            ASSERT_TRUE(std::string(got.begin(), got.end()) == bytes.substr(static_cast<std::size_t>(offset), count))
+            ASSERT_TRUE(std::string(got.begin(), got.end()) ==
+                        bytes.substr(static_cast<std::size_t>(offset), count))
                 << "bytes " << offset << " + " << count;
         }
     }
@@ -90,7 +99,8 @@ TEST(ByteFile, RefusesRangesPastTheEndAndMovesWithItsBuffer) {
 
 TEST(ByteFile, WholeFilesAndWhatCountsAsAFile) {
     testsupport::TempDir dir;
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200001}}) {
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200001}}) {
         SCOPED_TRACE(size);
         const std::string bytes = patternOf(size);
         const std::string path = (dir / "whole.bin").string();

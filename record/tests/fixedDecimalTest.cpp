@@ -45,8 +45,8 @@ public:
         if (++mismatches_ <= 10) {
             char shown[40];
             std::snprintf(shown, sizeof shown, "%.17g", value);
-            ADD_FAILURE() << shown << " as %" << width << '.' << decimals << "f: printf \"" << expected
-                          << "\", formatter \"" << actual << '"';
+            ADD_FAILURE() << shown << " as %" << width << '.' << decimals << "f: printf \""
+                          << expected << "\", formatter \"" << actual << '"';
         }
     }
     void checkRdsampFields(double value) {
@@ -101,8 +101,8 @@ TEST(FixedDecimal, exactTiesOfTheBinaryValueGoToTheEvenNeighbour) {
     }
     // Values whose decimal text looks like a tie but whose binary value lies
     // just above or below it.
-    for (const double value : {0.0005, 0.0015, 0.0025, 1.0005, 2.675, 1.115, 0.125, 0.375, 0.000000005,
-                               0.000000015, 0.000000025, 1.5, 2.5, -0.5, -1.5, -2.5})
+    for (const double value : {0.0005, 0.0015, 0.0025, 1.0005, 2.675, 1.115, 0.125, 0.375,
+                               0.000000005, 0.000000015, 0.000000025, 1.5, 2.5, -0.5, -1.5, -2.5})
         for (int decimals = 0; decimals <= record::maxFixedDecimals; ++decimals)
             comparison.check(value, 7, decimals);
     EXPECT_EQ(comparison.mismatches(), 0);
@@ -153,10 +153,12 @@ TEST(FixedDecimal, randomBitPatternsAndRandomSmallValues) {
     Comparison comparison;
     for (int i = 0; i < 150000; ++i) {
         comparison.check(fromBits(random()), i % 17, i % (record::maxFixedDecimals + 1));
-        const double ratio = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
-                             static_cast<double>(1 + random() % 100000);
+        const double ratio =
+            static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+            static_cast<double>(1 + random() % 100000);
         comparison.checkRdsampFields(ratio);
-        comparison.checkRdsampFields(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)));
+        comparison.checkRdsampFields(
+            std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)));
     }
     EXPECT_EQ(comparison.mismatches(), 0);
 }
@@ -178,7 +180,8 @@ TEST(FixedDecimal, integersAndTextInTheirColumns) {
                           {std::numeric_limits<std::int64_t>::min(), 25}};
     for (const Case& c : cases) {
         char expected[64];
-        const int n = std::snprintf(expected, sizeof expected, "%*lld", c.width, static_cast<long long>(c.value));
+        const int n = std::snprintf(expected, sizeof expected, "%*lld", c.width,
+                                    static_cast<long long>(c.value));
         char actual[record::maxFixedTextSize];
         EXPECT_EQ(std::string(actual, record::writeInteger(actual, c.value, c.width)),
                   std::string(expected, static_cast<std::size_t>(n)))
@@ -186,7 +189,8 @@ TEST(FixedDecimal, integersAndTextInTheirColumns) {
     }
     char text[record::maxFixedTextSize];
     EXPECT_EQ(std::string(text, record::writeRightAligned(text, "-", 7)), "      -");
-    EXPECT_EQ(std::string(text, record::writeRightAligned(text, "-", 15)), std::string(14, ' ') + "-");
+    EXPECT_EQ(std::string(text, record::writeRightAligned(text, "-", 15)),
+              std::string(14, ' ') + "-");
     EXPECT_EQ(std::string(text, record::writeRightAligned(text, "abc", 2)), "abc");
 }
 

@@ -82,8 +82,9 @@ TEST(FlacSignal, ReadsEachFlacFormatWholeInWindowsAndInPieces) {
         auto reader = record::SignalReader::open(*opened);
         ASSERT_TRUE(reader) << reader.error;
         EXPECT_EQ(reader->length(), 100);
-        const std::pair<std::int64_t, std::int64_t> windows[] = {
-            {0, 100}, {40, 57}, {57, 90}, {90, 100}, {3, 5}, {0, 1}, {99, 100}, {16, 32}};
+        const std::pair<std::int64_t, std::int64_t> windows[] = {{0, 100},  {40, 57}, {57, 90},
+                                                                 {90, 100}, {3, 5},   {0, 1},
+                                                                 {99, 100}, {16, 32}};
         for (const auto& [first, end] : windows) {
             const auto window = reader->readDigital({0, 1, 2}, first, end);
             ASSERT_TRUE(window) << window.error;
@@ -117,7 +118,8 @@ TEST(FlacSignal, SeveralSamplesPerFrameRunAlongEachChannel) {
     const auto middle = high->readDigital({1}, 6, 11);
     ASSERT_TRUE(middle) << middle.error;
     EXPECT_EQ(middle->samples, (Samples{{82, 79, 76, 73, 70}}));
-    // Frame means, halves up: (0 + 1 + 2 + 3) / 4 = 1.5 -> 2; (100 + 97 + 94 + 91) / 4 = 95.5 -> 96.
+    // Frame means, halves up: (0 + 1 + 2 + 3) / 4 = 1.5 -> 2; (100 + 97 + 94 + 91) / 4 = 95.5
+    // -> 96.
     auto low = record::SignalReader::open(*opened);
     ASSERT_TRUE(low) << low.error;
     const auto frames = low->readDigital({0, 1}, 0, 2);

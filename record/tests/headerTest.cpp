@@ -108,7 +108,8 @@ TEST(Header, NamesTheFileLineAndFieldOfEachMistake) {
         {"100/3 2 360\n", "100.hea:1: declares 3 segments, but 0 segment lines follow"},
         {"100/0 2 360\n", "100.hea:1: bad number of segments \"100/0\""},
         {"/2 2 360\n", "100.hea:1: bad number of segments \"/2\""},
-        {"100/1 2 360\na 10\nb 10\n", "100.hea:3: more segment lines than the 1 that line 1 declares"},
+        {"100/1 2 360\na 10\nb 10\n",
+         "100.hea:3: more segment lines than the 1 that line 1 declares"},
         {"100/1 2 360\na\n", "100.hea:2: no sample count after the segment name"},
         {"100/1 2 360\na -1\n", "100.hea:2: bad segment sample count \"-1\""},
         {"100/1 2 360\na 1 2\n", "100.hea:2: unexpected \"2\" after the segment's sample count"},
@@ -183,9 +184,13 @@ TEST(Header, RefusesValuesBeyondItsArithmeticAndControlCharactersInNames) {
          "100.hea:2: bad byte offset \"16+4611686018427387904\""},
         {"100 1 360\n100.dat\0other 16\n"s,
          "100.hea:2: file name \"100.dat?other\" holds a control character"},
-        {"100 1 360\n\x1b[2J.dat 16\n", "100.hea:2: file name \"?[2J.dat\" holds a control character"},
-        {"1\x1b" "00 1 360\n100.dat 16\n", "100.hea:1: record name \"1?00\" holds a control character"},
-        {"100 1 360\n100.dat 16 200/m\x07V\n", "100.hea:2: units \"m?V\" holds a control character"},
+        {"100 1 360\n\x1b[2J.dat 16\n",
+         "100.hea:2: file name \"?[2J.dat\" holds a control character"},
+        {"1\x1b"
+         "00 1 360\n100.dat 16\n",
+         "100.hea:1: record name \"1?00\" holds a control character"},
+        {"100 1 360\n100.dat 16 200/m\x07V\n",
+         "100.hea:2: units \"m?V\" holds a control character"},
         {"100 1 360\n100.dat 16 200 12 0 0 0 0 ML\x1b]0;x\x07II\n",
          "100.hea:2: description \"ML?]0;x?II\" holds a control character"},
     };
@@ -269,7 +274,8 @@ TEST(Header, ReadsBackWhatItWrites) {
 
 TEST(Header, ReadsSamplesPerFrameSkewAndNullSignals) {
     const auto header = parseHeader(
-        "r 3 125 1000\nr.dat 212x4:3+12 2000 12 0 168\nr.dat 16:7 100\n~ 0 50/mmHg 8 0 -128 0 0 ABP\n",
+        "r 3 125 1000\nr.dat 212x4:3+12 2000 12 0 168\nr.dat 16:7 100\n~ 0 50/mmHg 8 0 -128 0 0 "
+        "ABP\n",
         "r.hea");
     ASSERT_TRUE(header) << header.error;
     ASSERT_EQ(header->signals.size(), 3u);

@@ -22,7 +22,8 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST(PhysicalTable, GivesToPhysicalForEverySampleOfEveryFormat) {
     std::vector<int> codes{record::nullSignalFormat};
     for (const record::SignalFormat& format : record::signalFormats) codes.push_back(format.code);
-    for (const record::SignalFormat& format : record::readOnlySignalFormats) codes.push_back(format.code);
+    for (const record::SignalFormat& format : record::readOnlySignalFormats)
+        codes.push_back(format.code);
     struct Scale {
         double gain;
         int baseline;
@@ -40,9 +41,11 @@ TEST(PhysicalTable, GivesToPhysicalForEverySampleOfEveryFormat) {
                                      std::numeric_limits<int>::max(), -70000, 70000};
             for (int sample = -33000; sample <= 33000; sample += 7) samples.push_back(sample);
             if (const record::SignalFormat* format = record::findSignalFormat(code))
-                for (std::int64_t edge : {record::minSample(*format), record::maxSample(*format), format->invalidSample})
+                for (std::int64_t edge : {record::minSample(*format), record::maxSample(*format),
+                                          format->invalidSample})
                     for (std::int64_t near = edge - 1; near <= edge + 1; ++near)
-                        if (near >= std::numeric_limits<int>::min() && near <= std::numeric_limits<int>::max())
+                        if (near >= std::numeric_limits<int>::min() &&
+                            near <= std::numeric_limits<int>::max())
                             samples.push_back(static_cast<int>(near));
             std::vector<double> converted(samples.size());
             table.convert(samples.data(), samples.size(), converted.data());

@@ -35,12 +35,15 @@ TEST(RecordAnnotationReader, GivesWhatApplyAnnotationNotesGivesForTheWholeList) 
          {at(0, code::note, "## time resolution: 1000"), at(0, code::note, "## other"),
           at(500, code::normal), at(1001, code::normal), at(0, code::note, "## late")},
          250},
-        {"the record's own resolution", {at(0, code::note, "## time resolution: 360"), at(9, 1)}, 360},
+        {"the record's own resolution",
+         {at(0, code::note, "## time resolution: 360"), at(9, 1)},
+         360},
         {"notes only", {at(0, code::note, "## time resolution: 500")}, 360},
         {"an empty file", {}, 360},
         {"a bad resolution", {at(0, code::note, "## time resolution: fast"), at(5, 1)}, 360},
         {"a time out of range",
-         {at(0, code::note, "## time resolution: 0.001"), at(std::int64_t{1} << 30, 1)}, 1e6},
+         {at(0, code::note, "## time resolution: 0.001"), at(std::int64_t{1} << 30, 1)},
+         1e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,8 +59,8 @@ void expectReadSignalAgrees(record::SignalReader& reader) {
     for (std::size_t s = 0; s < reader.header().signals.size(); ++s) {
         std::vector<int> buffer{7, 7, 7};  // what a reused buffer may hold
         for (const auto& [first, end] : windows) {
-            SCOPED_TRACE("signal " + std::to_string(s) + ", samples " + std::to_string(first) + " to " +
-                         std::to_string(end));
+            SCOPED_TRACE("signal " + std::to_string(s) + ", samples " + std::to_string(first) +
+                         " to " + std::to_string(end));
             const auto window = reader.readDigital({static_cast<int>(s)}, first, end);
             const auto read = reader.readSignal(static_cast<int>(s), first, end, buffer);
             ASSERT_EQ(static_cast<bool>(read), static_cast<bool>(window));
@@ -113,14 +113,19 @@ TEST(RecordLayout, ReadsTheReadOnlyFormatsFromBytesWorkedOutByHand) {
          "r 1 100\nr.dat 32\n",
          bytesOf({0x01, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0x80}),
          {{1, -2, 0x12345678, mark}}},
-        {"310 one signal", "r 1 100\nr.dat 310\n",
-         bytesOf({0xF6, 0xC7, 0x06, 0xC8, 0x00, 0xFC, 0x00, 0x78}), {{-5, 3, -200, mark, 0, 511}}},
-        {"310 two signals, groups across frames", "r 2 100\nr.dat 310\nr.dat 310\n",
+        {"310 one signal",
+         "r 1 100\nr.dat 310\n",
+         bytesOf({0xF6, 0xC7, 0x06, 0xC8, 0x00, 0xFC, 0x00, 0x78}),
+         {{-5, 3, -200, mark, 0, 511}}},
+        {"310 two signals, groups across frames",
+         "r 2 100\nr.dat 310\nr.dat 310\n",
          bytesOf({0xF6, 0xC7, 0x06, 0xC8, 0x00, 0xFC, 0x00, 0x78}),
          {{-5, -200, 0}, {3, mark, 511}}},
         {"311", "r 1 100\nr.dat 311\n", bytesOf({0xFB, 0x0F, 0x80, 0x33}), {{-5, 3, -200}}},
-        {"8 multiplexed", "r 2 100\nr.dat 8 200 8 0 100\nr.dat 8 200 8 0 -50\n",
-         bytesOf({0x00, 0x00, 0x05, 0xFB, 0x80, 0x7F}), {{100, 105, -23}, {-50, -55, 72}}},
+        {"8 multiplexed",
+         "r 2 100\nr.dat 8 200 8 0 100\nr.dat 8 200 8 0 -50\n",
+         bytesOf({0x00, 0x00, 0x05, 0xFB, 0x80, 0x7F}),
+         {{100, 105, -23}, {-50, -55, 72}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +182,8 @@ TEST_F(SeveralSamplesPerFrame, HighResolutionRepeatsTheSlowerSignalsSamples) {
                                          {1, 2, 2, -1, -2, -2, 1, 1, 2},
                                          {7, 7, 7, 8, 8, 8, 9, 9, 9}}));
     // A window that starts and ends inside frames.
-    EXPECT_EQ(readAll(*reader, 4, 8), (Samples{{-3, -2, mark, mark}, {-2, -2, 1, 1}, {8, 8, 9, 9}}));
+    EXPECT_EQ(readAll(*reader, 4, 8),
+              (Samples{{-3, -2, mark, mark}, {-2, -2, 1, 1}, {8, 8, 9, 9}}));
 }
 
 TEST(RecordLayout, SkewShiftsASignalByItsFramesAndRunsOutInvalid) {
@@ -202,7 +208,8 @@ TEST(RecordLayout, FixedLayoutSegmentsWithAGapReadAcrossTheirBorders) {
     auto reader = openIn(dir, "m");
     ASSERT_TRUE(reader) << reader.error;
     EXPECT_EQ(reader->length(), 7);
-    EXPECT_EQ(readAll(*reader), (Samples{{1, 2, 3, mark, mark, 4, 5}, {10, 20, 30, mark, mark, 40, 50}}));
+    EXPECT_EQ(readAll(*reader),
+              (Samples{{1, 2, 3, mark, mark, 4, 5}, {10, 20, 30, mark, mark, 40, 50}}));
     EXPECT_EQ(readAll(*reader, 2, 6), (Samples{{3, mark, mark, 4}, {30, mark, mark, 40}}));
     EXPECT_EQ(reader->segmentEnd(0), 3);
     EXPECT_EQ(reader->segmentEnd(3), 5);
@@ -223,13 +230,15 @@ TEST(RecordLayout, FixedLayoutSegmentsWithAGapReadAcrossTheirBorders) {
 TEST(RecordLayout, VariableLayoutMatchesSignalsByDescription) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "v.hea", "v/4 3 100 6\nv_layout 0\nv1 2\n~ 1\nv2 3\n");
-    testsupport::writeFile(dir / "v_layout.hea",
-                           "v_layout 3 100 0\n~ 0 100/mV 16 0 0 0 0 A\n~ 0 50(-128)/NU 8 0 0 0 0 B\n"
-                           "~ 0 10/mmHg 16 0 0 0 0 C\n");
+    testsupport::writeFile(
+        dir / "v_layout.hea",
+        "v_layout 3 100 0\n~ 0 100/mV 16 0 0 0 0 A\n~ 0 50(-128)/NU 8 0 0 0 0 B\n"
+        "~ 0 10/mmHg 16 0 0 0 0 C\n");
     // Segment 1 holds C and A, in that order; segment 2 only B, in format 80
     // (stored = sample + 128; 0x00 is the invalid -128).
-    testsupport::writeFile(dir / "v1.hea", "v1 2 100 2\nv1.dat 16 10/mmHg 16 0 0 0 0 C\n"
-                                           "v1.dat 16 100/mV 16 0 0 0 0 A\n");
+    testsupport::writeFile(dir / "v1.hea",
+                           "v1 2 100 2\nv1.dat 16 10/mmHg 16 0 0 0 0 C\n"
+                           "v1.dat 16 100/mV 16 0 0 0 0 A\n");
     testsupport::writeFile(dir / "v1.dat", format16({300, 1, 301, 2}));
     testsupport::writeFile(dir / "v2.hea", "v2 1 100 3\nv2.dat 80 50(-128)/NU 8 0 0 0 0 B\n");
     testsupport::writeFile(dir / "v2.dat", bytesOf({0x81, 0x00, 0x7F}));
@@ -241,7 +250,8 @@ TEST(RecordLayout, VariableLayoutMatchesSignalsByDescription) {
     EXPECT_EQ(readAll(*reader), (Samples{{1, 2, mark, mark, mark, mark},
                                          {mark, mark, mark, 1, mark, -1},
                                          {300, 301, mark, mark, mark, mark}}));
-    EXPECT_EQ(readAll(*reader, 1, 4), (Samples{{2, mark, mark}, {mark, mark, 1}, {301, mark, mark}}));
+    EXPECT_EQ(readAll(*reader, 1, 4),
+              (Samples{{2, mark, mark}, {mark, mark, 1}, {301, mark, mark}}));
 
     // A segment whose gain and baseline differ from the layout's is rescaled
     // to the layout's: A at 50 units per mV with baseline 10 gives

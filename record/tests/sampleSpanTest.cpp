@@ -26,7 +26,10 @@ TEST(SampleSpan, ResolvesTheEdgesAsTheToolsDo) {
         {"the earlier of -t and -l wins", {"s10", "s50", "s5"}, 10, 15},
         {"the earlier of -l and -t wins", {"s10", "s12", "s5"}, 10, 12},
         {"a start exactly at the end", {"e", std::nullopt, std::nullopt}, 1000, 1000},
-        {"the largest interval from the end cannot overflow", {"e", std::nullopt, huge}, 1000, 1000},
+        {"the largest interval from the end cannot overflow",
+         {"e", std::nullopt, huge},
+         1000,
+         1000},
         {"the largest interval from the start", {std::nullopt, std::nullopt, huge}, 0, 1000},
     };
     for (const Case& c : cases) {

@@ -43,7 +43,8 @@ Samples noise(const record::RecordHeader& header, std::size_t length, unsigned s
     Samples samples;
     for (const record::SignalSpec& signal : header.signals) {
         const record::SignalFormat& format = *record::findSignalFormat(signal.format);
-        std::uniform_int_distribution<int> value(record::minSample(format), record::maxSample(format));
+        std::uniform_int_distribution<int> value(record::minSample(format),
+                                                 record::maxSample(format));
         std::vector<int> one(length);
         for (int& sample : one) sample = value(random);
         for (std::size_t at = 7; at + 3 < length; at += 1009)
@@ -53,7 +54,8 @@ Samples noise(const record::RecordHeader& header, std::size_t length, unsigned s
     return samples;
 }
 
-common::Result<record::SignalReader> openIn(const testsupport::TempDir& dir, const std::string& name) {
+common::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
+                                            const std::string& name) {
     const auto opened = record::openRecord(name, {dir.path().string()});
     if (!opened) return common::failure(opened.error);
     return record::SignalReader::open(*opened);
@@ -129,17 +131,25 @@ TEST_P(SequentialSignalOfWrittenRecord, DecodesWhatTheSignalReaderReads) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SequentialSignalOfWrittenRecord,
     ::testing::Values(
-        WrittenLayout{"TwoSignals212", {signalIn("rec.dat", 212), signalIn("rec.dat", 212)}, 150000},
+        WrittenLayout{"TwoSignals212",
+                      {signalIn("rec.dat", 212), signalIn("rec.dat", 212)},
+                      150000},
         WrittenLayout{"ThreeSignals212PairsAcrossFrames",
-                      {signalIn("rec.dat", 212), signalIn("rec.dat", 212), signalIn("rec.dat", 212)},
+                      {signalIn("rec.dat", 212), signalIn("rec.dat", 212),
+                       signalIn("rec.dat", 212)},
                       120000},
         WrittenLayout{"One212", {signalIn("rec.dat", 212)}, 200001},
-        WrittenLayout{"Format16WithAnOffset", {signalIn("rec.dat", 16, 37), signalIn("rec.dat", 16, 37)}, 70000},
+        WrittenLayout{"Format16WithAnOffset",
+                      {signalIn("rec.dat", 16, 37), signalIn("rec.dat", 16, 37)},
+                      70000},
         WrittenLayout{"Format61", {signalIn("rec.dat", 61)}, 90000},
         WrittenLayout{"Format160", {signalIn("rec.dat", 160), signalIn("b.dat", 16)}, 90000},
-        WrittenLayout{"Format80", {signalIn("rec.dat", 80), signalIn("rec.dat", 80), signalIn("rec.dat", 80)},
+        WrittenLayout{"Format80",
+                      {signalIn("rec.dat", 80), signalIn("rec.dat", 80), signalIn("rec.dat", 80)},
                       100000}),
-    [](const ::testing::TestParamInfo<WrittenLayout>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WrittenLayout>& info) {
+        return std::string(info.param.name);
+    });
 
 // The formats that the library reads but does not write: random bytes.
 class SequentialSignalOfReadOnlyFormat : public ::testing::TestWithParam<int> {};
@@ -147,7 +157,8 @@ class SequentialSignalOfReadOnlyFormat : public ::testing::TestWithParam<int> {}
 TEST_P(SequentialSignalOfReadOnlyFormat, DecodesWhatTheSignalReaderReads) {
     testsupport::TempDir dir;
     const int format = GetParam();
-    record::RecordHeader header = headerOf("rec", {signalIn("rec.dat", format), signalIn("rec.dat", format)});
+    record::RecordHeader header =
+        headerOf("rec", {signalIn("rec.dat", format), signalIn("rec.dat", format)});
     std::mt19937 random(3);
     std::string bytes(400001, '\0');  // the last group cut short
     for (char& byte : bytes) byte = static_cast<char>(random());
@@ -158,7 +169,8 @@ TEST_P(SequentialSignalOfReadOnlyFormat, DecodesWhatTheSignalReaderReads) {
     expectTheReadersSamples(*reader, 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SequentialSignalOfReadOnlyFormat, ::testing::Values(24, 32, 310, 311));
+INSTANTIATE_TEST_SUITE_P(Formats, SequentialSignalOfReadOnlyFormat,
+                         ::testing::Values(24, 32, 310, 311));
 
 TEST(SequentialSignal, DecodesEveryFormatAsItsGroupsDecode) {
     std::mt19937 random(1);
@@ -185,8 +197,10 @@ TEST(SequentialSignal, DecodesEveryFormatAsItsGroupsDecode) {
                 record::decodeEvery(*format, bytes.data(), first, step, count, got.data());
                 for (std::size_t i = 0; i < count; ++i) {
                     const int sample = stream[first + i * step];
-                    ASSERT_EQ(got[i], sample == format->invalidSample ? record::invalidSampleMark : sample)
-                        << "format " << format->code << ", first " << first << ", step " << step << ", i " << i;
+                    ASSERT_EQ(got[i],
+                              sample == format->invalidSample ? record::invalidSampleMark : sample)
+                        << "format " << format->code << ", first " << first << ", step " << step
+                        << ", i " << i;
                 }
             }
     }
@@ -203,10 +217,8 @@ TEST(SequentialSignal, TakesOnlyPlainLayouts) {
     record::SignalSpec oversampled = signalIn("rec.dat", 16);
     oversampled.samplesPerFrame = 2;
     const std::vector<Case> cases = {
-        {"format 16", signalIn("rec.dat", 16), true},
-        {"skewed", skewed, false},
-        {"two samples a frame", oversampled, false},
-        {"format 8", signalIn("rec.dat", 8), false},
+        {"format 16", signalIn("rec.dat", 16), true}, {"skewed", skewed, false},
+        {"two samples a frame", oversampled, false},  {"format 8", signalIn("rec.dat", 8), false},
         {"null signal", signalIn("~", 0), false},
     };
     for (const Case& c : cases) {

@@ -85,9 +85,9 @@ TEST(SignalFormat, DescribesInvalidValuesAndRanges) {
 }
 
 TEST(SignalFormat, ReadOnlyFormatsAreDescribedButNotWritten) {
-    const std::pair<int, int> invalid[] = {{8, -32768},       {24, -8388608}, {32, -2147483647 - 1},
-                                           {310, -512},       {311, -512},    {508, -128},
-                                           {516, -32768},     {524, -8388608}};
+    const std::pair<int, int> invalid[] = {{8, -32768},   {24, -8388608}, {32, -2147483647 - 1},
+                                           {310, -512},   {311, -512},    {508, -128},
+                                           {516, -32768}, {524, -8388608}};
     for (const auto& [code, value] : invalid) {
         SCOPED_TRACE(code);
         const record::SignalFormat* format = findSignalFormat(code);
@@ -101,13 +101,13 @@ TEST(SignalFormat, ReadOnlyFormatsAreDescribedButNotWritten) {
     // 310 and 311 groups: three samples in four bytes; cut short, the
     // samples whose bits are all there are whole.
     const record::SignalFormat& f311 = *findSignalFormat(311);
-    const std::pair<std::int64_t, std::int64_t> bytesAndSamples[] = {
-        {0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 4}, {8, 6}};
+    const std::pair<std::int64_t, std::int64_t> bytesAndSamples[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2},
+                                                                     {4, 3}, {6, 4}, {8, 6}};
     for (const auto& [bytes, samples] : bytesAndSamples)
         EXPECT_EQ(record::samplesInBytes(f311, bytes), samples) << bytes;
     const record::SignalFormat& f310 = *findSignalFormat(310);
-    const std::pair<std::int64_t, std::int64_t> bytesAndSamples310[] = {
-        {1, 0}, {2, 1}, {3, 1}, {4, 3}, {6, 4}, {7, 4}};
+    const std::pair<std::int64_t, std::int64_t> bytesAndSamples310[] = {{1, 0}, {2, 1}, {3, 1},
+                                                                        {4, 3}, {6, 4}, {7, 4}};
     for (const auto& [bytes, samples] : bytesAndSamples310)
         EXPECT_EQ(record::samplesInBytes(f310, bytes), samples) << bytes;
 }

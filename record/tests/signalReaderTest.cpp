@@ -270,13 +270,15 @@ TEST(SignalReader, ReadsWindowsInAnyOrder) {
     ASSERT_TRUE(reader) << reader.error;
 
     std::vector<std::pair<std::int64_t, std::int64_t>> windows;
-    for (std::int64_t beat = 40; beat < length; beat += 257) windows.push_back({beat - 35, beat + 1});
+    for (std::int64_t beat = 40; beat < length; beat += 257)
+        windows.push_back({beat - 35, beat + 1});
     for (std::int64_t end = length; end > 5000; end -= 9973) windows.push_back({end - 5000, end});
     std::uint32_t state = 12345;  // a fixed pseudo-random walk over the record
     for (int i = 0; i < 300; ++i) {
         state = state * 1103515245u + 12345u;
         const std::int64_t first = static_cast<std::int64_t>(state % length);
-        windows.push_back({first, std::min<std::int64_t>(length, first + static_cast<std::int64_t>(state % 70000))});
+        windows.push_back({first, std::min<std::int64_t>(length, first + static_cast<std::int64_t>(
+                                                                             state % 70000))});
     }
     windows.push_back({0, length});
     windows.push_back({length, length});
@@ -287,8 +289,9 @@ TEST(SignalReader, ReadsWindowsInAnyOrder) {
             ASSERT_TRUE(window) << window.error;
             const std::vector<int>& one = window->samples.front();
             const auto& all = samples[static_cast<std::size_t>(signal)];
-            ASSERT_TRUE(std::equal(one.begin(), one.end(), all.begin() + first, all.begin() + end) &&
-                        one.size() == static_cast<std::size_t>(end - first))
+            ASSERT_TRUE(
+                std::equal(one.begin(), one.end(), all.begin() + first, all.begin() + end) &&
+                one.size() == static_cast<std::size_t>(end - first))
                 << "signal " << signal << " from " << first << " to " << end;
         }
     }

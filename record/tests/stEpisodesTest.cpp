@@ -56,15 +56,16 @@ TEST(StEpisodeAnnotations, MarkOnsetExtremeAndEndInTimeOrder) {
         seen.emplace_back(a.sample, a.aux);
     }
     const std::vector<std::pair<std::int64_t, std::string>> expected = {
-        {50, "(ST1-"},  {100, "(ST0+"},     {4000, "AST0+120"}, {7000, "AST1-150"},
+        {50, "(ST1-"},   {100, "(ST0+"},   {4000, "AST0+120"}, {7000, "AST1-150"},
         {9000, "ST0+)"}, {12000, "(ST0-"}, {20000, "ST1-)"},   {30000, "ST0-)"}};
     EXPECT_EQ(seen, expected);
 }
 
 TEST(StEpisodesOfSignal, ReadBackWhatWasWrittenThroughTheFileFormat) {
-    const std::vector<StEpisode> written = {
-        episode(1, StDirection::elevation, 250, 9000, 4000, 120),
-        episode(1, StDirection::depression, 12000, 30000, 20000, -310)};
+    const std::vector<StEpisode> written = {episode(1, StDirection::elevation, 250, 9000, 4000,
+                                                    120),
+                                            episode(1, StDirection::depression, 12000, 30000, 20000,
+                                                    -310)};
     const auto bytes = record::encodeAnnotations(record::stEpisodeAnnotations(written), "x.ste");
     ASSERT_TRUE(bytes) << bytes.error;
     const auto annotations = record::parseAnnotations(*bytes, "x.ste");
@@ -94,28 +95,29 @@ TEST_P(StEpisodesOfSignalCases, ReadAsTheDatabaseMeansThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StEpisodesOfSignalCases,
-    ::testing::Values(
-        ReadCase{"NulTerminatedTexts",
-                 {mark(10, std::string("(ST0-\0", 6)), mark(20, "AST0-200"),
-                  mark(30, std::string("ST0-)\0", 6))},
-                 {episode(0, StDirection::depression, 10, 30, 20, -200)}},
-        ReadCase{"UnderWayAtTheStart", {mark(36528, "ST0-)")},
-                 {episode(0, StDirection::depression, 0, 36528, std::nullopt, 0)}},
-        ReadCase{"RunsToTheEnd", {mark(5000, "(ST0+"), mark(6000, "AST0+90")},
-                 {episode(0, StDirection::elevation, 5000, 225000, 6000, 90)}},
-        ReadCase{"LargestOfTwoExtremes",
-                 {mark(10, "(ST0+"), mark(20, "AST0+150"), mark(25, "AST0+400"), mark(26, "AST0+300"),
-                  mark(30, "ST0+)")},
-                 {episode(0, StDirection::elevation, 10, 30, 25, 400)}},
-        ReadCase{"OtherSignalsTypesAndTextsPassedOver",
-                 {mark(5, "(ST1+"), mark(6, "(T0+", code::tWaveChange), mark(7, "(ST0+", code::note),
-                  mark(8, "(ST0x"), mark(9, "AST0+1x"), mark(10, "(ST0+"), mark(40, "ST0+)"),
-                  mark(50, "ST1+)")},
-                 {episode(0, StDirection::elevation, 10, 40, std::nullopt, 0)}},
-        ReadCase{"AnOnsetEndsAnOpenEpisode",
-                 {mark(10, "(ST0+"), mark(20, "(ST0-"), mark(30, "ST0-)")},
-                 {episode(0, StDirection::elevation, 10, 20, std::nullopt, 0),
-                  episode(0, StDirection::depression, 20, 30, std::nullopt, 0)}}),
+    ::testing::Values(ReadCase{"NulTerminatedTexts",
+                               {mark(10, std::string("(ST0-\0", 6)), mark(20, "AST0-200"),
+                                mark(30, std::string("ST0-)\0", 6))},
+                               {episode(0, StDirection::depression, 10, 30, 20, -200)}},
+                      ReadCase{"UnderWayAtTheStart",
+                               {mark(36528, "ST0-)")},
+                               {episode(0, StDirection::depression, 0, 36528, std::nullopt, 0)}},
+                      ReadCase{"RunsToTheEnd",
+                               {mark(5000, "(ST0+"), mark(6000, "AST0+90")},
+                               {episode(0, StDirection::elevation, 5000, 225000, 6000, 90)}},
+                      ReadCase{"LargestOfTwoExtremes",
+                               {mark(10, "(ST0+"), mark(20, "AST0+150"), mark(25, "AST0+400"),
+                                mark(26, "AST0+300"), mark(30, "ST0+)")},
+                               {episode(0, StDirection::elevation, 10, 30, 25, 400)}},
+                      ReadCase{"OtherSignalsTypesAndTextsPassedOver",
+                               {mark(5, "(ST1+"), mark(6, "(T0+", code::tWaveChange),
+                                mark(7, "(ST0+", code::note), mark(8, "(ST0x"), mark(9, "AST0+1x"),
+                                mark(10, "(ST0+"), mark(40, "ST0+)"), mark(50, "ST1+)")},
+                               {episode(0, StDirection::elevation, 10, 40, std::nullopt, 0)}},
+                      ReadCase{"AnOnsetEndsAnOpenEpisode",
+                               {mark(10, "(ST0+"), mark(20, "(ST0-"), mark(30, "ST0-)")},
+                               {episode(0, StDirection::elevation, 10, 20, std::nullopt, 0),
+                                episode(0, StDirection::depression, 20, 30, std::nullopt, 0)}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -48,10 +48,10 @@ TEST(TimeString, ResolvesEachFormToASampleNumber) {
 }
 
 TEST(TimeString, RefusesTextThatIsNotATime) {
-    const char* bad[] = {
-        "",    "x",     "1:x",  "1:2:3:4", "-1",   "+1",    "1e3",  "s",    "s-1", "s1.5",
-        "s 1", "1.5:0", ":5",   "5:",      "::",   "0:nan", "inf",  "1..2", " 1",  "1 ",
-        "E",   "ee",    "0:-1", "1:2.5:3", "0x10", "0:1,5", "s1e3", "e1"};
+    const char* bad[] = {"",   "x",     "1:x",     "1:2:3:4", "-1",    "+1",   "1e3",
+                         "s",  "s-1",   "s1.5",    "s 1",     "1.5:0", ":5",   "5:",
+                         "::", "0:nan", "inf",     "1..2",    " 1",    "1 ",   "E",
+                         "ee", "0:-1",  "1:2.5:3", "0x10",    "0:1,5", "s1e3", "e1"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         const auto timeSpec = record::parseTimeSpec(text);

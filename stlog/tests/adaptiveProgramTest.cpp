@@ -46,12 +46,15 @@ struct TrueBeat {
     bool normal = true;
 };
 
-double wanderMillivolts(double seconds) { return 0.1 * std::sin(2 * 3.14159265358979 * 0.25 * seconds); }
+double wanderMillivolts(double seconds) {
+    return 0.1 * std::sin(2 * 3.14159265358979 * 0.25 * seconds);
+}
 
 // The record and its truth, written into folder as fix.hea, fix.dat and fix.atr.
 std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folder) {
     const auto length = static_cast<std::int64_t>(recordSeconds * samplesPerSecond);
-    std::vector<std::vector<double>> millivolts(2, std::vector<double>(static_cast<std::size_t>(length), 0.0));
+    std::vector<std::vector<double>> millivolts(
+        2, std::vector<double>(static_cast<std::size_t>(length), 0.0));
     std::vector<record::Annotation> annotations;
     std::map<std::int64_t, TrueBeat> truth;
     std::mt19937 random(11);
@@ -77,16 +80,21 @@ std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folde
             const std::int64_t at = onsetSample + k;
             if (at < 0 || at >= length) continue;
             const double t = static_cast<double>(k) / samplesPerSecond;
-            millivolts[0][static_cast<std::size_t>(at)] += stmeasure::testing::beatMillivolts(lead0, t);
-            millivolts[1][static_cast<std::size_t>(at)] += stmeasure::testing::beatMillivolts(lead1, t);
+            millivolts[0][static_cast<std::size_t>(at)] +=
+                stmeasure::testing::beatMillivolts(lead0, t);
+            millivolts[1][static_cast<std::size_t>(at)] +=
+                stmeasure::testing::beatMillivolts(lead1, t);
         }
-        const std::int64_t annotation = onsetSample + 2;  // near the onset, as in the European ST-T Database
+        const std::int64_t annotation =
+            onsetSample + 2;  // near the onset, as in the European ST-T Database
         record::Annotation beat;
         beat.sample = annotation;
-        beat.code = ectopic ? record::annotationCode::ventricularPremature : record::annotationCode::normal;
+        beat.code =
+            ectopic ? record::annotationCode::ventricularPremature : record::annotationCode::normal;
         annotations.push_back(beat);
         const std::int64_t j = onsetSample + std::lround(lead0.qrsSeconds * samplesPerSecond);
-        truth[annotation] = TrueBeat{annotation, j, stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
+        truth[annotation] =
+            TrueBeat{annotation, j, stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
     }
     // Breathing wander, noise, and a burst of noise over one beat's QRS.
     for (std::size_t signal = 0; signal < 2; ++signal)
@@ -96,7 +104,8 @@ std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folde
         }
     const std::int64_t burst = annotations[noisyBeat].sample;
     std::uniform_real_distribution<double> spikes(-1.5, 1.5);
-    for (std::int64_t at = burst - 10; at < burst + 25; ++at) millivolts[0][static_cast<std::size_t>(at)] += spikes(random);
+    for (std::int64_t at = burst - 10; at < burst + 25; ++at)
+        millivolts[0][static_cast<std::size_t>(at)] += spikes(random);
 
     record::RecordHeader header;
     header.recordName = "fix";
@@ -112,7 +121,8 @@ std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folde
     }
     std::vector<std::vector<int>> samples(2);
     for (std::size_t signal = 0; signal < 2; ++signal)
-        for (double value : millivolts[signal]) samples[signal].push_back(static_cast<int>(std::lround(value * adcPerMillivolt)));
+        for (double value : millivolts[signal])
+            samples[signal].push_back(static_cast<int>(std::lround(value * adcPerMillivolt)));
     record::setSampleSummaries(header, samples);
     EXPECT_TRUE(record::writeRecord(folder.string(), header, samples));
     const auto bytes = record::encodeAnnotations(annotations, "fix.atr");
@@ -145,7 +155,8 @@ std::vector<CsvRow> readCsv(const std::string& text) {
 std::vector<record::StEpisode> episodesIn(const std::filesystem::path& file, int signal) {
     const auto annotations = record::parseAnnotations(testsupport::readFile(file), file.string());
     EXPECT_TRUE(annotations) << annotations.error;
-    return annotations ? record::stEpisodesOfSignal(*annotations, signal, 50000) : std::vector<record::StEpisode>{};
+    return annotations ? record::stEpisodesOfSignal(*annotations, signal, 50000)
+                       : std::vector<record::StEpisode>{};
 }
 
 class AdaptiveProgramTest : public ::testing::Test {
@@ -165,10 +176,11 @@ TEST_F(AdaptiveProgramTest, MeasuresEveryBeatAgainstTheTruth) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string csv = testsupport::readFile(dir_ / "log.csv");
-    EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "beat,beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
-              "isoelectric_end,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
-              "relative_mV,heart_rate_bpm,episode");
+    EXPECT_EQ(
+        csv.substr(0, csv.find('\n')),
+        "beat,beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
+        "isoelectric_end,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
+        "relative_mV,heart_rate_bpm,episode");
     const std::vector<CsvRow> rows = readCsv(csv);
     ASSERT_EQ(rows.size(), truth_.size());
 
@@ -187,16 +199,19 @@ TEST_F(AdaptiveProgramTest, MeasuresEveryBeatAgainstTheTruth) {
             EXPECT_EQ(row.at("average"), "outlier");
         }
         const double seconds = static_cast<double>(beat.annotation) / samplesPerSecond;
-        const bool nearAChange = std::fabs(seconds - episodeFrom) < 8 || std::fabs(seconds - episodeTo) < 8;
+        const bool nearAChange =
+            std::fabs(seconds - episodeFrom) < 8 || std::fabs(seconds - episodeTo) < 8;
         if (!beat.normal || index == noisyBeat || nearAChange || seconds < 5) continue;
         EXPECT_EQ(row.at("average"), "entered");
         EXPECT_NEAR(std::stoll(row.at("j_sample")), beat.j, 2);  // 8 ms
-        EXPECT_EQ(std::stoll(row.at("st_sample")) - std::stoll(row.at("j_sample")), 20);  // 80 ms at 75/min
+        EXPECT_EQ(std::stoll(row.at("st_sample")) - std::stoll(row.at("j_sample")),
+                  20);  // 80 ms at 75/min
         const double error = std::stod(row.at("deviation_mV")) - beat.deviation80;
         EXPECT_LT(std::fabs(error), 0.02);
         squares += error * error;
         // The reference level: the first 30 s, where the ST at J + 80 ms lies 0.08 mV up.
-        const double reference = std::stod(row.at("deviation_mV")) - std::stod(row.at("relative_mV"));
+        const double reference =
+            std::stod(row.at("deviation_mV")) - std::stod(row.at("relative_mV"));
         EXPECT_NEAR(reference, 0.08, 0.01);
         if (checked > 0) {
             EXPECT_NEAR(reference, firstReference, 1e-12);
@@ -225,7 +240,8 @@ TEST_F(AdaptiveProgramTest, WritesTheEpisodesAndAnEmptyFileForALeadWithout) {
     EXPECT_NEAR(found[0].extremeMicrovolts, 1000 * deepest, 15);
 
     // Lead 1 by its description: no episode, and so only the end word.
-    const auto lead1 = stlog("--method adaptive -r fix -a atr -s V5 --episodes ep1 --csv /dev/null");
+    const auto lead1 =
+        stlog("--method adaptive -r fix -a atr -s V5 --episodes ep1 --csv /dev/null");
     ASSERT_EQ(lead1.status, 0) << lead1.err;
     EXPECT_EQ(testsupport::readFile(dir_ / "fix.ep1"), std::string("\0\0", 2));
 }
@@ -252,7 +268,8 @@ TEST_F(AdaptiveProgramTest, TakesTheBeatsAndTheirTypesFromABeatFileToo) {
     std::string beats;
     std::int64_t number = 0;
     for (const auto& [sample, beat] : truth_)
-        beats += std::to_string(++number) + " 0 " + std::to_string(sample) + " 0 " + (beat.normal ? "1" : "5") + " 1\n";
+        beats += std::to_string(++number) + " 0 " + std::to_string(sample) + " 0 " +
+                 (beat.normal ? "1" : "5") + " 1\n";
     testsupport::writeFile(dir_ / "fix.qrs", beats);
     const auto fromFile = stlog("--method adaptive -r fix -q fix.qrs");
     const auto fromAnnotations = stlog("--method adaptive -r fix -a atr");

@@ -130,7 +130,8 @@ TEST(BeatMeterLongRecord, BeatsAfter10000SecondsAreMeasuredAtTheirOwnSamples) {
     ASSERT_TRUE(opened) << opened.error;
     auto reader = record::SignalReader::open(*opened);
     ASSERT_TRUE(reader) << reader.error;
-    stana::STAnaConfig settings;  // HR 0: J 44 ms (sample 16) and ST 59 ms (sample 21) after the beat
+    stana::STAnaConfig
+        settings;  // HR 0: J 44 ms (sample 16) and ST 59 ms (sample 21) after the beat
     BeatMeter meter(*reader, settings);
     for (std::int64_t beat = 3600000; beat < 4300000; beat += 3571) {
         SCOPED_TRACE(beat);

@@ -34,15 +34,18 @@ Value fromBits(Bits bits) {
 template <typename Value>
 std::vector<Value> edgeValues() {
     using limits = std::numeric_limits<Value>;
-    std::vector<Value> values = {limits::min(), limits::denorm_min(), limits::max(), limits::lowest(),
-                                 limits::epsilon(), Value(0.1), Value(1) / 3, Value(1e-7), Value(650000),
-                                 Value(0.5), Value(2.5), Value(-0.0), Value(0.0), Value(123.456)};
+    std::vector<Value> values = {limits::min(),    limits::denorm_min(), limits::max(),
+                                 limits::lowest(), limits::epsilon(),    Value(0.1),
+                                 Value(1) / 3,     Value(1e-7),          Value(650000),
+                                 Value(0.5),       Value(2.5),           Value(-0.0),
+                                 Value(0.0),       Value(123.456)};
     // Integers around the last one that every value up to is exact, where
     // fixed notation stops giving the shortest digits.
     const Value last = std::ldexp(Value(1), limits::digits);
     for (int scale = -4; scale <= 8; ++scale) {
         const Value around = std::ldexp(last, scale);
-        for (Value v = around; v < around + 64 * std::ldexp(Value(1), std::max(0, scale)); v = std::nextafter(v, limits::infinity()))
+        for (Value v = around; v < around + 64 * std::ldexp(Value(1), std::max(0, scale));
+             v = std::nextafter(v, limits::infinity()))
             values.push_back(v);
         values.push_back(std::nextafter(around, Value(0)));
     }

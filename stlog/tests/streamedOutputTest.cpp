@@ -47,7 +47,8 @@ TEST(StreamedOutput, AnUnfinishedFileLeavesTheOlderOneAndNothingBeside) {
     {
         auto output = StreamedOutput::open(path.string());
         ASSERT_TRUE(output) << output.error;
-        for (int line = 0; line < 20000; ++line) ASSERT_EQ((*output)->write("some line of the log\n"), "");
+        for (int line = 0; line < 20000; ++line)
+            ASSERT_EQ((*output)->write("some line of the log\n"), "");
     }  // a run that failed half way
     EXPECT_EQ(testsupport::readFile(path), "older\n");
     EXPECT_EQ(filesIn(dir.path()), 1u);

@@ -36,9 +36,10 @@ BeatLogRow beat(std::int64_t number, Verdict verdict, double deviationMm, bool w
     row.deviationMillimetres = deviationMm;
     row.meanMillivolts = row.isolineMillivolts + deviationMm / 10;
     const auto sample = static_cast<std::int64_t>(row.beatSample);
-    row.j = PointReading{
-        row.beatSeconds + 0.045, sample + 16,
-        verdict == Verdict::unmeasured ? std::nullopt : std::optional<double>(row.meanMillivolts)};
+    row.j =
+        PointReading{row.beatSeconds + 0.045, sample + 16,
+                     verdict == Verdict::unmeasured ? std::nullopt
+                                                    : std::optional<double>(row.meanMillivolts)};
     row.st = PointReading{row.beatSeconds + 0.06, sample + 21, row.j.millivolts};
     if (withStrip) {
         SignalStrip strip;
@@ -83,7 +84,8 @@ std::vector<stlogtest::XmlElement> inStrips(const XmlDocument& document, const s
                                             const std::string& cssClass) {
     std::vector<stlogtest::XmlElement> found;
     for (const auto& element : withClasses(document, name, {cssClass}))
-        if (withClasses(XmlDocument{"", {element}}, name, {"key"}).empty()) found.push_back(element);
+        if (withClasses(XmlDocument{"", {element}}, name, {"key"}).empty())
+            found.push_back(element);
     return found;
 }
 
@@ -254,7 +256,8 @@ std::vector<double> pointNumbers(const std::string& points) {
 }
 
 TEST(SvgPicture, StripsLieOnEcgPaperWithACalibrationPulse) {
-    const XmlDocument document = readXml(renderPicture({beat(2, Verdict::elevation, 2.5, true)}, settings(10)));
+    const XmlDocument document =
+        readXml(renderPicture({beat(2, Verdict::elevation, 2.5, true)}, settings(10)));
     ASSERT_EQ(document.error, "");
     // One millimetre of paper: the distance of neighbouring thin lines.
     std::vector<double> across;
@@ -272,7 +275,7 @@ TEST(SvgPicture, StripsLieOnEcgPaperWithACalibrationPulse) {
     const auto pulse = withClasses(document, "polyline", {"calibration"});
     ASSERT_EQ(pulse.size(), 1u);
     const std::vector<double> p = pointNumbers(pulse.front().attributes.at("points"));
-    ASSERT_EQ(p.size(), 12u);  // six points
+    ASSERT_EQ(p.size(), 12u);                         // six points
     EXPECT_NEAR(p[3] - p[5], 10 * millimetre, 0.11);  // up
     EXPECT_NEAR(p[6] - p[4], 5 * millimetre, 0.11);   // across
     const auto isoline = inStrips(document, "line", "isoline");
@@ -318,7 +321,7 @@ TEST(SvgPicture, LabelsStayOffTheDataAndInsideThePicture) {
     const XmlDocument strips = readXml(renderPicture(nineBeats(), settings(10)));
     const auto captions = withClasses(strips, "text", {"caption"});
     const auto stripFrames = withClasses(strips, "rect", {"frame"});
-    ASSERT_EQ(captions.size(), 6u);         // two a strip
+    ASSERT_EQ(captions.size(), 6u);          // two a strip
     ASSERT_EQ(stripFrames.size(), 1u + 3u);  // the trend and three strips
     for (std::size_t i = 0; i < captions.size(); ++i)
         EXPECT_LT(attribute(captions[i], "y"), attribute(stripFrames[1 + i / 2], "y"));
@@ -366,7 +369,8 @@ TEST(SvgPicture, ALongRecordIsWrittenInBoundedPiecesAndStopsAtAFailedWrite) {
         const Verdict verdict = number % 97 == 0   ? Verdict::unmeasured
                                 : number % 31 == 0 ? Verdict::elevation
                                                    : Verdict::none;
-        data.trend.push_back(trendPointOf(beat(number, verdict, 0.01 * static_cast<double>(number % 300))));
+        data.trend.push_back(
+            trendPointOf(beat(number, verdict, 0.01 * static_cast<double>(number % 300))));
     }
     std::vector<std::size_t> pieces;
     std::string joined;

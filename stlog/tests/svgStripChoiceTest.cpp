@@ -63,10 +63,10 @@ TEST(StripChoice, TheMostExtremeOfEachKindSpreadOverTheRecord) {
     // With 4 strips the spacing is 1800 / 8 = 225 s, with 8 it is 112.5 s.
     const Case cases[] = {
         {0, {}},
-        {1, {1500}},                      // the largest elevation, not the first reported beat
-        {3, {330, 1500, 1620}},           // one of each kind
-        {4, {45, 330, 1500, 1620}},       // then the early elevations' most extreme
-        {8, {45, 330, 1200, 1500, 1620}}, // each episode once: no second beat of one
+        {1, {1500}},                       // the largest elevation, not the first reported beat
+        {3, {330, 1500, 1620}},            // one of each kind
+        {4, {45, 330, 1500, 1620}},        // then the early elevations' most extreme
+        {8, {45, 330, 1200, 1500, 1620}},  // each episode once: no second beat of one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxStrips);

@@ -31,17 +31,21 @@ struct PlannedBeat {
 };
 
 // One lead holding the beats, a little noise on it; the record is fix in folder.
-record::SignalReader writeRecord(const testsupport::TempDir& folder, std::vector<PlannedBeat>& beats) {
-    const auto length = static_cast<std::int64_t>((static_cast<double>(beats.size()) + 1) * rrSeconds * samplesPerSecond);
+record::SignalReader writeRecord(const testsupport::TempDir& folder,
+                                 std::vector<PlannedBeat>& beats) {
+    const auto length = static_cast<std::int64_t>((static_cast<double>(beats.size()) + 1) *
+                                                  rrSeconds * samplesPerSecond);
     std::vector<double> millivolts(static_cast<std::size_t>(length), 0.0);
     std::mt19937 random(5);
     std::normal_distribution<double> noise(0, 0.005);
     std::normal_distribution<double> burst(0, 1);
     for (std::size_t i = 0; i < beats.size(); ++i) {
-        const auto onset = static_cast<std::int64_t>(std::lround((0.5 + rrSeconds * static_cast<double>(i)) * samplesPerSecond));
+        const auto onset = static_cast<std::int64_t>(
+            std::lround((0.5 + rrSeconds * static_cast<double>(i)) * samplesPerSecond));
         for (std::int64_t k = -100; k < 150; ++k)
             millivolts[static_cast<std::size_t>(onset + k)] +=
-                testing::beatMillivolts(beats[i].geometry, static_cast<double>(k) / samplesPerSecond) +
+                testing::beatMillivolts(beats[i].geometry,
+                                        static_cast<double>(k) / samplesPerSecond) +
                 beats[i].burstMillivolts * burst(random);
         beats[i].annotation = onset + 2;
     }
@@ -55,7 +59,9 @@ record::SignalReader writeRecord(const testsupport::TempDir& folder, std::vector
     signal.adcResolution = 16;
     header.signals.push_back(signal);
     std::vector<std::vector<int>> samples(1);
-    for (double value : millivolts) samples[0].push_back(static_cast<int>(std::lround((value + noise(random)) * adcPerMillivolt)));
+    for (double value : millivolts)
+        samples[0].push_back(
+            static_cast<int>(std::lround((value + noise(random)) * adcPerMillivolt)));
     record::setSampleSummaries(header, samples);
     EXPECT_TRUE(record::writeRecord(folder.path().string(), header, samples));
     const auto opened = record::openRecord("fix", {folder.path().string()});
@@ -65,13 +71,15 @@ record::SignalReader writeRecord(const testsupport::TempDir& folder, std::vector
     return std::move(*reader);
 }
 
-std::vector<AdaptiveBeat> measureAll(record::SignalReader& reader, const std::vector<PlannedBeat>& beats) {
+std::vector<AdaptiveBeat> measureAll(record::SignalReader& reader,
+                                     const std::vector<PlannedBeat>& beats) {
     AdaptiveMeter meter = makeAdaptiveMeter(AdaptiveSettings{}, samplesPerSecond);
     std::vector<AdaptiveBeat> measured;
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const AnnotatedBeat beat{beats[i].annotation, record::annotationCode::normal};
         std::optional<AnnotatedBeat> next;
-        if (i + 1 < beats.size()) next = AnnotatedBeat{beats[i + 1].annotation, record::annotationCode::normal};
+        if (i + 1 < beats.size())
+            next = AnnotatedBeat{beats[i + 1].annotation, record::annotationCode::normal};
         EXPECT_TRUE(addBeat(meter, reader, beat, next, measured));
     }
     finishBeats(meter, measured);
@@ -92,7 +100,8 @@ TEST(AdaptiveMeter, BeatsBeforeAChangeForGoodKeepTheirOwnAverage) {
     changed.sMillivolts = 0.5;
     changed.stMillivolts = 0.3;
     std::vector<PlannedBeat> beats;
-    for (std::size_t i = 0; i < before + after; ++i) beats.push_back(PlannedBeat{i < before ? old : changed, 0, 0});
+    for (std::size_t i = 0; i < before + after; ++i)
+        beats.push_back(PlannedBeat{i < before ? old : changed, 0, 0});
     testsupport::TempDir folder;
     record::SignalReader reader = writeRecord(folder, beats);
     const std::vector<AdaptiveBeat> measured = measureAll(reader, beats);
@@ -105,11 +114,13 @@ TEST(AdaptiveMeter, BeatsBeforeAChangeForGoodKeepTheirOwnAverage) {
         if (beat.entry == AverageEntry::restarted) ++restarts;
         if (!beat.measurement) continue;
         const double want = testing::trueDeviation(i < before ? old : changed, 0.08);
-        EXPECT_NEAR(beat.measurement->deviationMillivolts, want, 0.03) << "beat " << i << " " << averageEntryName(beat.entry);
+        EXPECT_NEAR(beat.measurement->deviationMillivolts, want, 0.03)
+            << "beat " << i << " " << averageEntryName(beat.entry);
     }
     EXPECT_EQ(restarts, 1u);
     // Every beat of the old shape was measured, the last ones included.
-    for (std::size_t i = before - 8; i < before; ++i) EXPECT_TRUE(measured[i].measurement) << "beat " << i;
+    for (std::size_t i = before - 8; i < before; ++i)
+        EXPECT_TRUE(measured[i].measurement) << "beat " << i;
 }
 
 // Muscle noise over twelve beats in a row: each is an outlier, but they are
@@ -133,7 +144,9 @@ TEST(AdaptiveMeter, ALongBurstOfNoiseLeavesTheAverageAlone) {
         const bool inBurst = i >= burstFirst && i < burstEnd;
         EXPECT_EQ(m.entry, inBurst ? AverageEntry::outlier : AverageEntry::entered) << "beat " << i;
         if (!inBurst && m.measurement) {
-            EXPECT_NEAR(m.measurement->deviationMillivolts, testing::trueDeviation(beat, 0.08), 0.03) << "beat " << i;
+            EXPECT_NEAR(m.measurement->deviationMillivolts, testing::trueDeviation(beat, 0.08),
+                        0.03)
+                << "beat " << i;
         }
     }
 }

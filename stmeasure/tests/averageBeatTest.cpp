@@ -70,7 +70,8 @@ TEST(AverageBeat, TheMedianIgnoresOneOddBeatAndForgetsTheOldest) {
     BeatShape spike(beatLength, 0.0);
     spike[150] = 5;  // a burst of noise on the ST that got in
     addBeat(average, spike);
-    const BeatShape clean = testing::beatSamples(BeatGeometry{}, samplesPerSecond, onsetIndex, beatLength);
+    const BeatShape clean =
+        testing::beatSamples(BeatGeometry{}, samplesPerSecond, onsetIndex, beatLength);
     EXPECT_NEAR(average.median[150], clean[150], 0.02);
 
     // Sixteen beats of a new level replace every old one.
@@ -88,7 +89,8 @@ TEST(AverageBeat, ManyOutliersInARowStartAFreshAverage) {
     for (std::size_t i = 1; i < restartAfterOutliers; ++i)
         EXPECT_FALSE(noteOutlier(average, noisyBeat(changed, random), qrsFirst, qrsEnd));
     EXPECT_EQ(average.beats.size(), 16u);
-    const std::optional<AverageBeat> fresh = noteOutlier(average, noisyBeat(changed, random), qrsFirst, qrsEnd);
+    const std::optional<AverageBeat> fresh =
+        noteOutlier(average, noisyBeat(changed, random), qrsFirst, qrsEnd);
     ASSERT_TRUE(fresh);
     // Made of the outliers, all of them: at once as many beats as a measurement needs.
     EXPECT_EQ(fresh->beats.size(), restartAfterOutliers);

@@ -26,11 +26,14 @@ class BeatGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(BeatGeometryTest, FindsTheQrsBoundsAndThePrLevel) {
     const BeatGeometry& beat = GetParam().beat;
-    const std::vector<double> samples = testing::beatSamples(beat, samplesPerSecond, onsetIndex, beatLength);
-    const std::size_t trueJ = onsetIndex + static_cast<std::size_t>(std::lround(beat.qrsSeconds * samplesPerSecond));
+    const std::vector<double> samples =
+        testing::beatSamples(beat, samplesPerSecond, onsetIndex, beatLength);
+    const std::size_t trueJ =
+        onsetIndex + static_cast<std::size_t>(std::lround(beat.qrsSeconds * samplesPerSecond));
 
     // The annotation near the onset, as in the European ST-T Database.
-    const auto fiducial = steepestSample(samples, onsetIndex - 25, onsetIndex + 38, samplesPerSecond);
+    const auto fiducial =
+        steepestSample(samples, onsetIndex - 25, onsetIndex + 38, samplesPerSecond);
     ASSERT_TRUE(fiducial);
     EXPECT_GT(*fiducial, onsetIndex);
     EXPECT_LT(*fiducial, trueJ);
@@ -79,7 +82,8 @@ TEST(BeatGeometry, NoBoundsWhereTheSignalNeverSettles) {
     // A steady 10 Hz sine: its slope never stays low for 20 ms.
     std::vector<double> samples(250);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::sin(2 * 3.14159265358979 * 10 * static_cast<double>(i) / samplesPerSecond);
+        samples[i] =
+            std::sin(2 * 3.14159265358979 * 10 * static_cast<double>(i) / samplesPerSecond);
     EXPECT_FALSE(findQrsBounds(samples, 125, samplesPerSecond));
 }
 

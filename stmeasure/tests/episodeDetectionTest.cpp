@@ -35,7 +35,8 @@ std::vector<DeviationPoint> seriesOf(const std::vector<Run>& runs) {
     std::vector<DeviationPoint> series;
     std::int64_t second = 0;
     for (const Run& run : runs)
-        for (int i = 0; i < run.seconds; ++i) series.push_back(DeviationPoint{second++, run.millivolts});
+        for (int i = 0; i < run.seconds; ++i)
+            series.push_back(DeviationPoint{second++, run.millivolts});
     return series;
 }
 
@@ -52,7 +53,8 @@ constexpr auto down = record::StDirection::depression;
 class EpisodeDetectionTest : public ::testing::TestWithParam<EpisodeCase> {};
 
 TEST_P(EpisodeDetectionTest, FindsTheEpisodesOfTheSeries) {
-    const std::vector<record::StEpisode> found = detectEpisodes(seriesOf(GetParam().runs), rulesAtOneSample());
+    const std::vector<record::StEpisode> found =
+        detectEpisodes(seriesOf(GetParam().runs), rulesAtOneSample());
     ASSERT_EQ(found.size(), GetParam().episodes.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         SCOPED_TRACE("episode " + std::to_string(i));
@@ -72,20 +74,31 @@ TEST_P(EpisodeDetectionTest, FindsTheEpisodesOfTheSeries) {
 INSTANTIATE_TEST_SUITE_P(
     Series, EpisodeDetectionTest,
     ::testing::Values(
-        EpisodeCase{"onsetAndEnd", {{10, 0.0}, {20, 0.15}, {1, 0.2}, {19, 0.15}, {40, 0.0}}, {{up, 10, 49, 30, 200}}},
+        EpisodeCase{"onsetAndEnd",
+                    {{10, 0.0}, {20, 0.15}, {1, 0.2}, {19, 0.15}, {40, 0.0}},
+                    {{up, 10, 49, 30, 200}}},
         EpisodeCase{"depression", {{5, 0.0}, {35, -0.12}, {40, 0.0}}, {{down, 5, 39, 5, -120}}},
         EpisodeCase{"thresholdItselfCounts", {{31, 0.1}}, {{up, 0, 30, 0, 100}}},
         EpisodeCase{"shorterThan30s", {{10, 0.0}, {30, 0.3}, {40, 0.0}}, {}},
-        EpisodeCase{"shortDipBridged", {{20, 0.15}, {29, 0.05}, {20, 0.15}, {40, 0.0}}, {{up, 0, 68, 0, 150}}},
-        EpisodeCase{"dipOf30sEndsIt", {{31, 0.15}, {30, 0.05}, {31, 0.15}, {40, 0.0}}, {{up, 0, 30, 0, 150}, {up, 61, 91, 61, 150}}},
+        EpisodeCase{"shortDipBridged",
+                    {{20, 0.15}, {29, 0.05}, {20, 0.15}, {40, 0.0}},
+                    {{up, 0, 68, 0, 150}}},
+        EpisodeCase{"dipOf30sEndsIt",
+                    {{31, 0.15}, {30, 0.05}, {31, 0.15}, {40, 0.0}},
+                    {{up, 0, 30, 0, 150}, {up, 61, 91, 61, 150}}},
         EpisodeCase{"twoShortRunsNeverLastTogether", {{15, 0.15}, {40, 0.0}, {15, 0.15}}, {}},
-        EpisodeCase{"beatsThatDoNotCountNeitherBreakNorMakeOne", {{15, -0.2}, {10, std::nullopt}, {10, -0.25}, {40, std::nullopt}}, {{down, 0, 34, 25, -250}}},
-        EpisodeCase{"elevationThenDepression", {{40, 0.2}, {40, -0.2}, {40, 0.0}}, {{up, 0, 39, 0, 200}, {down, 40, 79, 40, -200}}},
+        EpisodeCase{"beatsThatDoNotCountNeitherBreakNorMakeOne",
+                    {{15, -0.2}, {10, std::nullopt}, {10, -0.25}, {40, std::nullopt}},
+                    {{down, 0, 34, 25, -250}}},
+        EpisodeCase{"elevationThenDepression",
+                    {{40, 0.2}, {40, -0.2}, {40, 0.0}},
+                    {{up, 0, 39, 0, 200}, {down, 40, 79, 40, -200}}},
         EpisodeCase{"stillUnderWayAtTheEnd", {{10, 0.0}, {35, -0.3}}, {{down, 10, 44, 10, -300}}}),
     [](const ::testing::TestParamInfo<EpisodeCase>& info) { return info.param.name; });
 
 TEST(EpisodeTracker, DecidesEveryPointInOrderWithItsEpisode) {
-    const std::vector<DeviationPoint> series = seriesOf({{10, 0.0}, {40, 0.2}, {10, 0.0}, {20, 0.3}, {40, 0.0}});
+    const std::vector<DeviationPoint> series =
+        seriesOf({{10, 0.0}, {40, 0.2}, {10, 0.0}, {20, 0.3}, {40, 0.0}});
     EpisodeTracker tracker(rulesAtOneSample());
     std::vector<DecidedPoint> decided;
     for (const DeviationPoint& point : series) tracker.add(point, decided);

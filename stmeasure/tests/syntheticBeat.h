@@ -11,10 +11,10 @@
 namespace stmeasure::testing {
 
 struct BeatGeometry {
-    double qrsSeconds = 0.09;          // from the QRS onset to J
+    double qrsSeconds = 0.09;  // from the QRS onset to J
     double rMillivolts = 1.2;
     double sMillivolts = -0.4;
-    double stMillivolts = 0.0;         // at J, relative to the PR segment
+    double stMillivolts = 0.0;  // at J, relative to the PR segment
     double stSlopeMillivoltsPerSecond = 0.0;
     double tMillivolts = 0.3;
 };
@@ -39,7 +39,8 @@ inline double beatMillivolts(const BeatGeometry& beat, double seconds) {
             const double t0 = corners[i][0];
             const double t1 = corners[i + 1][0];
             if (seconds < t0 || seconds >= t1) continue;
-            value += corners[i][1] + (corners[i + 1][1] - corners[i][1]) * (seconds - t0) / (t1 - t0);
+            value +=
+                corners[i][1] + (corners[i + 1][1] - corners[i][1]) * (seconds - t0) / (t1 - t0);
         }
     } else if (seconds >= w) {
         const double sinceJ = seconds - w;
@@ -56,11 +57,13 @@ inline double trueDeviation(const BeatGeometry& beat, double secondsAfterJ) {
 }
 
 // One beat in a run of samples: sample i is at (i - onsetIndex) / samplesPerSecond.
-inline std::vector<double> beatSamples(const BeatGeometry& beat, double samplesPerSecond, std::size_t onsetIndex,
-                                       std::size_t count) {
+inline std::vector<double> beatSamples(const BeatGeometry& beat, double samplesPerSecond,
+                                       std::size_t onsetIndex, std::size_t count) {
     std::vector<double> samples(count);
     for (std::size_t i = 0; i < count; ++i)
-        samples[i] = beatMillivolts(beat, (static_cast<double>(i) - static_cast<double>(onsetIndex)) / samplesPerSecond);
+        samples[i] =
+            beatMillivolts(beat, (static_cast<double>(i) - static_cast<double>(onsetIndex)) /
+                                     samplesPerSecond);
     return samples;
 }
 

@@ -40,7 +40,7 @@ struct ScoreCase {
     std::vector<StEpisode> test;
     std::int64_t start;
     std::string referenceVerdicts;  // sensitivity: each reference episode against the test set
-    std::string testVerdicts;       // positive predictivity: each test episode against the reference
+    std::string testVerdicts;  // positive predictivity: each test episode against the reference
     std::int64_t overlap;
     std::int64_t referenceSamples;
     std::int64_t testSamples;
@@ -71,35 +71,101 @@ const ScoreCase scoreCases[] = {
     {"exactlyHalfIsEnough", {episode(100, 200)}, {episode(150, 260)}, 0, "h", "-", 50, 100, 110},
     {"justUnderHalfIsNot", {episode(100, 200)}, {episode(151, 300)}, 0, "-", "-", 49, 100, 149},
     // 300 + 300 of 1000 samples: the two halves of a split detection add up.
-    {"splitInTwo", {episode(1000, 2000)}, {episode(1000, 1300), episode(1500, 1800)}, 0, "h", "hh",
-     600, 1000, 600},
+    {"splitInTwo",
+     {episode(1000, 2000)},
+     {episode(1000, 1300), episode(1500, 1800)},
+     0,
+     "h",
+     "hh",
+     600,
+     1000,
+     600},
     // 100 of 1000 samples, but the test episode holds the reference's extreme.
-    {"extremeOnly", {episode(1000, 2000, 1900)}, {episode(1850, 1950)}, 0, "x", "h", 100, 1000, 100},
+    {"extremeOnly",
+     {episode(1000, 2000, 1900)},
+     {episode(1850, 1950)},
+     0,
+     "x",
+     "h",
+     100,
+     1000,
+     100},
     // The same the other way round: a long test episode whose extreme lies in
     // a short reference episode is a true one.
-    {"testExtremeOnly", {episode(3400, 3600)}, {episode(0, 4000, 3500)}, 0, "h", "x", 200, 200, 4000},
-    {"extremeNotCovered", {episode(1000, 2000, 1100)}, {episode(1850, 1950)}, 0, "-", "h", 100, 1000,
+    {"testExtremeOnly",
+     {episode(3400, 3600)},
+     {episode(0, 4000, 3500)},
+     0,
+     "h",
+     "x",
+     200,
+     200,
+     4000},
+    {"extremeNotCovered",
+     {episode(1000, 2000, 1100)},
+     {episode(1850, 1950)},
+     0,
+     "-",
+     "h",
+     100,
+     1000,
      100},
     // One test episode across two reference episodes detects both but covers
     // less than half of itself.
-    {"oneAcrossTwo", {episode(1000, 1200), episode(1800, 2000)}, {episode(1000, 2000)}, 0, "hh", "-",
-     400, 400, 1000},
+    {"oneAcrossTwo",
+     {episode(1000, 1200), episode(1800, 2000)},
+     {episode(1000, 2000)},
+     0,
+     "hh",
+     "-",
+     400,
+     400,
+     1000},
     // Overlapping episodes of one set count their shared samples once.
-    {"overlapsWithinASetOnce", {episode(0, 1000)}, {episode(0, 600), episode(400, 800)}, 0, "h", "hh",
-     800, 1000, 800},
+    {"overlapsWithinASetOnce",
+     {episode(0, 1000)},
+     {episode(0, 600), episode(400, 800)},
+     0,
+     "h",
+     "hh",
+     800,
+     1000,
+     800},
     {"noneFound", {episode(1000, 2000), episode(3000, 3500)}, {}, 0, "--", "", 0, 1500, 0},
     // An episode covers up to, not including, its end mark: touching is no overlap.
-    {"touchingIsNoOverlap", {episode(1000, 2000), episode(3000, 3500)}, {episode(2000, 3000)}, 0,
-     "--", "-", 0, 1500, 1000},
+    {"touchingIsNoOverlap",
+     {episode(1000, 2000), episode(3000, 3500)},
+     {episode(2000, 3000)},
+     0,
+     "--",
+     "-",
+     0,
+     1500,
+     1000},
     {"bothEmpty", {}, {}, 0, "", "", 0, 0, 0},
     // From sample 1000: the first reference episode ends there and is gone;
     // the second keeps 1000..1500 and loses its extreme at 800, which the
     // test episode, kept as 1000..1100, covered before the start.
-    {"clippedAtTheStart", {episode(0, 1000, 500), episode(500, 1500, 800)}, {episode(700, 1100)},
-     1000, "-", "h", 100, 500, 100},
+    {"clippedAtTheStart",
+     {episode(0, 1000, 500), episode(500, 1500, 800)},
+     {episode(700, 1100)},
+     1000,
+     "-",
+     "h",
+     100,
+     500,
+     100},
     // Cut to 1000..1400, half of the reference's remaining 400 samples lies in
     // the test episode.
-    {"halfOfWhatIsLeft", {episode(200, 1400)}, {episode(1200, 1600)}, 1000, "h", "h", 200, 400, 400},
+    {"halfOfWhatIsLeft",
+     {episode(200, 1400)},
+     {episode(1200, 1600)},
+     1000,
+     "h",
+     "h",
+     200,
+     400,
+     400},
     {"allBeforeTheStart", {episode(0, 900, 100)}, {episode(0, 1000, 100)}, 1000, "", "", 0, 0, 0},
 };
 
@@ -109,9 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EpisodeScore, ::testing::ValuesIn(scoreCases),
                          });
 
 TEST(ClipToStart, KeepsEpisodesInOnsetOrderAndDropsEmptyOnes) {
-    const std::vector<stscore::ScoredEpisode> clipped = stscore::clipToStart(
-        {episode(5000, 6000, 5500), episode(100, 3000, 200), episode(4000, 4000), episode(1500, 2500)},
-        1000);
+    const std::vector<stscore::ScoredEpisode> clipped =
+        stscore::clipToStart({episode(5000, 6000, 5500), episode(100, 3000, 200),
+                              episode(4000, 4000), episode(1500, 2500)},
+                             1000);
     ASSERT_EQ(clipped.size(), 3u);
     EXPECT_EQ(clipped[0].onset, 1000);
     EXPECT_EQ(clipped[0].end, 3000);

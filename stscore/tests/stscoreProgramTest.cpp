@@ -47,7 +47,8 @@ StEpisode episode(int signal, double onset, double end, std::optional<double> ex
     return e;
 }
 
-void writeAnnotations(const std::filesystem::path& path, const std::vector<Annotation>& annotations) {
+void writeAnnotations(const std::filesystem::path& path,
+                      const std::vector<Annotation>& annotations) {
     const auto bytes = record::encodeAnnotations(annotations, path.filename().string());
     ASSERT_TRUE(bytes) << bytes.error;
     testsupport::writeFile(path, *bytes);
@@ -67,9 +68,9 @@ void writeHeader(const std::filesystem::path& folder) {
 // found by its extreme alone, and one with no end mark that runs to the
 // record's end at 15:00. Signal 1 has one episode that no test episode meets.
 void writeReference(const std::filesystem::path& path) {
-    std::vector<Annotation> marks = record::stEpisodeAnnotations(
-        {episode(0, 60, 320, 100), episode(0, 400, 500, 450), episode(0, 600, 700, 690),
-         episode(1, 400, 800, 600)});
+    std::vector<Annotation> marks =
+        record::stEpisodeAnnotations({episode(0, 60, 320, 100), episode(0, 400, 500, 450),
+                                      episode(0, 600, 700, 690), episode(1, 400, 800, 600)});
     Annotation onset;
     onset.sample = at(800);
     onset.code = record::annotationCode::stChange;
@@ -85,8 +86,8 @@ void writeReference(const std::filesystem::path& path) {
 void writeTest(const std::filesystem::path& path) {
     writeAnnotations(path, record::stEpisodeAnnotations(
                                {episode(0, 250, 310), episode(0, 420, 440), episode(0, 445, 480),
-                                episode(0, 680, 760, 750), episode(0, 850, 870), episode(0, 100, 200),
-                                episode(0, 520, 540)}));
+                                episode(0, 680, 760, 750), episode(0, 850, 870),
+                                episode(0, 100, 200), episode(0, 520, 540)}));
 }
 
 class StscoreProgram : public ::testing::Test {
@@ -180,7 +181,8 @@ TEST_F(StscoreProgram, ChoosesTheSignalAndTheStartAndFindsFilesThroughTheWfdbPat
     // Signal 1 by its description: one reference episode of 400 s, no test one.
     const ShellResult v4 = stscore(dir.path(), "-r demo -a atr -t stl -s V4 -f s0");
     EXPECT_EQ(v4.status, common::successStatus);
-    EXPECT_EQ(lastLine(v4.out), "episode Se 0/1 +P 0/0, duration Se 0.000/400.000 s +P 0.000/0.000 s");
+    EXPECT_EQ(lastLine(v4.out),
+              "episode Se 0/1 +P 0/0, duration Se 0.000/400.000 s +P 0.000/0.000 s");
     EXPECT_NE(v4.out.find("episode +P             0 / 0               n/a\n"), std::string::npos)
         << v4.out;
 }
@@ -208,14 +210,14 @@ TEST_F(StscoreProgram, RescalesAFileWithATimeResolutionNote) {
 }
 
 TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
-    testsupport::writeFile(dir / "demo.cut", std::string("\x00\x48", 2));  // an ST mark, no end word
-    testsupport::writeFile(dir / "many.hea", "many 12 250 225000\n" +
-                                                 [] {
-                                                     std::string lines;
-                                                     for (int s = 0; s < 12; ++s)
-                                                         lines += "many.dat 16 200 16 0 0 0 0\n";
-                                                     return lines;
-                                                 }());
+    testsupport::writeFile(dir / "demo.cut",
+                           std::string("\x00\x48", 2));  // an ST mark, no end word
+    testsupport::writeFile(
+        dir / "many.hea", "many 12 250 225000\n" + [] {
+            std::string lines;
+            for (int s = 0; s < 12; ++s) lines += "many.dat 16 200 16 0 0 0 0\n";
+            return lines;
+        }());
     const std::string usage = stscore::usageLine;
     struct Case {
         const char* name;

@@ -18,8 +18,10 @@ TEST(BeatfileOnDemoRecord, GivesBackTheDemoBeatFile) {
         testsupport::shellQuote(ECGSYNTH_PATH) + " --minutes 2 --seed 7 record", work.path());
     ASSERT_EQ(made.status, 0) << made.err;
 
-    const testsupport::ShellResult listed = testsupport::runShell(
-        "WFDB=record " + testsupport::shellQuote(BEATFILE_PATH) + " -r 100 -a atr -o 100.qrs", work.path());
+    const testsupport::ShellResult listed =
+        testsupport::runShell("WFDB=record " + testsupport::shellQuote(BEATFILE_PATH) +
+                                  " -r 100 -a atr -o 100.qrs",
+                              work.path());
     ASSERT_EQ(listed.status, 0) << listed.err;
     const std::string demo = testsupport::readFile(work / "record" / "100.qrs");
     EXPECT_FALSE(demo.empty());

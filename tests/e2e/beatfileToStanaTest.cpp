@@ -87,11 +87,13 @@ TEST(BeatfileToStana, StanaReportsThePlantedBeats) {
     writeAnnotations(work.path(), beats);
 
     const std::string rdsampFolder = std::filesystem::path(RDSAMP_PATH).parent_path().string();
-    const std::string command = "unset WFDB; PATH=" + testsupport::shellQuote(rdsampFolder) + ":\"$PATH\"; " +
-                                testsupport::shellQuote(BEATFILE_PATH) + " -r 100 -a atr -o 100.qrs && " +
+    const std::string command = "unset WFDB; PATH=" + testsupport::shellQuote(rdsampFolder) +
+                                ":\"$PATH\"; " + testsupport::shellQuote(BEATFILE_PATH) +
+                                " -r 100 -a atr -o 100.qrs && " +
                                 testsupport::shellQuote(STANA_PATH);
     // Thresholds 0.1 mV up and down, slope 0, HR 0; then the key for the pause.
-    const testsupport::ShellResult result = testsupport::runShell(command, work.path(), "0.1 0.1 0 0\n\n");
+    const testsupport::ShellResult result =
+        testsupport::runShell(command, work.path(), "0.1 0.1 0 0\n\n");
 
     // Worked out by hand: isolines are beatfile's "%.6f" texts read as floats
     // (0.100000 prints as 0.1); positions are beat/360 + 0.045 s (J) and

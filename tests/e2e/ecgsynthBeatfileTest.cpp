@@ -17,9 +17,11 @@ TEST(EcgsynthBeatfile, BeatfileRemakesTheDemoBeatFileFromItsAnnotations) {
     for (const char* options : {"--minutes 2", "--hr 140 --seed 3 --minutes 2 --noise 0.02"}) {
         SCOPED_TRACE(options);
         testsupport::TempDir work;
-        const auto made = testsupport::runShell(shellQuote(ECGSYNTH_PATH) + " " + options + " .", work.path());
+        const auto made =
+            testsupport::runShell(shellQuote(ECGSYNTH_PATH) + " " + options + " .", work.path());
         ASSERT_EQ(made.status, 0) << made.err;
-        const auto remade = testsupport::runShell(shellQuote(BEATFILE_PATH) + " -r 100 -a atr", work.path());
+        const auto remade =
+            testsupport::runShell(shellQuote(BEATFILE_PATH) + " -r 100 -a atr", work.path());
         ASSERT_EQ(remade.status, 0) << remade.err;
         EXPECT_EQ(remade.out, testsupport::readFile(work / "100.qrs"));
     }

@@ -73,7 +73,8 @@ std::vector<ReportedBeat> readReport(const std::string& out) {
     std::istringstream in(out.substr(start + lastPrompt.size()));
     std::vector<ReportedBeat> beats;
     std::string isoline, j, st, verdict;
-    while (std::getline(in, isoline) && std::getline(in, j) && std::getline(in, st) && std::getline(in, verdict)) {
+    while (std::getline(in, isoline) && std::getline(in, j) && std::getline(in, st) &&
+           std::getline(in, verdict)) {
         ReportedBeat beat;
         beat.isolineMv = numberAfter(isoline, "Amplituda izolinii: ");
         beat.jPositionSeconds = numberAfter(j, "Polozenie J: ");
@@ -102,13 +103,15 @@ TEST(EcgsynthStana, ReportsExactlyThePlantedBeatsBeyondTheThresholds) {
     const auto made =
         testsupport::runShell(shellQuote(ECGSYNTH_PATH) + " --minutes 2 demo", work.path());
     ASSERT_EQ(made.status, 0) << made.err;
-    const std::vector<PlantedBeat> truth = readTruth(testsupport::readFile(work / "demo" / "100.truth.csv"));
+    const std::vector<PlantedBeat> truth =
+        readTruth(testsupport::readFile(work / "demo" / "100.truth.csv"));
     ASSERT_GE(truth.size(), beatsStanaReads);
 
     std::vector<PlantedBeat> expected;
     for (std::size_t i = 0; i < beatsStanaReads; ++i) {
         const double mm = truth[i].stMv * mmPerMv;
-        if ((truth[i].stMv > thresholdMv && mm < elevationBoundMm) || truth[i].stMv < -thresholdMv) {
+        if ((truth[i].stMv > thresholdMv && mm < elevationBoundMm) ||
+            truth[i].stMv < -thresholdMv) {
             expected.push_back(truth[i]);
         }
     }
@@ -119,14 +122,16 @@ TEST(EcgsynthStana, ReportsExactlyThePlantedBeatsBeyondTheThresholds) {
     const std::string rdsampFolder = std::filesystem::path(RDSAMP_PATH).parent_path().string();
     for (const char* heartRate : {"0", "75"}) {
         SCOPED_TRACE(std::string("HR ") + heartRate);
-        const auto run = testsupport::runShell(
-            "PATH=" + shellQuote(rdsampFolder) + ":\"$PATH\" " + shellQuote(STANA_PATH), work / "demo",
-            std::string("0.1 0.1 1 ") + heartRate + "\n\n");
+        const auto run =
+            testsupport::runShell("PATH=" + shellQuote(rdsampFolder) + ":\"$PATH\" " +
+                                      shellQuote(STANA_PATH),
+                                  work / "demo", std::string("0.1 0.1 1 ") + heartRate + "\n\n");
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<ReportedBeat> reported = readReport(run.out);
         ASSERT_EQ(reported.size(), expected.size()) << run.out;
         for (std::size_t i = 0; i < reported.size(); ++i) {
-            SCOPED_TRACE("report " + std::to_string(i + 1) + ", beat at sample " + std::to_string(expected[i].sample));
+            SCOPED_TRACE("report " + std::to_string(i + 1) + ", beat at sample " +
+                         std::to_string(expected[i].sample));
             EXPECT_EQ(beatBefore(truth, reported[i].jPositionSeconds), expected[i].sample);
             EXPECT_EQ(reported[i].elevation, expected[i].stMv > 0);
             EXPECT_NEAR(reported[i].valueMm, expected[i].stMv * mmPerMv, toleranceMm);

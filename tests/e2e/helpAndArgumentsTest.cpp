@@ -23,11 +23,8 @@ struct Tool {
 };
 
 const std::vector<Tool> tools = {
-    {"rdsamp", RDSAMP_PATH},
-    {"beatfile", BEATFILE_PATH},
-    {"ecgsynth", ECGSYNTH_PATH},
-    {"stlog", STLOG_PATH},
-    {"stscore", STSCORE_PATH},
+    {"rdsamp", RDSAMP_PATH}, {"beatfile", BEATFILE_PATH}, {"ecgsynth", ECGSYNTH_PATH},
+    {"stlog", STLOG_PATH},   {"stscore", STSCORE_PATH},
 };
 
 std::size_t lineCount(const std::string& text) {

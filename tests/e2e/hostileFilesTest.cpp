@@ -35,7 +35,7 @@ std::string stanaCommand() { return "echo '0.1 0.1 1 0' | " + shellQuote(STANA_P
 
 struct HostileCase {
     const char* name;
-    const char* file;  // replaced by a FIFO, or by a link to the device
+    const char* file;    // replaced by a FIFO, or by a link to the device
     const char* device;  // empty: a FIFO
     std::string (*command)();
     int status;
@@ -56,7 +56,8 @@ TEST_P(HostileInputFile, IsRefusedInOneLineWithoutWaiting) {
     }
     // A tool that opened the FIFO would wait for a writer: timeout ends it with 124.
     const testsupport::ShellResult result =
-        testsupport::runShell("WFDB=. PATH=" + shellQuote(fs::path(RDSAMP_PATH).parent_path().string()) +
+        testsupport::runShell("WFDB=. PATH=" +
+                                  shellQuote(fs::path(RDSAMP_PATH).parent_path().string()) +
                                   ":\"$PATH\" timeout 20 sh -c " + shellQuote(c.command()),
                               work.path());
     EXPECT_EQ(result.status, c.status) << result.err;
@@ -67,7 +68,8 @@ TEST_P(HostileInputFile, IsRefusedInOneLineWithoutWaiting) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileInputFile,
     ::testing::Values(
-        HostileCase{"RdsampHeaderFifo", "100.hea", "", rdsampCommand, 2, "100.hea is not a regular file"},
+        HostileCase{"RdsampHeaderFifo", "100.hea", "", rdsampCommand, 2,
+                    "100.hea is not a regular file"},
         HostileCase{"RdsampSignalFifo", "100.dat", "", rdsampCommand, 2,
                     "signal file 100.dat is not a regular file"},
         HostileCase{"RdsampHeaderDevZero", "100.hea", "/dev/zero", rdsampCommand, 2,
@@ -104,8 +106,9 @@ TEST_P(OutputOnAFullDisk, LeavesTheEarlierFileWholeAndNoPartialFile) {
     writeRecord(work.path());
     testsupport::writeFile(work / "out.txt", "the earlier good file\n");
     const std::set<std::string> before = namesIn(work.path());
-    const testsupport::ShellResult result = testsupport::runShell(
-        "trap '' XFSZ; ulimit -f 1; WFDB=. " + GetParam().command(), work.path());
+    const testsupport::ShellResult result =
+        testsupport::runShell("trap '' XFSZ; ulimit -f 1; WFDB=. " + GetParam().command(),
+                              work.path());
     EXPECT_EQ(result.status, 2) << result.err;
     EXPECT_NE(result.err.find("out.txt"), std::string::npos) << result.err;
     EXPECT_EQ(testsupport::readFile(work / "out.txt"), "the earlier good file\n");
@@ -120,7 +123,8 @@ TEST_P(OutputOnAFullDisk, LeavesTheEarlierFileWholeAndNoPartialFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputOnAFullDisk,
-                         ::testing::Values(FullDiskCase{"BeatfileOutput", beatfileToFile, "out.txt"},
+                         ::testing::Values(FullDiskCase{"BeatfileOutput", beatfileToFile,
+                                                        "out.txt"},
                                            FullDiskCase{"StlogCsv", stlogToFile, "out.txt"}),
                          [](const ::testing::TestParamInfo<FullDiskCase>& info) {
                              return std::string(info.param.name);

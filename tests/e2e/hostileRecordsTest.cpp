@@ -24,7 +24,8 @@ TEST(HostileHeader, LargerThan16MegabytesIsRefused) {
     const testsupport::ShellResult result =
         testsupport::runShell("WFDB=. " + rdsampCommand(), work.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("100.hea is larger than 16777216 bytes"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("100.hea is larger than 16777216 bytes"), std::string::npos)
+        << result.err;
 }
 
 struct HeaderValueCase {
@@ -55,7 +56,8 @@ TEST_P(HostileHeaderValue, EndsEveryToolWithTheLineNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileHeaderValue,
     ::testing::Values(
-        HeaderValueCase{"Frequency1e308", "100 1 1e308 3700", "100.hea:1: sampling frequency \"1e308\""},
+        HeaderValueCase{"Frequency1e308", "100 1 1e308 3700",
+                        "100.hea:1: sampling frequency \"1e308\""},
         HeaderValueCase{"FrequencyTwoTo31", "100 1 2147483648 3700",
                         "100.hea:1: sampling frequency \"2147483648\""},
         HeaderValueCase{"FrequencyTwoTo63", "100 1 9223372036854775808 3700",
@@ -64,13 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "100.hea:1: bad sample count \"4611686018427387905\""},
         HeaderValueCase{"SampleCountPastByteOffsets", "100 1 360 461168601842738790",
                         "100.hea:1: sample count 461168601842738790 with frames of 1 samples"}),
-    [](const ::testing::TestParamInfo<HeaderValueCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HeaderValueCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(HostileAnnotations, BeatsOutOfTimeOrderAreRefusedWithTheByteOffset) {
     testsupport::TempDir work;
     writeRecord(work.path());
     // Beats at 90 and 180, then a SKIP of -100 (the high word first), then a beat at 80.
-    const std::string skipBack = word(59, 0) + std::string("\xff\xff", 2) + std::string("\x9c\xff", 2);
+    const std::string skipBack =
+        word(59, 0) + std::string("\xff\xff", 2) + std::string("\x9c\xff", 2);
     testsupport::writeFile(work / "100.atr",
                            word(1, 90) + word(1, 90) + skipBack + word(1, 0) + word(0, 0));
     const testsupport::ShellResult result =

@@ -31,7 +31,8 @@ std::vector<std::string> lines(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        all.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        all.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -92,14 +93,22 @@ TEST(ReadmeCommands, TheDemoRunsOnAFreshCopyAndShowsWhatTheReadmeShows) {
     // The sources as a clone has them, over the copy of the last run.
     const std::string clone = shellQuote(README_CLONE_DIR);
     const std::string source = shellQuote(sourceDir.string());
-    const std::string copy =
-        "set -e; mkdir -p " + clone + "; find " + clone +
-        " -mindepth 1 -maxdepth 1 ! -name build-demo -exec rm -rf {} +; "
-        "if git -C " + source + " rev-parse --is-inside-work-tree >/dev/null 2>&1; then "
-        "git -C " + source + " ls-files -z -c -o --exclude-standard | "
-        "tar -C " + source + " --null --ignore-failed-read -T - -cf - | tar -C " + clone + " -xf -; "
-        "else tar -C " + source + " --exclude='./build*' --exclude=./out --exclude=./demo-run "
-        "--exclude=./records --exclude=./scratch -cf - . | tar -C " + clone + " -xf -; fi";
+    const std::string copy = "set -e; mkdir -p " + clone + "; find " + clone +
+                             " -mindepth 1 -maxdepth 1 ! -name build-demo -exec rm -rf {} +; "
+                             "if git -C " +
+                             source +
+                             " rev-parse --is-inside-work-tree >/dev/null 2>&1; then "
+                             "git -C " +
+                             source +
+                             " ls-files -z -c -o --exclude-standard | "
+                             "tar -C " +
+                             source + " --null --ignore-failed-read -T - -cf - | tar -C " + clone +
+                             " -xf -; "
+                             "else tar -C " +
+                             source +
+                             " --exclude='./build*' --exclude=./out --exclude=./demo-run "
+                             "--exclude=./records --exclude=./scratch -cf - . | tar -C " +
+                             clone + " -xf -; fi";
     const auto copied = runShell(copy, ".");
     ASSERT_EQ(copied.status, 0) << copied.err;
 

@@ -269,10 +269,13 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
          "stlog: bad.qrs: entry 8 is not a number\n"},
         {"unwritable picture", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 --svg no/such/st.svg", 2,
          "stlog: cannot create no/such/st.svg\n"},
-        {"empty stretch, seen from the times", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
-         1, "stlog: the stretch -f 10:00 -t 5:00 is empty: -t must come after -f (stlog -h shows the options)\n"},
-        {"empty stretch, seen in the record", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 0:4 -t s1000",
-         1, "stlog: the stretch -f 0:4 -t s1000 is empty: -t must come after -f\n"},
+        {"empty stretch, seen from the times",
+         "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00", 1,
+         "stlog: the stretch -f 10:00 -t 5:00 is empty: -t must come after -f (stlog -h shows the "
+         "options)\n"},
+        {"empty stretch, seen in the record",
+         "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 0:4 -t s1000", 1,
+         "stlog: the stretch -f 0:4 -t s1000 is empty: -t must come after -f\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,8 +305,8 @@ TEST(StlogOutput, TheThresholdsUnderEitherSpelling) {
         EXPECT_EQ(run.out, old.out);
         EXPECT_EQ(run.err, old.err);
     }
-    const auto bad = runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --depression x --hr 0",
-                              dir.path());
+    const auto bad =
+        runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --depression x --hr 0", dir.path());
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "stlog: --depression: \"x\" is not a number (stlog -h shows the options)\n");
     // A missing threshold is named as it always was.

@@ -171,7 +171,8 @@ TEST(Stlog, AnnotationsOfALongerRecordGiveTheLogOfItsBeatFile) {
     ASSERT_EQ(fromBeatFile.status, 0) << fromBeatFile.err;
     const std::string csv = testsupport::readFile(demo / "log.csv");
     const std::string svg = testsupport::readFile(demo / "st.svg");
-    const auto fromAnnotations = runShell(shellQuote(STLOG_PATH) + " -r 100 -a atr" + settings, demo);
+    const auto fromAnnotations =
+        runShell(shellQuote(STLOG_PATH) + " -r 100 -a atr" + settings, demo);
     ASSERT_EQ(fromAnnotations.status, 0) << fromAnnotations.err;
     EXPECT_EQ(testsupport::readFile(demo / "log.csv"), csv);
     EXPECT_EQ(testsupport::readFile(demo / "st.svg"), svg);

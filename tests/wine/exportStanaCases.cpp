@@ -25,12 +25,9 @@ bool writeBytes(const fs::path& path, const std::string& bytes) {
 
 const char* samplerSetupName(stanacases::SamplerSetup setup) {
     switch (setup) {
-        case stanacases::SamplerSetup::fake:
-            return "fake";
-        case stanacases::SamplerSetup::missing:
-            return "missing";
-        case stanacases::SamplerSetup::answerFileUnopenable:
-            return "answerFileUnopenable";
+        case stanacases::SamplerSetup::fake: return "fake";
+        case stanacases::SamplerSetup::missing: return "missing";
+        case stanacases::SamplerSetup::answerFileUnopenable: return "answerFileUnopenable";
     }
     return "fake";
 }
