@@ -31,11 +31,12 @@ std::optional<SequentialBeatMeter> openSequentialBeatMeter(const record::SignalR
     if (!layout || layout->framesAvailable < reader.length()) return std::nullopt;
     // The median on digital samples needs a conversion that keeps their
     // order (or reverses it) and is a number for every valid sample.
-    const record::SignalSpec& spec = reader.header().signals[signal0];
-    if (!std::isfinite(spec.adcGain) || spec.adcGain == 0.0) return std::nullopt;
+    const record::SignalSpec& signal0Description = reader.header().signals[signal0];
+    if (!std::isfinite(signal0Description.adcGain) || signal0Description.adcGain == 0.0)
+        return std::nullopt;
     common::Result<record::SequentialSignal> signal = record::SequentialSignal::open(*layout);
     if (!signal) return std::nullopt;
-    return SequentialBeatMeter(std::move(*signal), spec, samplesPerSecond);
+    return SequentialBeatMeter(std::move(*signal), signal0Description, samplesPerSecond);
 }
 
 std::optional<double> SequentialBeatMeter::medianOfDigital(std::size_t count) {
