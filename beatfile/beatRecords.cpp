@@ -38,10 +38,6 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
     return out;
 }
 
-// The median of values (the mean of the middle two for an even count),
-// reordering them; empty when there are none. Only the middle one or two
-// need their sorted places: equal values are the same number whichever of
-// them lands there.
 // An isoline window holds a dozen or so samples: sorting them by insertion
 // costs less than nth_element's partitioning, and the middle values are the
 // same numbers either way.
@@ -49,6 +45,8 @@ constexpr std::size_t insertionSortLimit = 64;
 
 }  // namespace
 
+// Only the middle one or two values need their sorted places: equal values
+// are the same number whichever of them lands there.
 std::optional<double> medianInPlace(std::vector<double>& values) {
     if (values.empty()) return std::nullopt;
     const std::size_t middle = values.size() / 2;
