@@ -50,27 +50,21 @@ void writeSignals(const std::filesystem::path& folder, const std::vector<Planted
     testsupport::writeFile(folder / "100.dat", format16Frames(signal0));
 }
 
-// One annotation word: the code in the high 6 bits, the step in the low 10,
-// low byte first.
-std::string word(int code, int step) {
-    const unsigned value = static_cast<unsigned>(code) << 10 | static_cast<unsigned>(step);
-    return {static_cast<char>(value & 0xFFu), static_cast<char>(value >> 8)};
-}
-
 // As current writers begin a file: a note (22) at sample 0 with text (AUX,
 // 63), then a SKIP (59) of -1 (high half 0xffff, low half 0xffff). Then a
 // rhythm change (28) at sample 10 with its text, and the beats, all N (1)
 // but one V (5), each step counted from the annotation before it.
 void writeAnnotations(const std::filesystem::path& folder, const std::vector<PlantedBeat>& beats) {
-    std::string bytes = word(22, 0) + word(63, 6) + std::string("## e2e", 6) + word(59, 0) +
-                        std::string("\xff\xff\xff\xff", 4) + word(28, 11) + word(63, 3) +
-                        std::string("(N\0\0", 4);
+    std::string bytes = testsupport::annotationWord(22, 0) + testsupport::annotationWord(63, 6) +
+                        std::string("## e2e", 6) + testsupport::annotationWord(59, 0) +
+                        std::string("\xff\xff\xff\xff", 4) + testsupport::annotationWord(28, 11) +
+                        testsupport::annotationWord(63, 3) + std::string("(N\0\0", 4);
     int time = 10;
     for (std::size_t i = 0; i < beats.size(); ++i) {
-        bytes += word(i == 1 ? 5 : 1, beats[i].sample - time);
+        bytes += testsupport::annotationWord(i == 1 ? 5 : 1, beats[i].sample - time);
         time = beats[i].sample;
     }
-    testsupport::writeFile(folder / "100.atr", bytes + word(0, 0));
+    testsupport::writeFile(folder / "100.atr", bytes + testsupport::annotationWord(0, 0));
 }
 
 TEST(BeatfileToStana, StanaReportsThePlantedBeats) {

@@ -14,10 +14,7 @@ inline constexpr int beatCount = 40;
 inline constexpr int beatStep = 90;         // samples: a beat every 0.25 s at 360 Hz
 inline constexpr int recordSamples = 3700;  // a little over 10 s
 
-inline std::string word(int code, int step) {
-    const unsigned value = static_cast<unsigned>(code) << 10 | static_cast<unsigned>(step);
-    return {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
-}
+using testsupport::annotationWord;
 
 // Record 100: one signal at 0 mV; beats (code 1) every 90 samples from sample 90.
 inline void writeRecord(const std::filesystem::path& folder) {
@@ -25,8 +22,8 @@ inline void writeRecord(const std::filesystem::path& folder) {
                                                    "\n100.dat 16 200 16 0 0 0 0 ECG\n");
     testsupport::writeFile(folder / "100.dat", std::string(2 * recordSamples, '\0'));
     std::string annotations;
-    for (int beat = 0; beat < beatCount; ++beat) annotations += word(1, beatStep);
-    testsupport::writeFile(folder / "100.atr", annotations + word(0, 0));
+    for (int beat = 0; beat < beatCount; ++beat) annotations += annotationWord(1, beatStep);
+    testsupport::writeFile(folder / "100.atr", annotations + annotationWord(0, 0));
     std::string beats;
     for (int beat = 1; beat <= beatCount; ++beat)
         beats += std::to_string(beat) + " 0 " + std::to_string(beat * beatStep) + " 90 1 0\n";

@@ -75,9 +75,10 @@ TEST(HostileAnnotations, BeatsOutOfTimeOrderAreRefusedWithTheByteOffset) {
     writeRecord(work.path());
     // Beats at 90 and 180, then a SKIP of -100 (the high word first), then a beat at 80.
     const std::string skipBack =
-        word(59, 0) + std::string("\xff\xff", 2) + std::string("\x9c\xff", 2);
-    testsupport::writeFile(work / "100.atr",
-                           word(1, 90) + word(1, 90) + skipBack + word(1, 0) + word(0, 0));
+        annotationWord(59, 0) + std::string("\xff\xff", 2) + std::string("\x9c\xff", 2);
+    testsupport::writeFile(work / "100.atr", annotationWord(1, 90) + annotationWord(1, 90) +
+                                                 skipBack + annotationWord(1, 0) +
+                                                 annotationWord(0, 0));
     const testsupport::ShellResult result =
         testsupport::runShell("WFDB=. " + beatfileCommand(), work.path());
     EXPECT_EQ(result.status, 2);

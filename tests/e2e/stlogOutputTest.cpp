@@ -118,16 +118,11 @@ TEST(StlogOutput, WarnsOfNothingWhenTheBeatsFitTheRecord) {
     EXPECT_EQ(run.err, "");
 }
 
-// An annotation file of four N beats at 1 s, 2 s, 4 s and 5 s (360 Hz): each
-// annotation a little-endian word of its code (1) above the 10-bit time step.
+// An annotation file of four N beats at 1 s, 2 s, 4 s and 5 s (360 Hz).
 std::string fourBeatAnnotations() {
     std::string bytes;
-    for (int step : {360, 360, 720, 360}) {
-        const int word = (1 << 10) | step;
-        bytes += static_cast<char>(word & 0xff);
-        bytes += static_cast<char>(word >> 8);
-    }
-    return bytes + std::string(2, '\0');
+    for (int step : {360, 360, 720, 360}) bytes += testsupport::annotationWord(1, step);
+    return bytes + testsupport::annotationWord(0, 0);
 }
 
 TEST(StlogOutput, PassesOnBeatfilesWarningOfBeatsLeftOut) {

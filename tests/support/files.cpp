@@ -25,4 +25,9 @@ void writeExecutable(const std::filesystem::path& path, std::string_view script)
                               fs::perms::others_read | fs::perms::others_exec);
 }
 
+std::string annotationWord(int code, int step) {
+    const unsigned value = static_cast<unsigned>(code) << 10 | static_cast<unsigned>(step);
+    return {static_cast<char>(value & 0xffu), static_cast<char>(value >> 8)};
+}
+
 }  // namespace testsupport
