@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 
 namespace beatfile {
@@ -33,6 +34,10 @@ constexpr int signal0 = 0;
 // written takes no memory), within a bound for an annotation file of any size.
 constexpr std::int64_t usualLineBytes = 48;
 constexpr std::int64_t largestReservedText = std::int64_t{64} << 20;
+
+std::int64_t likelyBeatFileBytes(std::int64_t annotationBytes) {
+    return std::min(annotationBytes / 2 * usualLineBytes, largestReservedText);
+}
 
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
@@ -90,13 +95,35 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
     Result<std::vector<std::string>> warnings = listBeatsWith(
         source, searchFolders,
         [&output](std::int64_t annotationBytes) {
-            output.text.reserve(static_cast<std::size_t>(
-                std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
+            output.text.reserve(static_cast<std::size_t>(likelyBeatFileBytes(annotationBytes)));
         },
         [&output](const BeatRecord& beat) { appendBeatRecord(output.text, beat); });
     if (!warnings) return failureOf(warnings);
     output.warnings = std::move(*warnings);
     return success(std::move(output));
+}
+
+Result<std::vector<std::string>> writeBeatFile(
+    const BeatSource& source, const std::vector<std::string>& searchFolders,
+    const std::function<void(std::int64_t bytes)>& expect,
+    const std::function<void(std::string_view piece)>& write) {
+    // Lines are written straight into one buffer, handed on once it holds a
+    // piece's worth: no line is copied, and the same room serves every piece.
+    const std::unique_ptr<char[]> buffer(new char[beatFilePieceBytes + beatLineRoom]);
+    char* const start = buffer.get();
+    char* end = start;
+    Result<std::vector<std::string>> warnings = listBeatsWith(
+        source, searchFolders,
+        [&expect](std::int64_t annotationBytes) { expect(likelyBeatFileBytes(annotationBytes)); },
+        [&](const BeatRecord& beat) {
+            end = writeBeatRecord(end, beat);
+            if (static_cast<std::size_t>(end - start) < beatFilePieceBytes) return;
+            write(std::string_view(start, static_cast<std::size_t>(end - start)));
+            end = start;
+        });
+    if (!warnings) return warnings;
+    if (end != start) write(std::string_view(start, static_cast<std::size_t>(end - start)));
+    return warnings;
 }
 
 Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,

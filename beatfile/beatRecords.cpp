@@ -17,8 +17,7 @@ constexpr double isolineWindowEndSeconds = 0.064;    // before the beat
 // sample 24) from moving by the rounding error of the product.
 constexpr double sampleEdgeTolerance = 1e-9;
 
-// The longest line: four 64-bit integers, two doubles, spaces and newline.
-constexpr std::size_t beatLineRoom = 4 * 21 + 2 * record::maxFixedTextSize + 6;
+}  // namespace
 
 // Millivolts with six decimals ("%.6f"): well past the four that a millivolt
 // needs, and within what a single-precision read of a few millivolts keeps.
@@ -37,6 +36,8 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
     *out++ = '\n';
     return out;
 }
+
+namespace {
 
 // An isoline window holds a dozen or so samples: sorting them by insertion
 // costs less than nth_element's partitioning, and the middle values are the
