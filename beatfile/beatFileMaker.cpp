@@ -112,11 +112,12 @@ Result<std::vector<std::string>> writeBeatFile(
     const std::unique_ptr<char[]> buffer(new char[beatFilePieceBytes + beatLineRoom]);
     char* const start = buffer.get();
     char* end = start;
+    const std::unique_ptr<MillivoltTexts> texts(new MillivoltTexts());
     Result<std::vector<std::string>> warnings = listBeatsWith(
         source, searchFolders,
         [&expect](std::int64_t annotationBytes) { expect(likelyBeatFileBytes(annotationBytes)); },
         [&](const BeatRecord& beat) {
-            end = writeBeatRecord(end, beat);
+            end = writeBeatRecord(end, beat, *texts);
             if (static_cast<std::size_t>(end - start) < beatFilePieceBytes) return;
             write(std::string_view(start, static_cast<std::size_t>(end - start)));
             end = start;

@@ -19,12 +19,15 @@ constexpr double sampleEdgeTolerance = 1e-9;
 
 }  // namespace
 
+namespace {
+
 // Millivolts with six decimals ("%.6f"): well past the four that a millivolt
 // needs, and within what a single-precision read of a few millivolts keeps.
-char* writeBeatRecord(char* out, const BeatRecord& beat) {
+template <typename WriteMillivolts>
+char* writeLine(char* out, const BeatRecord& beat, WriteMillivolts&& writeMillivoltsAt) {
     out = writeCount(out, beat.beatNumber);
     *out++ = ' ';
-    out = writeMillivolts(out, beat.isolineMillivolts);
+    out = writeMillivoltsAt(out, beat.isolineMillivolts);
     *out++ = ' ';
     out = writeCount(out, beat.sample);
     *out++ = ' ';
@@ -32,9 +35,20 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
     *out++ = ' ';
     out = writeCount(out, beat.code);
     *out++ = ' ';
-    out = writeMillivolts(out, beat.rAmplitudeMillivolts);
+    out = writeMillivoltsAt(out, beat.rAmplitudeMillivolts);
     *out++ = '\n';
     return out;
+}
+
+}  // namespace
+
+char* writeBeatRecord(char* out, const BeatRecord& beat) {
+    return writeLine(out, beat, writeMillivolts);
+}
+
+char* writeBeatRecord(char* out, const BeatRecord& beat, MillivoltTexts& texts) {
+    return writeLine(out, beat,
+                     [&texts](char* at, double millivolts) { return texts.write(at, millivolts); });
 }
 
 namespace {

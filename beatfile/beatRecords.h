@@ -3,6 +3,7 @@
 // record writer so that both write the same file.
 #pragma once
 
+#include "beatfile/lineNumbers.h"
 #include "record/fixedDecimal.h"
 
 #include <cstddef>
@@ -33,6 +34,9 @@ inline constexpr std::size_t beatLineRoom = 4 * 21 + 2 * record::maxFixedTextSiz
 // formatBeatRecord's line written at out, which has beatLineRoom chars of
 // room; the end of the line.
 char* writeBeatRecord(char* out, const BeatRecord& beat);
+// The same with the millivolt values' texts kept in texts, for a writer of
+// many lines.
+char* writeBeatRecord(char* out, const BeatRecord& beat, MillivoltTexts& texts);
 std::string formatBeatRecords(const std::vector<BeatRecord>& beats);
 
 // Signal 0 over a stretch of the record in millivolts: entry i is sample
