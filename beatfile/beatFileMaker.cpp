@@ -3,6 +3,7 @@
 
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
+#include "beatfile/measuredBeatWalk.h"
 #include "beatfile/sequentialMeter.h"
 #include "record/annotationFile.h"
 #include "record/emptyStretch.h"
@@ -72,12 +73,13 @@ bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t 
            annotation.sample < end && annotation.sample + windowOfSample0.last >= 0;
 }
 
-// The beats handed to take; sized hears the annotation file's size first
-// (for a text made of them to take its room at once). The warnings.
+// The beats handed to take (as a BeatSink); sized hears the annotation
+// file's size first (for a text made of them to take its room at once). The
+// warnings. Templates, so that a sink is called directly for each beat.
+template <typename Sized, typename Take>
 Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
-                                               const std::function<void(std::int64_t)>& sized,
-                                               const BeatSink& take);
+                                               Sized&& sized, Take&& take);
 
 }  // namespace
 
@@ -136,10 +138,10 @@ Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
 
 namespace {
 
+template <typename Sized, typename Take>
 Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
-                                               const std::function<void(std::int64_t)>& sized,
-                                               const BeatSink& take) {
+                                               Sized&& sized, Take&& take) {
     const Result<record::OpenedRecord> opened =
         record::openRecord(source.recordName, searchFolders);
     if (!opened) return failure(opened.error);
@@ -185,7 +187,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     std::optional<SequentialBeatMeter> sequential = openSequentialBeatMeter(*reader, frequency);
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     const Status done =
-        sequential ? forEachMeasuredBeat(
+        sequential ? walkMeasuredBeats(
                          nextAnnotation, request,
                          [&sequential](std::int64_t beatSample) {
                              return sequential->measure(beatSample);
