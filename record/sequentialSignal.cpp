@@ -26,7 +26,7 @@ constexpr std::size_t blockBytes = 128 * 1024;
 // window's few lines lie too far apart for the processor to fetch them ahead
 // by itself: the lines up to this far past each window are asked for early,
 // so that the next windows' bytes are there when they are decoded.
-constexpr std::int64_t prefetchDistance = 16384;
+constexpr std::int64_t prefetchDistance = 8192;
 constexpr std::int64_t cacheLineBytes = 64;
 
 // The mapped pages behind the windows are let go in steps of this many
