@@ -108,14 +108,7 @@ Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout,
     return success(SequentialSignal(layout, handle, size, mapped));
 }
 
-Status SequentialSignal::load(std::int64_t first, std::int64_t end) {
-    const std::int64_t perGroup = layout_.format->samplesPerGroup;
-    const std::int64_t firstGroup = streamIndex(first) / perGroup;
-    const std::int64_t endGroup = (streamIndex(end - 1) + perGroup) / perGroup;
-    if (firstGroup >= bufferGroup_ && endGroup <= bufferGroup_ + bufferGroups_) {
-        if (held_ == mapped_ + layout_.byteOffset) prefetchAhead(firstGroup, endGroup);
-        return success();
-    }
+Status SequentialSignal::loadAfresh(std::int64_t firstGroup, std::int64_t endGroup) {
     if (endGroup <= mappedGroups_) {
         held_ = mapped_ + layout_.byteOffset;
         bufferGroup_ = 0;
@@ -193,15 +186,6 @@ Status SequentialSignal::refill(std::int64_t first, std::int64_t end) {
             layout_.path + " ends before byte " +
             std::to_string(layout_.byteOffset + end * static_cast<std::int64_t>(groupBytes)));
     return success();
-}
-
-void SequentialSignal::decode(std::int64_t first, std::int64_t end, int* out) const {
-    const SignalFormat& format = *layout_.format;
-    const auto streamFirst =
-        static_cast<std::size_t>(streamIndex(first) - bufferGroup_ * format.samplesPerGroup);
-    const auto count = static_cast<std::size_t>(end - first);
-    decodeEvery(format, held_, streamFirst, static_cast<std::size_t>(layout_.samplesPerFrame),
-                count, out);
 }
 
 }  // namespace record
