@@ -128,22 +128,11 @@ char* writeMillivolts(char* out, double millivolts) {
 
 MillivoltTexts::MillivoltTexts() = default;
 
-char* MillivoltTexts::write(char* out, double millivolts) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &millivolts, sizeof bits);
-    // The top bits of a multiplicative hash: values a step apart differ in
-    // their low mantissa bits or their exponent, and land apart.
-    constexpr std::uint64_t goldenRatio = 0x9E3779B97F4A7C15u;
-    Kept& slot = kept_[(bits * goldenRatio) >> (64 - indexBits)];
-    if (slot.bits == bits && slot.length != 0) {
-        // The whole room at once: out has room for more.
-        std::memcpy(out, slot.text, textRoom);
-        return out + slot.length;
-    }
+char* MillivoltTexts::writeAndKeep(char* out, double millivolts, Kept& slot) {
     char* const end = writeMillivolts(out, millivolts);
     const auto length = static_cast<std::size_t>(end - out);
     if (length < textRoom) {
-        slot.bits = bits;
+        std::memcpy(&slot.bits, &millivolts, sizeof slot.bits);
         slot.length = length;
         std::memcpy(slot.text, out, length);
     }

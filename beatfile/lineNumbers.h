@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace beatfile {
 
@@ -24,7 +25,18 @@ class MillivoltTexts {
 public:
     MillivoltTexts();
     // out has room for record::maxFixedTextSize chars, as for writeMillivolts.
-    char* write(char* out, double millivolts);
+    char* write(char* out, double millivolts) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &millivolts, sizeof bits);
+        // The top bits of a multiplicative hash: values a step apart differ
+        // in their low mantissa bits or their exponent, and land apart.
+        constexpr std::uint64_t goldenRatio = 0x9E3779B97F4A7C15u;
+        Kept& slot = kept_[(bits * goldenRatio) >> (64 - indexBits)];
+        if (slot.bits != bits || slot.length == 0) return writeAndKeep(out, millivolts, slot);
+        // The whole room at once: out has room for more.
+        std::memcpy(out, slot.text, textRoom);
+        return out + slot.length;
+    }
 
 private:
     static constexpr int indexBits = 10;
@@ -34,6 +46,9 @@ private:
         std::size_t length = 0;  // 0: nothing kept here
         char text[textRoom] = {};
     };
+    // writeMillivolts, its text kept in slot when it fits.
+    static char* writeAndKeep(char* out, double millivolts, Kept& slot);
+
     Kept kept_[std::size_t{1} << indexBits];
 };
 
