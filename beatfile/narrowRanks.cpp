@@ -6,6 +6,7 @@
 #include "beatfile/narrowRanks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 
 namespace beatfile {
@@ -97,7 +98,7 @@ int nearValueOf(const int* values, const std::uint64_t (&byteSums)[words], std::
 
 // At most 15 values: the counts in the 4-bit lanes of two words, held in
 // registers (a count added in memory would wait for the one before).
-bool fewMiddleRanks(const int* values, std::size_t count, int refused, int& low, int& high) {
+bool fewMiddleRanks(const int* values, std::size_t count, int& low, int& high) {
     constexpr unsigned lanesPerNibbleWord = 16;
     const std::int64_t first = values[0];
     std::uint64_t lowCounts = 0;   // lanes 0..15
@@ -107,7 +108,7 @@ bool fewMiddleRanks(const int* values, std::size_t count, int refused, int& low,
         // In 64 bits, where no two ints' difference overflows or wraps
         // round; below the first value, lanes wrap to far above the last.
         const auto lane = static_cast<std::uint64_t>(values[i] - first + nearFirstReach);
-        unfit |= (lane >= nearLanes) | (values[i] == refused);
+        unfit |= lane >= nearLanes;
         const std::uint64_t one = std::uint64_t{1} << (bitsPerNibble * (lane % lanesPerNibbleWord));
         const std::uint64_t inHigh = (lane / lanesPerNibbleWord) & 1;  // an unfit lane too
         lowCounts += one * (1 - inHigh);
@@ -128,14 +129,14 @@ bool fewMiddleRanks(const int* values, std::size_t count, int refused, int& low,
 }
 
 // Up to narrowRanksMostValues values: the counts in the byte lanes of four words.
-bool manyMiddleRanks(const int* values, std::size_t count, int refused, int& low, int& high) {
+bool manyMiddleRanks(const int* values, std::size_t count, int& low, int& high) {
     constexpr unsigned words = (nearLanes + lanesPerWord - 1) / lanesPerWord;
     std::uint64_t counts[words] = {};
     const std::int64_t first = values[0];
     bool unfit = false;
     for (std::size_t i = 0; i < count; ++i) {
         const auto lane = static_cast<std::uint64_t>(values[i] - first + nearFirstReach);
-        unfit |= (lane >= nearLanes) | (values[i] == refused);
+        unfit |= lane >= nearLanes;
         // An unfit lane still lands in a word (its counts are not used).
         counts[(lane / lanesPerWord) % words] += std::uint64_t{1}
                                                  << (bitsPerLane * (lane % lanesPerWord));
@@ -157,8 +158,14 @@ bool manyMiddleRanks(const int* values, std::size_t count, int refused, int& low
 
 bool middleRanksNearFirst(const int* values, std::size_t count, int refused, int& low, int& high) {
     if (count == 0 || count > narrowRanksMostValues) return false;
-    if (count <= mostValuesInNibbles) return fewMiddleRanks(values, count, refused, low, high);
-    return manyMiddleRanks(values, count, refused, low, high);
+    // The refused value, when beyond the reach of the first, is refused with
+    // every value out of reach; only a first value near it has the values
+    // looked through for it.
+    if (std::abs(std::int64_t{refused} - values[0]) <= nearFirstReach &&
+        std::find(values, values + count, refused) != values + count)
+        return false;
+    if (count <= mostValuesInNibbles) return fewMiddleRanks(values, count, low, high);
+    return manyMiddleRanks(values, count, low, high);
 }
 
 }  // namespace beatfile

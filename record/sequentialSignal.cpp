@@ -132,6 +132,15 @@ void SequentialSignal::prefetchAhead(std::int64_t firstGroup, std::int64_t endGr
     }
     // A load that jumps ahead leaves the bytes it skipped unfetched.
     prefetched_ = std::max(prefetched_, firstByte);
+    // Four lines a step: most windows ask for a dozen or so.
+    constexpr std::int64_t stepBytes = 4 * cacheLineBytes;
+    for (; prefetched_ + stepBytes <= want; prefetched_ += stepBytes) {
+        const std::uint8_t* const at = mapped_ + prefetched_;
+        prefetchLine(at);
+        prefetchLine(at + cacheLineBytes);
+        prefetchLine(at + 2 * cacheLineBytes);
+        prefetchLine(at + 3 * cacheLineBytes);
+    }
     for (; prefetched_ < want; prefetched_ += cacheLineBytes) prefetchLine(mapped_ + prefetched_);
 }
 

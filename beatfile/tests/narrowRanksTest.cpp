@@ -55,8 +55,10 @@ TEST(NarrowRanks, LeaveWideAndLargeSetsToASort) {
 TEST(MiddleRanksNearFirst, GiveTheSortedMiddleValues) {
     std::mt19937 random(9);
     const int reach = beatfile::nearFirstReach;
+    // A first value near the refused one has the values looked through for it.
+    const int refused = 7777;
     for (const int first : {0, -2048, 1000, std::numeric_limits<int>::min() + reach,
-                            std::numeric_limits<int>::max() - reach})
+                            std::numeric_limits<int>::max() - reach, refused - 5})
         for (std::size_t count = 1; count <= beatfile::narrowRanksMostValues; ++count)
             for (int round = 0; round < 4; ++round) {
                 // Round 0 spreads the values over the whole reach; the others
@@ -75,8 +77,13 @@ TEST(MiddleRanksNearFirst, GiveTheSortedMiddleValues) {
                 std::sort(sorted.begin(), sorted.end());
                 int low = 0;
                 int high = 0;
-                ASSERT_TRUE(beatfile::middleRanksNearFirst(values.data(), count, 7777, low, high))
-                    << count << " values from " << first;
+                const bool found =
+                    beatfile::middleRanksNearFirst(values.data(), count, refused, low, high);
+                if (std::find(values.begin(), values.end(), refused) != values.end()) {
+                    ASSERT_FALSE(found) << count << " values from " << first;
+                    continue;
+                }
+                ASSERT_TRUE(found) << count << " values from " << first;
                 ASSERT_EQ(low, sorted[(count - 1) / 2]) << count << " values from " << first;
                 ASSERT_EQ(high, sorted[count / 2]) << count << " values from " << first;
             }
@@ -95,6 +102,7 @@ TEST(MiddleRanksNearFirst, RefuseValuesOutOfReachOrRefusedAndLargeSets) {
         {"one below the reach", {0, -reach - 1, 2}},
         {"a refused value", {-32768, -32768, -32768}},
         {"a refused value among near ones", {5, 6, -32768 + 0, 4}},
+        {"a refused value near the first", {-32765, -32766, -32768, -32760}},
         {"the ends of int", {lowest, highest}},
         {"the ends of int the other way", {highest, lowest, highest}},
         {"no values", {}},
