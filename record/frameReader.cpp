@@ -67,16 +67,22 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
             opened.format = format;
             opened.byteOffset = signal.byteOffset;
             opened.path = path;
-            // A FIFO or a device would block the reader or never end.
-            if (const Status regular = checkRegularFile(path); !regular)
-                return failure("signal file " + regular.error);
+            // A FIFO or a device would block the reader or never end. The
+            // byte file's open refuses them itself; what it cannot open is
+            // looked at only then, to say why.
             if (isFlac(*format)) {
+                if (const Status regular = checkRegularFile(path); !regular)
+                    return failure("signal file " + regular.error);
                 Result<FlacStream> flac = FlacStream::open(path);
                 if (!flac) return failure(flac.error);
                 opened.flac.emplace(std::move(*flac));
             } else {
                 Result<ByteFile> file = ByteFile::open(path);
-                if (!file) return failure("cannot open signal file " + path);
+                if (!file) {
+                    if (const Status regular = checkRegularFile(path); !regular)
+                        return failure("signal file " + regular.error);
+                    return failure("cannot open signal file " + path);
+                }
                 opened.bytes.emplace(std::move(*file));
             }
             reader.files_.push_back(std::move(opened));

@@ -114,10 +114,8 @@ Result<OpenedRecord> openRecord(const std::string& recordName,
     return record;
 }
 
-Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution resolution) {
+Result<SignalReader> SignalReader::open(OpenedRecord record, Resolution resolution) {
     SignalReader reader;
-    reader.header_ = record.header;
-    reader.signalFolder_ = record.signalFolder;
     reader.searchFolders_ = segmentFolders(record.signalFolder, record.searchFolders);
     reader.variableLayout_ = record.variableLayout;
     if (resolution == Resolution::high)
@@ -158,6 +156,8 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution r
     }
     if (reader.frameCount_ > maxSampleNumber / reader.ticksPerFrame_)
         return failure(record.headerPath + ": too many samples at high resolution");
+    reader.header_ = std::move(record.header);
+    reader.signalFolder_ = std::move(record.signalFolder);
     return success(std::move(reader));
 }
 
