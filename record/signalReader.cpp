@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace record {
@@ -129,8 +130,8 @@ Result<SignalReader> SignalReader::open(OpenedRecord record, Resolution resoluti
         Segment only;
         only.recordName = record.header.recordName;
         only.frameCount = frames->frameCount();
-        for (std::size_t s = 0; s < record.header.signals.size(); ++s)
-            only.signalOf.push_back(static_cast<int>(s));
+        only.signalOf.resize(record.header.signals.size());
+        std::iota(only.signalOf.begin(), only.signalOf.end(), 0);
         only.frames.emplace(std::move(*frames));
         reader.frameCount_ = only.frameCount;
         reader.segments_.push_back(std::move(only));
