@@ -244,9 +244,11 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     AdaptiveLog log(options, reader, signal, csv);
     std::vector<stmeasure::AdaptiveBeat> measured;
     std::size_t logged = 0;  // the measured beats leave in the order of beats
+    AdaptiveTally tally;
     const auto logMeasured = [&]() {
         std::string failed;
         for (stmeasure::AdaptiveBeat& beat : measured) {
+            countAdaptiveBeat(tally, beat);
             if (failed.empty())
                 failed =
                     log.add(AdaptiveRow{beats[logged].number, std::move(beat), std::nullopt, 0});
@@ -265,7 +267,9 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     }
     stmeasure::finishBeats(meter, measured);
     if (const std::string failed = logMeasured(); !failed.empty()) return failure(failed);
-    return log.finish(pictureSettings);
+    Result<AdaptiveOutcome> outcome = log.finish(pictureSettings);
+    if (outcome) outcome->tally = tally;
+    return outcome;
 }
 
 }  // namespace stlog

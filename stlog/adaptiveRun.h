@@ -7,6 +7,7 @@
 #include "common/result.h"
 #include "record/signalReader.h"
 #include "record/stEpisodes.h"
+#include "stlog/beatWarnings.h"
 #include "stlog/options.h"
 #include "stlog/streamedOutput.h"
 #include "stlog/svgPicture.h"
@@ -27,6 +28,7 @@ struct AdaptiveOutcome {
     std::vector<record::StEpisode> episodes;  // in onset order
     double referenceMillivolts = 0;
     std::optional<PictureData> picture;  // when one is wanted
+    AdaptiveTally tally;
 };
 
 struct NumberedBeat {

@@ -31,4 +31,45 @@ std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string&
     return warnings;
 }
 
+void countAdaptiveBeat(AdaptiveTally& tally, const stmeasure::AdaptiveBeat& beat) {
+    ++tally.beats;
+    switch (beat.entry) {
+        case stmeasure::AverageEntry::notNormal: return;
+        case stmeasure::AverageEntry::outlier: ++tally.outliers; break;
+        case stmeasure::AverageEntry::unreadable: ++tally.unreadable; break;
+        case stmeasure::AverageEntry::entered:
+        case stmeasure::AverageEntry::restarted:
+            if (!beat.measurement) ++tally.unmeasured;
+            break;
+    }
+    ++tally.normal;
+}
+
+std::vector<std::string> adaptiveWarnings(const AdaptiveTally& tally,
+                                          const std::string& signalName) {
+    std::vector<std::string> warnings;
+    if (tally.beats > 0 && tally.normal == 0) {
+        warnings.push_back("none of the " + std::to_string(tally.beats) +
+                           " beats is of a type that builds the average beat (N, L, R, B, e, "
+                           "j, n): nothing was measured on " +
+                           signalName);
+        return warnings;
+    }
+    const std::size_t left = tally.outliers + tally.unreadable + tally.unmeasured;
+    if (!(static_cast<double>(left) >
+          unmeasuredShareWorthAWarning * static_cast<double>(tally.normal)))
+        return warnings;
+    std::string causes;
+    const auto cause = [&causes](std::size_t count, const char* what) {
+        if (count == 0) return;
+        causes += (causes.empty() ? ": " : ", ") + std::to_string(count) + " " + what;
+    };
+    cause(tally.outliers, "unlike the average beat (noise, or a shape that keeps changing)");
+    cause(tally.unreadable, "with invalid samples");
+    cause(tally.unmeasured, "unmeasured (too few beats in the average, or no QRS bounds on it)");
+    warnings.push_back(std::to_string(left) + " of " + std::to_string(tally.normal) +
+                       " normal beats on " + signalName + " count for no ST episode" + causes);
+    return warnings;
+}
+
 }  // namespace stlog

@@ -1,8 +1,11 @@
 // What in a finished log is worth a warning: beats past the record's end, or
-// so many unmeasured beats that the beats hardly belong to the record.
+// so many unmeasured beats that the beats hardly belong to the record; with
+// the adaptive method, so many normal beats left out of the episodes that a
+// record without episodes may only be a record hardly measured.
 #pragma once
 
 #include "stlog/beatLogRow.h"
+#include "stmeasure/adaptiveMeter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,5 +30,21 @@ void countBeat(BeatTally& tally, const BeatLogRow& row, std::int64_t recordLengt
 // beats came from ("100.qrs"), recordName the record.
 std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string& beatSource,
                                       const std::string& recordName, std::int64_t recordLength);
+
+// The beats of an adaptive log, and the normal ones that count for no
+// episode, by cause.
+struct AdaptiveTally {
+    std::size_t beats = 0;
+    std::size_t normal = 0;      // of the types that build the average beat
+    std::size_t outliers = 0;    // unlike the average
+    std::size_t unreadable = 0;  // invalid samples
+    std::size_t unmeasured = 0;  // in the average, but not measured on it
+};
+
+void countAdaptiveBeat(AdaptiveTally& tally, const stmeasure::AdaptiveBeat& beat);
+
+// One line each, without the program's name. signalName names the lead.
+std::vector<std::string> adaptiveWarnings(const AdaptiveTally& tally,
+                                          const std::string& signalName);
 
 }  // namespace stlog

@@ -277,6 +277,53 @@ TEST_F(AdaptiveProgramTest, TakesTheBeatsAndTheirTypesFromABeatFileToo) {
     EXPECT_EQ(fromFile.out, fromAnnotations.out);
 }
 
+// A run that measured next to nothing must say so: with no episode in its
+// file, it would otherwise read as a record without ST change.
+TEST_F(AdaptiveProgramTest, WarnsWhenTheNormalBeatsCountForNoEpisode) {
+    const auto measured = stlog("--method adaptive -r fix -a atr --csv /dev/null");
+    ASSERT_EQ(measured.status, 0);
+    EXPECT_EQ(measured.err, "");
+
+    // The beats as the beat file's lines, all normal or all ventricular; and a
+    // record of nothing but noise under the normal ones.
+    std::string normal;
+    std::string ventricular;
+    std::int64_t number = 0;
+    for (const auto& [sample, beat] : truth_) {
+        const std::string line = std::to_string(++number) + " 0 " + std::to_string(sample);
+        normal += line + " 0 1 1\n";
+        ventricular += line + " 0 5 1\n";
+    }
+    testsupport::writeFile(dir_ / "normal.qrs", normal);
+    testsupport::writeFile(dir_ / "ventricular.qrs", ventricular);
+    const auto length = static_cast<std::size_t>(recordSeconds * samplesPerSecond);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> noiseUnits(-300, 300);
+    std::string noiseSamples;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int value = noiseUnits(random);
+        noiseSamples += static_cast<char>(value & 0xff);
+        noiseSamples += static_cast<char>((value >> 8) & 0xff);
+    }
+    testsupport::writeFile(dir_ / "noise.dat", noiseSamples);
+    testsupport::writeFile(dir_ / "noise.hea", "noise 1 250 " + std::to_string(length) +
+                                                   "\nnoise.dat 16 1000 16 0 0 0 0 MLII\n");
+
+    const auto noise = stlog("--method adaptive -r noise -q normal.qrs --csv /dev/null");
+    ASSERT_EQ(noise.status, 0) << noise.err;
+    EXPECT_EQ(noise.err.rfind("stlog: ", 0), 0u) << noise.err;
+    EXPECT_NE(noise.err.find(" of " + std::to_string(truth_.size()) +
+                             " normal beats on signal 0 (MLII) count for no ST episode: "),
+              std::string::npos)
+        << noise.err;
+
+    const auto none = stlog("--method adaptive -r fix -q ventricular.qrs -s V5 --csv /dev/null");
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.err, "stlog: none of the " + std::to_string(truth_.size()) +
+                            " beats is of a type that builds the average beat (N, L, R, B, e, j, "
+                            "n): nothing was measured on signal 1 (V5)\n");
+}
+
 TEST_F(AdaptiveProgramTest, RefusesTheAdaptiveOptionsWithTheScreenersMethod) {
     const auto run = stlog("-r fix -a atr -u 0.1 -o 0.1 --hr 75 --episodes ep");
     EXPECT_EQ(run.status, 1);
