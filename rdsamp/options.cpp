@@ -5,10 +5,12 @@
 #include "record/numberText.h"
 #include "record/timeString.h"
 
+#include <string_view>
+
 namespace rdsamp {
 namespace {
 
-bool isOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
+bool isOption(std::string_view arg) { return arg.size() >= 2 && arg[0] == '-'; }
 
 using common::failure;
 
@@ -18,7 +20,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
     bool recordGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        const std::string_view arg = args[i];
         // The value after an option that takes one, whatever it looks like.
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= args.size()) return std::nullopt;
@@ -31,7 +33,9 @@ common::Result<Options> parseOptions(const std::vector<std::string>& args) {
             recordGiven = true;
         } else if (arg == "-f" || arg == "-t" || arg == "-l") {
             const auto time = value();
-            if (!time) return failure(arg + (arg == "-l" ? " needs an interval" : " needs a time"));
+            if (!time)
+                return failure(std::string(arg) +
+                               (arg == "-l" ? " needs an interval" : " needs a time"));
             if (const auto syntax = record::parseTimeSpec(*time); !syntax)
                 return failure(syntax.error);
             (arg == "-f"   ? options.fromTime

@@ -8,6 +8,8 @@
 #include "record/signalReader.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace rdsamp {
 namespace {
@@ -56,22 +58,28 @@ Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const
 
 Status dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
                    const OutputSink& sink) {
-    const Result<record::OpenedRecord> record =
-        record::openRecord(options.recordName, searchFolders);
+    Result<record::OpenedRecord> record = record::openRecord(options.recordName, searchFolders);
     if (!record) return failure(record.error);
     const Result<std::vector<int>> signals = selectSignals(*record, options);
     if (!signals) return failure(signals.error);
     Result<record::SignalReader> reader =
-        record::SignalReader::open(*record, options.highResolution ? record::Resolution::high
-                                                                   : record::Resolution::low);
+        record::SignalReader::open(std::move(*record), options.highResolution
+                                                           ? record::Resolution::high
+                                                           : record::Resolution::low);
     if (!reader) return failure(reader.error);
     // Under -H a sample number counts samples of the fastest signal, and
-    // times and seconds are on that scale.
-    record::RecordHeader header = reader->header();
-    header.samplingFrequency = reader->frequency();
+    // times and seconds are on that scale: the lines are written with a copy
+    // of the header that says so, made only when the scale is another.
+    const record::RecordHeader* header = &reader->header();
+    std::optional<record::RecordHeader> highResolutionHeader;
+    if (reader->ticksPerFrame() != 1) {
+        highResolutionHeader = *header;
+        highResolutionHeader->samplingFrequency = reader->frequency();
+        header = &*highResolutionHeader;
+    }
     const Result<record::SampleSpan> window =
         record::resolveSpan({options.fromTime, options.toTime, options.lengthInterval},
-                            header.samplingFrequency, reader->length());
+                            header->samplingFrequency, reader->length());
     if (!window) return failure(window.error);
     if (window->end <= window->first) return success();
     if (const Status fits = reader->checkWindow(*signals, window->first, window->end); !fits)
@@ -85,7 +93,7 @@ Status dumpSamples(const Options& options, const std::vector<std::string>& searc
         const Result<record::DigitalWindow> piece = reader->readDigital(*signals, first, end);
         if (!piece) return failure(piece.error);
         text.clear();
-        appendSampleLines(text, options.units, header, *piece);
+        appendSampleLines(text, options.units, *header, *piece);
         if (!sink(text)) return failure("cannot write the output");
     }
     return success();

@@ -34,6 +34,7 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
     reader.header_ = header;
     reader.headerPath_ = headerPath;
     std::vector<std::string> fileNames;  // parallel to files_
+    reader.places_.reserve(header.signals.size());
     for (std::size_t s = 0; s < header.signals.size(); ++s) {
         const SignalSpec& signal = header.signals[s];
         SignalPlace place;
@@ -67,16 +68,27 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
             opened.format = format;
             opened.byteOffset = signal.byteOffset;
             opened.path = path;
-            // A FIFO or a device would block the reader or never end.
-            if (const Status regular = checkRegularFile(path); !regular)
-                return failure("signal file " + regular.error);
+            // Room for this signal and every later one, should they share the file.
+            const std::size_t signalsLeft = header.signals.size() - s;
+            opened.runningValues.reserve(signalsLeft);
+            opened.initialValues.reserve(signalsLeft);
+            opened.signalOfSlot.reserve(signalsLeft);
+            // A FIFO or a device would block the reader or never end. The
+            // byte file's open refuses them itself; what it cannot open is
+            // looked at only then, to say why.
             if (isFlac(*format)) {
+                if (const Status regular = checkRegularFile(path); !regular)
+                    return failure("signal file " + regular.error);
                 Result<FlacStream> flac = FlacStream::open(path);
                 if (!flac) return failure(flac.error);
                 opened.flac.emplace(std::move(*flac));
             } else {
                 Result<ByteFile> file = ByteFile::open(path);
-                if (!file) return failure("cannot open signal file " + path);
+                if (!file) {
+                    if (const Status regular = checkRegularFile(path); !regular)
+                        return failure("signal file " + regular.error);
+                    return failure("cannot open signal file " + path);
+                }
                 opened.bytes.emplace(std::move(*file));
             }
             reader.files_.push_back(std::move(opened));

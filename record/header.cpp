@@ -31,6 +31,7 @@ constexpr char skewMark = ':';
 constexpr char byteOffsetMark = '+';
 constexpr int maxSamplesPerFrame = 1 << 20;  // keeps frame sizes and tick counts in range
 constexpr int maxSkew = 1 << 30;
+constexpr std::int64_t signalLinesReserved = 64;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -369,6 +370,11 @@ Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourc
             const Result<std::int64_t> count = parseRecordLine(line, place, header, segmentCount);
             if (!count) return failure(count.error);
             signalCount = *count;
+            // Room for the signal lines the record line declares, up to a
+            // bound: a count that the lines do not bear out reserves little.
+            if (segmentCount == 0)
+                header.signals.reserve(
+                    static_cast<std::size_t>(std::min(*count, signalLinesReserved)));
             recordLineNumber = lineNumber;
             continue;
         }

@@ -18,7 +18,8 @@ std::optional<int> readInteger(std::string_view text);
 
 // A finite decimal number: an optional sign, digits with an optional '.' and
 // fraction, an optional exponent ("200", "-0.5", "1e3"); nothing else, so no
-// "inf", "nan" or hexadecimal.
+// "inf", "nan" or hexadecimal. The value is the double nearest to the
+// number, the one strtod gives.
 std::optional<double> readDecimal(std::string_view text);
 
 // The shortest text that reads back as the same double ("200", "0.1").

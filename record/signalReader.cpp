@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace record {
@@ -114,10 +115,8 @@ Result<OpenedRecord> openRecord(const std::string& recordName,
     return record;
 }
 
-Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution resolution) {
+Result<SignalReader> SignalReader::open(OpenedRecord record, Resolution resolution) {
     SignalReader reader;
-    reader.header_ = record.header;
-    reader.signalFolder_ = record.signalFolder;
     reader.searchFolders_ = segmentFolders(record.signalFolder, record.searchFolders);
     reader.variableLayout_ = record.variableLayout;
     if (resolution == Resolution::high)
@@ -131,8 +130,8 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution r
         Segment only;
         only.recordName = record.header.recordName;
         only.frameCount = frames->frameCount();
-        for (std::size_t s = 0; s < record.header.signals.size(); ++s)
-            only.signalOf.push_back(static_cast<int>(s));
+        only.signalOf.resize(record.header.signals.size());
+        std::iota(only.signalOf.begin(), only.signalOf.end(), 0);
         only.frames.emplace(std::move(*frames));
         reader.frameCount_ = only.frameCount;
         reader.segments_.push_back(std::move(only));
@@ -158,6 +157,8 @@ Result<SignalReader> SignalReader::open(const OpenedRecord& record, Resolution r
     }
     if (reader.frameCount_ > maxSampleNumber / reader.ticksPerFrame_)
         return failure(record.headerPath + ": too many samples at high resolution");
+    reader.header_ = std::move(record.header);
+    reader.signalFolder_ = std::move(record.signalFolder);
     return success(std::move(reader));
 }
 

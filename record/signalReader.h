@@ -54,8 +54,9 @@ enum class Resolution {
 class SignalReader {
 public:
     // Opens every signal file of the record (of its first segment), so that
-    // a missing one fails here.
-    static common::Result<SignalReader> open(const OpenedRecord& record,
+    // a missing one fails here. The reader keeps the record: a caller that
+    // needs it no more hands it over (std::move) rather than have it copied.
+    static common::Result<SignalReader> open(OpenedRecord record,
                                              Resolution resolution = Resolution::low);
 
     const RecordHeader& header() const { return header_; }

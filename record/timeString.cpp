@@ -6,7 +6,6 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace record {
 
@@ -50,22 +49,24 @@ bool isSecondsField(std::string_view text) {
 Failure badTime(std::string_view text) { return failure("bad time \"" + quotable(text) + "\""); }
 
 Result<TimeSpec> parseClockTime(std::string_view text) {
-    std::vector<std::string_view> fields;
+    // One field more than a time has, to tell that there are too many.
+    std::string_view fields[maxFields + 1];
+    std::size_t fieldCount = 0;
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = text.find(fieldSeparator, start);
-        fields.push_back(
-            text.substr(start, colon == std::string_view::npos ? colon : colon - start));
-        if (colon == std::string_view::npos || fields.size() > maxFields) break;
+        fields[fieldCount++] =
+            text.substr(start, colon == std::string_view::npos ? colon : colon - start);
+        if (colon == std::string_view::npos || fieldCount > maxFields) break;
         start = colon + 1;
     }
-    if (fields.size() > maxFields || !isSecondsField(fields.back())) return badTime(text);
+    if (fieldCount > maxFields || !isSecondsField(fields[fieldCount - 1])) return badTime(text);
     // Hours and minutes are whole numbers; only the seconds have a fraction.
     const double unitSeconds[] = {secondsPerHour, secondsPerMinute, 1.0};
-    const std::size_t firstUnit = maxFields - fields.size();
+    const std::size_t firstUnit = maxFields - fieldCount;
     double seconds = 0.0;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i + 1 < fields.size() && !allDigits(fields[i])) return badTime(text);
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        if (i + 1 < fieldCount && !allDigits(fields[i])) return badTime(text);
         const std::optional<double> value = readDecimal(fields[i]);
         if (!value) return failure("time \"" + quotable(text) + "\" is out of range");
         seconds += *value * unitSeconds[firstUnit + i];

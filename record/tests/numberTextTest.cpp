@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -91,6 +94,81 @@ TEST(NumberText, DecimalsAreFiniteNumbersInPlainOrExponentNotation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         EXPECT_EQ(readDecimal(c.text), c.value);
+    }
+}
+
+// readDecimal reads most numbers by one multiplication or division of exact
+// doubles and the rest through strtod: either way the value must be strtod's,
+// to the last bit and the sign of zero, on each side of every bound of that
+// fast path (2^53, 19 significant digits, 10^22) and on a pseudo-random sweep.
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+void expectReadAsStrtodReads(const std::string& text) {
+    SCOPED_TRACE("\"" + text + "\"");
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const std::optional<double> value = readDecimal(text);
+    if (!std::isfinite(expected)) {
+        EXPECT_FALSE(value);
+        return;
+    }
+    ASSERT_TRUE(value);
+    EXPECT_EQ(bitsOf(*value), bitsOf(expected)) << *value << " != " << expected;
+}
+
+TEST(NumberText, DecimalsReadToTheBitAsStrtodReadsThem) {
+    const char* digitRuns[] = {
+        "0",
+        "1",
+        "5",
+        "12",
+        "360",
+        "1044",
+        "00012",
+        "100000",
+        "999999999999999",
+        "9007199254740991",  // 2^53 - 1
+        "9007199254740992",  // 2^53
+        "9007199254740993",  // 2^53 + 1: not a double
+        "1234567890123456789",
+        "9999999999999999999",  // 19 digits, above 2^53
+        "12345678901234567890",
+        "1000000000000000000000",
+        "17976931348623157",
+        "4940656458412465",
+    };
+    const char* exponents[] = {"",     "e0",   "e+5",  "e-5",  "E22",  "e23",   "e-22",
+                               "e-23", "e-30", "e300", "e308", "e309", "e-320", "e-400"};
+    for (const char* digits : digitRuns) {
+        const std::string run = digits;
+        for (std::size_t point = 0; point <= run.size(); ++point) {
+            const std::string number =
+                point == run.size() ? run : run.substr(0, point) + "." + run.substr(point);
+            for (const char* exponent : exponents)
+                for (const char* sign : {"", "-", "+"})
+                    expectReadAsStrtodReads(sign + number + exponent);
+        }
+    }
+    // Digit runs of 1 to 22 digits, a point anywhere or nowhere, an exponent
+    // of -30 to 30 or none (a linear congruential generator, fixed seed).
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    const auto next = [&](std::uint64_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return (state >> 33) % bound;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t length = 1 + next(22);
+        std::string text = next(4) == 0 ? "-" : "";
+        const std::uint64_t point = next(length + 2);
+        for (std::uint64_t d = 0; d < length; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + next(10));
+        }
+        if (next(2) == 0) text += "e" + std::to_string(static_cast<int>(next(61)) - 30);
+        expectReadAsStrtodReads(text);
     }
 }
 
