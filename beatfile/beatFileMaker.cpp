@@ -3,6 +3,7 @@
 
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
+#include "beatfile/measuredBeatWalk.h"
 #include "beatfile/sequentialMeter.h"
 #include "record/annotationFile.h"
 #include "record/emptyStretch.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 
 namespace beatfile {
@@ -33,6 +35,10 @@ constexpr int signal0 = 0;
 // written takes no memory), within a bound for an annotation file of any size.
 constexpr std::int64_t usualLineBytes = 48;
 constexpr std::int64_t largestReservedText = std::int64_t{64} << 20;
+
+std::int64_t likelyBeatFileBytes(std::int64_t annotationBytes) {
+    return std::min(annotationBytes / 2 * usualLineBytes, largestReservedText);
+}
 
 // Signal 0 of the record in its physical units, invalid samples as NaN.
 // The beats come in the order of the record, so these windows run through
@@ -67,12 +73,13 @@ bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t 
            annotation.sample < end && annotation.sample + windowOfSample0.last >= 0;
 }
 
-// The beats handed to take; sized hears the annotation file's size first
-// (for a text made of them to take its room at once). The warnings.
+// The beats handed to take (as a BeatSink); sized hears the annotation
+// file's size first (for a text made of them to take its room at once). The
+// warnings. Templates, so that a sink is called directly for each beat.
+template <typename Sized, typename Take>
 Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
-                                               const std::function<void(std::int64_t)>& sized,
-                                               const BeatSink& take);
+                                               Sized&& sized, Take&& take);
 
 }  // namespace
 
@@ -90,13 +97,36 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
     Result<std::vector<std::string>> warnings = listBeatsWith(
         source, searchFolders,
         [&output](std::int64_t annotationBytes) {
-            output.text.reserve(static_cast<std::size_t>(
-                std::min(annotationBytes / 2 * usualLineBytes, largestReservedText)));
+            output.text.reserve(static_cast<std::size_t>(likelyBeatFileBytes(annotationBytes)));
         },
         [&output](const BeatRecord& beat) { appendBeatRecord(output.text, beat); });
     if (!warnings) return failureOf(warnings);
     output.warnings = std::move(*warnings);
     return success(std::move(output));
+}
+
+Result<std::vector<std::string>> writeBeatFile(
+    const BeatSource& source, const std::vector<std::string>& searchFolders,
+    const std::function<void(std::int64_t bytes)>& expect,
+    const std::function<void(std::string_view piece)>& write) {
+    // Lines are written straight into one buffer, handed on once it holds a
+    // piece's worth: no line is copied, and the same room serves every piece.
+    const std::unique_ptr<char[]> buffer(new char[beatFilePieceBytes + beatLineRoom]);
+    char* const start = buffer.get();
+    char* end = start;
+    const std::unique_ptr<MillivoltTexts> texts(new MillivoltTexts());
+    Result<std::vector<std::string>> warnings = listBeatsWith(
+        source, searchFolders,
+        [&expect](std::int64_t annotationBytes) { expect(likelyBeatFileBytes(annotationBytes)); },
+        [&](const BeatRecord& beat) {
+            end = writeBeatRecord(end, beat, *texts);
+            if (static_cast<std::size_t>(end - start) < beatFilePieceBytes) return;
+            write(std::string_view(start, static_cast<std::size_t>(end - start)));
+            end = start;
+        });
+    if (!warnings) return warnings;
+    if (end != start) write(std::string_view(start, static_cast<std::size_t>(end - start)));
+    return warnings;
 }
 
 Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
@@ -108,10 +138,10 @@ Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
 
 namespace {
 
+template <typename Sized, typename Take>
 Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
-                                               const std::function<void(std::int64_t)>& sized,
-                                               const BeatSink& take) {
+                                               Sized&& sized, Take&& take) {
     const Result<record::OpenedRecord> opened =
         record::openRecord(source.recordName, searchFolders);
     if (!opened) return failure(opened.error);
@@ -157,7 +187,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     std::optional<SequentialBeatMeter> sequential = openSequentialBeatMeter(*reader, frequency);
     Signal0 signal{*reader, record::PhysicalTable(reader->header().signals[signal0]), {}};
     const Status done =
-        sequential ? forEachMeasuredBeat(
+        sequential ? walkMeasuredBeats(
                          nextAnnotation, request,
                          [&sequential](std::int64_t beatSample) {
                              return sequential->measure(beatSample);

@@ -6,8 +6,12 @@
 #include "beatfile/beatList.h"
 #include "common/result.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace beatfile {
@@ -43,6 +47,18 @@ common::Result<BeatFileOutput> makeBeatFileWithWarnings(
 // (appendBeatRecord).
 common::Result<std::vector<std::string>> listBeatRecords(
     const BeatSource& source, const std::vector<std::string>& searchFolders, const BeatSink& take);
+
+// The beat file handed to write in pieces of about beatFilePieceBytes, in
+// order, as its beats are measured: nothing grows with the record's length.
+// expect hears first what the file's size is likely to be, from the size of
+// the annotation file (more than most beat files need). The warnings. On a
+// failure the pieces handed out so far are part of a beat file that is not
+// whole.
+inline constexpr std::size_t beatFilePieceBytes = 128 * 1024;
+common::Result<std::vector<std::string>> writeBeatFile(
+    const BeatSource& source, const std::vector<std::string>& searchFolders,
+    const std::function<void(std::int64_t bytes)>& expect,
+    const std::function<void(std::string_view piece)>& write);
 
 // makeBeatFile's text alone.
 common::Result<std::string> makeBeatFile(const BeatSource& source,

@@ -17,15 +17,17 @@ constexpr double isolineWindowEndSeconds = 0.064;    // before the beat
 // sample 24) from moving by the rounding error of the product.
 constexpr double sampleEdgeTolerance = 1e-9;
 
-// The longest line: four 64-bit integers, two doubles, spaces and newline.
-constexpr std::size_t beatLineRoom = 4 * 21 + 2 * record::maxFixedTextSize + 6;
+}  // namespace
+
+namespace {
 
 // Millivolts with six decimals ("%.6f"): well past the four that a millivolt
 // needs, and within what a single-precision read of a few millivolts keeps.
-char* writeBeatRecord(char* out, const BeatRecord& beat) {
+template <typename WriteMillivolts>
+char* writeLine(char* out, const BeatRecord& beat, WriteMillivolts&& writeMillivoltsAt) {
     out = writeCount(out, beat.beatNumber);
     *out++ = ' ';
-    out = writeMillivolts(out, beat.isolineMillivolts);
+    out = writeMillivoltsAt(out, beat.isolineMillivolts);
     *out++ = ' ';
     out = writeCount(out, beat.sample);
     *out++ = ' ';
@@ -33,10 +35,23 @@ char* writeBeatRecord(char* out, const BeatRecord& beat) {
     *out++ = ' ';
     out = writeCount(out, beat.code);
     *out++ = ' ';
-    out = writeMillivolts(out, beat.rAmplitudeMillivolts);
+    out = writeMillivoltsAt(out, beat.rAmplitudeMillivolts);
     *out++ = '\n';
     return out;
 }
+
+}  // namespace
+
+char* writeBeatRecord(char* out, const BeatRecord& beat) {
+    return writeLine(out, beat, writeMillivolts);
+}
+
+char* writeBeatRecord(char* out, const BeatRecord& beat, MillivoltTexts& texts) {
+    return writeLine(out, beat,
+                     [&texts](char* at, double millivolts) { return texts.write(at, millivolts); });
+}
+
+namespace {
 
 // An isoline window holds a dozen or so samples: sorting them by insertion
 // costs less than nth_element's partitioning, and the middle values are the

@@ -42,23 +42,37 @@ void digitsEndingAt(char* end, std::uint64_t n, int digits) {
     if (digits > 0) *--end = static_cast<char>('0' + n % 10);
 }
 
-int digitCount(std::uint32_t n) {
-    // Each comparison goes the same way for most numbers of a file (its
-    // sample numbers have as many digits for hours): cheap to guess.
-    if (n < 10) return 1;
-    if (n < 100) return 2;
-    if (n < 1000) return 3;
-    if (n < 10000) return 4;
-    if (n < 100000) return 5;
-    if (n < 1000000) return 6;
-    if (n < 10000000) return 7;
-    if (n < 100000000) return 8;
-    if (n < 1000000000) return 9;
-    return 10;
-}
-
 void writePair(char* at, std::uint32_t pair) {
     std::memcpy(at, digitPairs + static_cast<std::size_t>(pair) * 2, 2);
+}
+
+// 1 to 4 digits of n < 10000, no zeros in front.
+char* upToFourDigits(char* out, std::uint32_t n) {
+    if (n < 100) {
+        if (n < 10) {
+            *out = static_cast<char>('0' + n);
+            return out + 1;
+        }
+        writePair(out, n);
+        return out + 2;
+    }
+    const std::uint32_t high = n / 100;
+    if (high < 10) {
+        *out++ = static_cast<char>('0' + high);
+    } else {
+        writePair(out, high);
+        out += 2;
+    }
+    writePair(out, n - high * 100);
+    return out + 2;
+}
+
+// Exactly four digits of n < 10000, zeros in front.
+char* fourDigits(char* out, std::uint32_t n) {
+    const std::uint32_t high = n / 100;
+    writePair(out, high);
+    writePair(out + 2, n - high * 100);
+    return out + 4;
 }
 
 char* writeUnsigned(char* out, std::uint64_t n) {
@@ -68,19 +82,20 @@ char* writeUnsigned(char* out, std::uint64_t n) {
         digitsEndingAt(out + digits, n, digits);
         return out + digits;
     }
-    // Most numbers of a line fit 32 bits, whose division by 100 is cheaper.
-    auto rest = static_cast<std::uint32_t>(n);
-    char* const end = out + digitCount(rest);
-    char* p = end;
-    for (; rest >= 100; rest /= 100) {
-        p -= 2;
-        writePair(p, rest % 100);
+    // Most numbers of a line fit 32 bits, whose divisions are cheaper; the
+    // halves of a number are worked out side by side, not digit pair after
+    // digit pair.
+    const auto rest = static_cast<std::uint32_t>(n);
+    constexpr std::uint32_t tenThousand = 10000;
+    if (rest < tenThousand) return upToFourDigits(out, rest);
+    if (rest < tenThousand * tenThousand) {
+        const std::uint32_t high = rest / tenThousand;
+        return fourDigits(upToFourDigits(out, high), rest - high * tenThousand);
     }
-    if (rest >= 10)
-        writePair(p - 2, rest);
-    else
-        p[-1] = static_cast<char>('0' + rest);
-    return end;
+    const std::uint32_t top = rest / (tenThousand * tenThousand);  // 1 to 42
+    const std::uint32_t eight = rest - top * (tenThousand * tenThousand);
+    const std::uint32_t high = eight / tenThousand;
+    return fourDigits(fourDigits(upToFourDigits(out, top), high), eight - high * tenThousand);
 }
 
 // The general way: printf's own digits, negative zero turned positive.
@@ -124,6 +139,19 @@ char* writeMillivolts(char* out, double millivolts) {
     writePair(out + 3, decimals / 100 % 100);
     writePair(out + 5, decimals % 100);
     return out + 1 + millivoltDecimals;
+}
+
+MillivoltTexts::MillivoltTexts() = default;
+
+char* MillivoltTexts::writeAndKeep(char* out, double millivolts, Kept& slot) {
+    char* const end = writeMillivolts(out, millivolts);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length < textRoom) {
+        std::memcpy(&slot.bits, &millivolts, sizeof slot.bits);
+        slot.length = length;
+        std::memcpy(slot.text, out, length);
+    }
+    return end;
 }
 
 }  // namespace beatfile

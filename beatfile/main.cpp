@@ -4,11 +4,13 @@
 #include "beatfile/options.h"
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
-#include "record/byteFile.h"
+#include "record/fileReplacement.h"
 #include "record/recordSearch.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,18 +29,28 @@ int main(int argc, char** argv) {
     }
     const beatfile::BeatSource source{options->recordName, options->annotator, options->fromTime,
                                       options->toTime};
-    const common::Result<beatfile::BeatFileOutput> output =
-        beatfile::makeBeatFileWithWarnings(source, record::searchFoldersFromEnvironment());
-    // An empty stretch that only the record shows is still a usage error.
-    if (!output) return common::reportFailure(toolName, common::failureOf(output));
-    for (const std::string& warning : output->warnings) common::reportLine(toolName, warning);
-    const std::string& text = output->text;
     if (options->outputPath) {
-        const common::Status written = record::writeWholeFile(*options->outputPath, text);
+        // Written as the beats are measured; the file at the path is
+        // replaced only once the beat file is whole.
+        record::FileReplacement file(*options->outputPath);
+        const common::Result<std::vector<std::string>> warnings = beatfile::writeBeatFile(
+            source, record::searchFoldersFromEnvironment(),
+            [&file](std::int64_t bytes) { file.reserve(bytes); },
+            [&file](std::string_view piece) { file.write(piece); });
+        // An empty stretch that only the record shows is still a usage error.
+        if (!warnings) return common::reportFailure(toolName, common::failureOf(warnings));
+        for (const std::string& warning : *warnings) common::reportLine(toolName, warning);
+        const common::Status written = file.finish();
         if (!written)
             return common::reportFailure(toolName, written.error, common::dataErrorStatus);
         return common::successStatus;
     }
+    // Standard output gets nothing from a beat file that fails partway.
+    const common::Result<beatfile::BeatFileOutput> output =
+        beatfile::makeBeatFileWithWarnings(source, record::searchFoldersFromEnvironment());
+    if (!output) return common::reportFailure(toolName, common::failureOf(output));
+    for (const std::string& warning : output->warnings) common::reportLine(toolName, warning);
+    const std::string& text = output->text;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
         return common::reportFailure(toolName, "cannot write the output", common::dataErrorStatus);
     return common::successStatus;

@@ -23,4 +23,16 @@ inline constexpr int narrowRanksWidestSpread = 15;  // largest minus smallest
 std::optional<std::pair<int, int>> narrowRanks(const int* values, std::size_t count,
                                                std::size_t lowRank, std::size_t highRank);
 
+// How far from the first of the values the others may lie for
+// middleRanksNearFirst: 31 values, in the byte lanes of four words.
+inline constexpr int nearFirstReach = 15;
+
+// The values of ranks (count - 1) / 2 and count / 2 of values[0..count)
+// (the middle one twice for an odd count) into low and high, as narrowRanks
+// gives them, in a single pass that also checks the values: false when one
+// of them is `refused` (an invalid sample), lies further than nearFirstReach
+// from values[0], or count is 0 or above narrowRanksMostValues. (Through
+// references: a pair handed back in one piece is read back slowly.)
+bool middleRanksNearFirst(const int* values, std::size_t count, int refused, int& low, int& high);
+
 }  // namespace beatfile

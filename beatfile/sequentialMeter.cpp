@@ -41,6 +41,13 @@ std::optional<SequentialBeatMeter> openSequentialBeatMeter(const record::SignalR
 
 std::optional<double> SequentialBeatMeter::medianOfDigital(std::size_t count) {
     int* const v = window_.data();
+    // The usual window: every sample valid and close to the first.
+    int low = 0;
+    int high = 0;
+    if (middleRanksNearFirst(v, count, record::invalidSampleMark, low, high)) {
+        if (count % 2 != 0) return toMillivolts_(low);
+        return (toMillivolts_(low) + toMillivolts_(high)) / 2;
+    }
     std::size_t valid = 0;  // the valid samples first, without a branch
     for (std::size_t i = 0; i < count; ++i) {
         const int sample = v[i];
@@ -50,8 +57,6 @@ std::optional<double> SequentialBeatMeter::medianOfDigital(std::size_t count) {
     if (valid == 0) return std::nullopt;
     const std::size_t lowMiddle = (valid - 1) / 2;  // the middle sample, or the lower of two
     const std::size_t highMiddle = valid / 2;
-    int low = 0;
-    int high = 0;
     if (const std::optional<std::pair<int, int>> middle =
             narrowRanks(v, valid, lowMiddle, highMiddle)) {
         std::tie(low, high) = *middle;

@@ -54,32 +54,6 @@ std::string checkEncodable(const Annotation& a) {
 
 }  // namespace
 
-bool isBeat(int code) {
-    switch (code) {
-        case annotationCode::normal:
-        case annotationCode::leftBundleBranchBlock:
-        case annotationCode::rightBundleBranchBlock:
-        case annotationCode::aberrated:
-        case annotationCode::ventricularPremature:
-        case annotationCode::fusion:
-        case annotationCode::nodalPremature:
-        case annotationCode::atrialPremature:
-        case annotationCode::supraventricularPremature:
-        case annotationCode::ventricularEscape:
-        case annotationCode::nodalEscape:
-        case annotationCode::paced:
-        case annotationCode::unclassifiable:
-        case annotationCode::bundleBranchBlock:
-        case annotationCode::learning:
-        case annotationCode::ventricularFlutterWave:
-        case annotationCode::atrialEscape:
-        case annotationCode::supraventricularEscape:
-        case annotationCode::pacedFusion:
-        case annotationCode::rOnT: return true;
-        default: return false;
-    }
-}
-
 std::string_view annotationMnemonic(int code) {
     if (code < 0 || code > annotationCode::maxType) return {};
     return mnemonics[static_cast<std::size_t>(code)];

@@ -95,8 +95,33 @@ struct Annotation {
 };
 
 // True for the codes of beat annotations (N, L, R, a, V, F, J, A, S, E, j, /,
-// Q, B, ?, !, e, n, f, r).
-bool isBeat(int code);
+// Q, B, ?, !, e, n, f, r). Inline: a reader of a long file asks for every
+// annotation.
+inline bool isBeat(int code) {
+    switch (code) {
+        case annotationCode::normal:
+        case annotationCode::leftBundleBranchBlock:
+        case annotationCode::rightBundleBranchBlock:
+        case annotationCode::aberrated:
+        case annotationCode::ventricularPremature:
+        case annotationCode::fusion:
+        case annotationCode::nodalPremature:
+        case annotationCode::atrialPremature:
+        case annotationCode::supraventricularPremature:
+        case annotationCode::ventricularEscape:
+        case annotationCode::nodalEscape:
+        case annotationCode::paced:
+        case annotationCode::unclassifiable:
+        case annotationCode::bundleBranchBlock:
+        case annotationCode::learning:
+        case annotationCode::ventricularFlutterWave:
+        case annotationCode::atrialEscape:
+        case annotationCode::supraventricularEscape:
+        case annotationCode::pacedFusion:
+        case annotationCode::rOnT: return true;
+        default: return false;
+    }
+}
 
 // The one-character mnemonic of an annotation type ("N", "V", "+", ...);
 // empty for a code that has none.

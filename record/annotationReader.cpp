@@ -58,7 +58,7 @@ AnnotationReader AnnotationReader::fromBytes(std::string_view bytes,
                             static_cast<std::int64_t>(bytes.size()));
 }
 
-bool AnnotationReader::have(std::size_t count) {
+bool AnnotationReader::haveAfterRefills(std::size_t count) {
     while (buffer_.size() - position_ < count && !fileEnded_ && !readFailed_) refill();
     return buffer_.size() - position_ >= count;
 }

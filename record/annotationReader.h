@@ -70,7 +70,10 @@ private:
 
     // At least count unread bytes in the buffer, reading on as needed; false
     // when the file ends first (or cannot be read: readFailed_).
-    bool have(std::size_t count);
+    bool have(std::size_t count) {
+        return buffer_.size() - position_ >= count || haveAfterRefills(count);
+    }
+    bool haveAfterRefills(std::size_t count);
     void refill();
     unsigned wordAt(std::size_t index) const;  // index counts from the first unread byte
     std::int64_t offset() const { return bufferStart_ + static_cast<std::int64_t>(position_); }

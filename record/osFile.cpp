@@ -107,6 +107,8 @@ void releaseMapped(const std::uint8_t*, std::int64_t, std::int64_t) {}
 
 void reserveSize(Handle, std::int64_t) {}
 
+bool setSize(Handle handle, std::int64_t size) { return _chsize_s(handle, size) == 0; }
+
 void unmap(const std::uint8_t*, std::int64_t) {}
 
 #else
@@ -215,6 +217,13 @@ void reserveSize(Handle handle, std::int64_t size) {
     static_cast<void>(handle);
     static_cast<void>(size);
 #endif
+}
+
+bool setSize(Handle handle, std::int64_t size) {
+    int result;
+    do result = ftruncate(handle, static_cast<off_t>(size));
+    while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 void releaseMapped(const std::uint8_t* view, std::int64_t offset, std::int64_t count) {

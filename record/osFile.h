@@ -60,6 +60,10 @@ void unmap(const std::uint8_t* view, std::int64_t size);
 // where it cannot, or fails, nothing changes.
 void reserveSize(Handle handle, std::int64_t size);
 
+// Cuts or extends the file to size bytes (what reserveSize placed past
+// them is let go); false on an error.
+bool setSize(Handle handle, std::int64_t size);
+
 // Writes all of the bytes at the current position; false on an error.
 bool writeAll(Handle handle, const void* bytes, std::size_t count);
 

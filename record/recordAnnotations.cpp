@@ -33,7 +33,7 @@ Status RecordAnnotationReader::readNotes() {
     }
 }
 
-Result<const PlacedAnnotation*> RecordAnnotationReader::advance() {
+Result<const PlacedAnnotation*> RecordAnnotationReader::advanceWithNotes() {
     if (!notesRead_) {
         if (const Status read = readNotes(); !read) return failure(read.error);
     }
@@ -42,6 +42,7 @@ Result<const PlacedAnnotation*> RecordAnnotationReader::advance() {
         handedOut_ = std::move(*firstAfterNotes_);
         firstAfterNotes_.reset();
         annotation = &handedOut_;
+        plain_ = !timeResolution_ || *timeResolution_ == recordFrequency_;
     } else {
         const Result<PlacedAnnotation*> next = file_.advance();
         if (!next) return failure(next.error);

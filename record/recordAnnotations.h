@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace record {
 
@@ -23,9 +24,20 @@ public:
     common::Result<std::optional<PlacedAnnotation>> next();
 
     // The same, held in the reader until the next call (AnnotationReader::advance).
-    common::Result<const PlacedAnnotation*> advance();
+    common::Result<const PlacedAnnotation*> advance() {
+        // Past the notes of a file whose times need no rescaling (most files,
+        // and most of each): the file's annotations as they come.
+        if (!plain_) return advanceWithNotes();
+        common::Result<PlacedAnnotation*> next = file_.advance();
+        return common::Result<const PlacedAnnotation*>{
+            next ? std::optional<const PlacedAnnotation*>(*next) : std::nullopt,
+            std::move(next.error), next.kind};
+    }
 
 private:
+    // advance for the notes, the first annotation after them and times rescaled.
+    common::Result<const PlacedAnnotation*> advanceWithNotes();
+
     // Reads past the file's notes; keeps the first annotation after them.
     common::Status readNotes();
 
@@ -35,6 +47,7 @@ private:
     std::optional<double> timeResolution_;
     std::optional<PlacedAnnotation> firstAfterNotes_;
     PlacedAnnotation handedOut_;  // firstAfterNotes_ once advance gives it
+    bool plain_ = false;          // what is left is the file's annotations as they are
 };
 
 }  // namespace record

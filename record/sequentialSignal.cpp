@@ -26,7 +26,7 @@ constexpr std::size_t blockBytes = 128 * 1024;
 // window's few lines lie too far apart for the processor to fetch them ahead
 // by itself: the lines up to this far past each window are asked for early,
 // so that the next windows' bytes are there when they are decoded.
-constexpr std::int64_t prefetchDistance = 16384;
+constexpr std::int64_t prefetchDistance = 8192;
 constexpr std::int64_t cacheLineBytes = 64;
 
 // The mapped pages behind the windows are let go in steps of this many
@@ -108,14 +108,7 @@ Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout,
     return success(SequentialSignal(layout, handle, size, mapped));
 }
 
-Status SequentialSignal::load(std::int64_t first, std::int64_t end) {
-    const std::int64_t perGroup = layout_.format->samplesPerGroup;
-    const std::int64_t firstGroup = streamIndex(first) / perGroup;
-    const std::int64_t endGroup = (streamIndex(end - 1) + perGroup) / perGroup;
-    if (firstGroup >= bufferGroup_ && endGroup <= bufferGroup_ + bufferGroups_) {
-        if (held_ == mapped_ + layout_.byteOffset) prefetchAhead(firstGroup, endGroup);
-        return success();
-    }
+Status SequentialSignal::loadAfresh(std::int64_t firstGroup, std::int64_t endGroup) {
     if (endGroup <= mappedGroups_) {
         held_ = mapped_ + layout_.byteOffset;
         bufferGroup_ = 0;
@@ -139,6 +132,15 @@ void SequentialSignal::prefetchAhead(std::int64_t firstGroup, std::int64_t endGr
     }
     // A load that jumps ahead leaves the bytes it skipped unfetched.
     prefetched_ = std::max(prefetched_, firstByte);
+    // Four lines a step: most windows ask for a dozen or so.
+    constexpr std::int64_t stepBytes = 4 * cacheLineBytes;
+    for (; prefetched_ + stepBytes <= want; prefetched_ += stepBytes) {
+        const std::uint8_t* const at = mapped_ + prefetched_;
+        prefetchLine(at);
+        prefetchLine(at + cacheLineBytes);
+        prefetchLine(at + 2 * cacheLineBytes);
+        prefetchLine(at + 3 * cacheLineBytes);
+    }
     for (; prefetched_ < want; prefetched_ += cacheLineBytes) prefetchLine(mapped_ + prefetched_);
 }
 
@@ -193,15 +195,6 @@ Status SequentialSignal::refill(std::int64_t first, std::int64_t end) {
             layout_.path + " ends before byte " +
             std::to_string(layout_.byteOffset + end * static_cast<std::int64_t>(groupBytes)));
     return success();
-}
-
-void SequentialSignal::decode(std::int64_t first, std::int64_t end, int* out) const {
-    const SignalFormat& format = *layout_.format;
-    const auto streamFirst =
-        static_cast<std::size_t>(streamIndex(first) - bufferGroup_ * format.samplesPerGroup);
-    const auto count = static_cast<std::size_t>(end - first);
-    decodeEvery(format, held_, streamFirst, static_cast<std::size_t>(layout_.samplesPerFrame),
-                count, out);
 }
 
 }  // namespace record

@@ -9,6 +9,7 @@
 
 #include "record/osFile.h"
 #include "record/plainSignalLayout.h"
+#include "record/signalFormat.h"
 #include "common/result.h"
 
 #include <cstdint>
@@ -38,12 +39,28 @@ public:
     // < end <= frameCount(). Each byte of the file is read once while every
     // load starts at or after the start of the one before; one that goes back
     // reads again from there.
-    common::Status load(std::int64_t first, std::int64_t end);
+    common::Status load(std::int64_t first, std::int64_t end) {
+        const std::int64_t perGroup = layout_.format->samplesPerGroup;
+        const std::int64_t firstGroup = streamIndex(first) / perGroup;
+        const std::int64_t endGroup = (streamIndex(end - 1) + perGroup) / perGroup;
+        // Most loads, inline: the groups are held already.
+        if (firstGroup >= bufferGroup_ && endGroup <= bufferGroup_ + bufferGroups_) {
+            if (held_ == mapped_ + layout_.byteOffset) prefetchAhead(firstGroup, endGroup);
+            return common::success();
+        }
+        return loadAfresh(firstGroup, endGroup);
+    }
 
     // The signal's samples in frames first up to end (first < end, all within
     // the last load) into out, as SignalReader::readSignal gives them:
     // invalid samples are invalidSampleMark.
-    void decode(std::int64_t first, std::int64_t end, int* out) const;
+    void decode(std::int64_t first, std::int64_t end, int* out) const {
+        const SignalFormat& format = *layout_.format;
+        const auto streamFirst =
+            static_cast<std::size_t>(streamIndex(first) - bufferGroup_ * format.samplesPerGroup);
+        decodeEvery(format, held_, streamFirst, static_cast<std::size_t>(layout_.samplesPerFrame),
+                    static_cast<std::size_t>(end - first), out);
+    }
 
 private:
     SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle, std::int64_t size,
@@ -57,6 +74,8 @@ private:
     void prefetchAhead(std::int64_t firstGroup, std::int64_t endGroup);
     // Unmaps and closes the file.
     void release();
+    // A load of groups that are not held: from the mapping, else read.
+    common::Status loadAfresh(std::int64_t firstGroup, std::int64_t endGroup);
     // Reads on from group `first` so that groups up to end are held.
     common::Status refill(std::int64_t first, std::int64_t end);
 

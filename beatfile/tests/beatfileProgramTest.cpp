@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ const std::string beatfileProgram = testsupport::shellQuote(BEATFILE_PATH);
 
 // Runs beatfile with WFDB unset (so the current folder is searched) unless
 // wfdb says otherwise.
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 ShellResult beatfile(const std::filesystem::path& dir, const std::string& args,
                      const std::string& wfdb = "") {
     const std::string environment =
@@ -301,6 +309,53 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.out, "");
+    }
+}
+
+// Beat files of several pieces (beatfile::beatFilePieceBytes each): written
+// to a file they are the bytes that standard output gets, and a run that
+// fails after pieces were written, on a bad beat or a full disk (the shell's
+// file size limit, its signal ignored), leaves the old file as it was and
+// nothing beside it.
+TEST_F(BeatfileProgram, AFileOfManyPiecesIsReplacedOnlyWhenWhole) {
+    std::vector<Annotation> many;
+    for (std::int64_t sample = 100; sample < 2900; ++sample)
+        for (int repeat = 0; repeat < 3; ++repeat) many.push_back(annotation(sample, code::normal));
+    writeAnnotations(dir / "demo.many", many);
+    many.push_back(annotation(recordLength, code::normal));
+    writeAnnotations(dir / "demo.far", many);
+
+    const ShellResult whole = beatfile(dir.path(), "-r demo -a many");
+    ASSERT_EQ(whole.status, common::successStatus) << whole.err;
+    ASSERT_GT(whole.out.size(), 2 * beatfile::beatFilePieceBytes);
+    const ShellResult toFile = beatfile(dir.path(), "-r demo -a many -o many.qrs");
+    EXPECT_EQ(toFile.status, common::successStatus);
+    EXPECT_EQ(toFile.err, "");
+    EXPECT_EQ(testsupport::readFile(dir / "many.qrs"), whole.out);
+
+    const std::string old = "1 0.000000 100 0 1 1.000000\n";
+    struct Case {
+        const char* name;
+        std::string command;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"a beat past the end", beatfileProgram + " -r demo -a far -o out.qrs",
+         "beatfile: demo.far: beat at sample 3000 lies past the record's end (3000 samples); "
+         "is it the annotation file of another record?\n"},
+        {"a full disk",
+         "trap '' XFSZ; ulimit -f 64; " + beatfileProgram + " -r demo -a many -o out.qrs",
+         "beatfile: cannot write out.qrs\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(dir / "out.qrs", old);
+        const auto namesBefore = namesIn(dir.path());
+        const ShellResult failed = runShell("unset WFDB; " + c.command, dir.path());
+        EXPECT_EQ(failed.status, common::dataErrorStatus);
+        EXPECT_EQ(failed.err, c.err);
+        EXPECT_EQ(testsupport::readFile(dir / "out.qrs"), old);
+        EXPECT_EQ(namesIn(dir.path()), namesBefore);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +145,37 @@ TEST(LineNumbers, CountsLikePrintf) {
         std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(value));
         char text[record::maxFixedTextSize];
         ASSERT_EQ(std::string(text, beatfile::writeCount(text, value)), expected);
+    }
+}
+
+// The kept texts against working each one out: values met again, values
+// that share a slot (many more than there are slots), both zeros, texts too
+// long to keep, NaN and the infinities, in one stream as a beat file meets them.
+TEST(LineNumbers, KeptMillivoltTextsAreTheTextsWorkedOut) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e300,
+                                  -1e300,
+                                  1e300,
+                                  std::nan(""),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  1234567.5,
+                                  12345678.5};
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> sample(-3000, 3000);
+    for (int i = 0; i < 200000; ++i) {
+        const double millivolts = (sample(random) - 1024.0) / 200.0;
+        values.push_back(millivolts);
+        values.push_back(-millivolts);
+        values.push_back(std::nextafter(millivolts, 1e300));
+        if (i % 97 == 0) values.push_back(values[static_cast<std::size_t>(i) % 10]);
+    }
+    auto texts = std::make_unique<beatfile::MillivoltTexts>();
+    for (const double value : values) {
+        char kept[record::maxFixedTextSize];
+        ASSERT_EQ(std::string(kept, texts->write(kept, value)), millivoltsText(value))
+            << "bits of " << std::hexfloat << value;
     }
 }
 

@@ -1,6 +1,7 @@
-// Whole-file writes: a file is replaced whole or not at all, and what is not a
-// regular file is written directly.
+// Whole-file writes and files written in pieces: a file is replaced whole or
+// not at all, and what is not a regular file is written directly.
 #include "record/byteFile.h"
+#include "record/fileReplacement.h"
 
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -95,6 +97,82 @@ TEST(WriteWholeFile, WritesDevicesAndLinksDirectly) {
     ASSERT_TRUE(record::writeWholeFile((dir / "link.txt").string(), "through the link"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(testsupport::readFile(dir / "target.txt"), "through the link");
+}
+
+// Pieces of every size around the room reserved: the file holds exactly the
+// bytes written, the old one until finish, and nothing else is left beside it.
+TEST(FileReplacement, ReplacesTheFileWithItsPiecesAtFinish) {
+    struct Case {
+        const char* name;
+        std::int64_t reserved;
+        std::vector<std::size_t> pieces;
+    };
+    const std::vector<Case> cases = {
+        {"more reserved than written", 1 << 20, {5, 70000, 1, 70000}},
+        {"less reserved than written", 100, {64 * 1024, 64 * 1024, 3}},
+        {"nothing reserved", 0, {1, 2, 3}},
+        {"no pieces", 4096, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        testsupport::writeFile(dir / "out.txt", "old\n");
+        fs::permissions(dir / "out.txt", fs::perms::owner_read | fs::perms::owner_write);
+        record::FileReplacement file((dir / "out.txt").string());
+        file.reserve(c.reserved);
+        std::string expected;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const std::string piece(c.pieces[i], static_cast<char>('a' + i));
+            file.write(piece);
+            expected += piece;
+        }
+        EXPECT_EQ(testsupport::readFile(dir / "out.txt"), "old\n");
+        ASSERT_TRUE(file.finish());
+        EXPECT_EQ(testsupport::readFile(dir / "out.txt"), expected);
+        EXPECT_EQ(fs::status(dir / "out.txt").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
+    }
+}
+
+TEST(FileReplacement, WithoutFinishOrAfterAFailedPieceTheOldFileStays) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "out.txt", "the earlier good file\n");
+    const std::string piece(64 * 1024, 'x');
+    {
+        record::FileReplacement abandoned((dir / "out.txt").string());
+        abandoned.reserve(1 << 20);
+        abandoned.write(piece);
+    }
+    EXPECT_EQ(testsupport::readFile(dir / "out.txt"), "the earlier good file\n");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
+
+    common::Status finished = common::success();
+    {
+        const FileSizeLimit limit(200 * 1024);
+        record::FileReplacement file((dir / "out.txt").string());
+        file.reserve(1 << 20);
+        for (int i = 0; i < 8; ++i) file.write(piece);
+        finished = file.finish();
+    }
+    ASSERT_FALSE(finished);
+    EXPECT_EQ(finished.error, "cannot write " + (dir / "out.txt").string());
+    EXPECT_EQ(testsupport::readFile(dir / "out.txt"), "the earlier good file\n");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
+
+    // A file never written is never created.
+    { record::FileReplacement unused((dir / "fresh.txt").string()); }
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
+}
+
+TEST(FileReplacement, WritesADeviceItsBytesAtFinish) {
+    record::FileReplacement null("/dev/null");
+    null.reserve(1 << 20);
+    null.write("discarded");
+    EXPECT_TRUE(null.finish());
+    record::FileReplacement full("/dev/full");
+    full.write(std::string(1 << 16, 'x'));
+    EXPECT_EQ(full.finish().error, "cannot write /dev/full");
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// The fresh file is named beside the one it replaces, so that the rename
+// stays within one file system.
+#include "record/fileReplacement.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace record {
+
+using common::failure;
+using common::Status;
+using common::success;
+
+namespace {
+
+// A name beside the file that nothing holds yet (the clock makes two writers
+// unlikely to meet).
+std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::error_code error;
+    std::filesystem::path candidate;
+    for (unsigned long long attempt = 0;; ++attempt) {
+        candidate = file;
+        candidate += ".tmp" + std::to_string((ticks + attempt) % 1000000000ull);
+        // A name that cannot even be looked at (no permission) is left to the
+        // create that follows, which fails and says so.
+        const std::filesystem::file_type type =
+            std::filesystem::symlink_status(candidate, error).type();
+        if (type == std::filesystem::file_type::not_found ||
+            type == std::filesystem::file_type::none)
+            return candidate;
+    }
+}
+
+// Writes bytes to a path that is no regular file, as they are.
+Status writeDirectly(const std::string& path, std::string_view bytes) {
+    const osFile::Handle out = osFile::createForWriting(path);
+    if (out == osFile::invalidHandle) return failure("cannot create " + path);
+    osFile::reserveSize(out, static_cast<std::int64_t>(bytes.size()));
+    const bool written = osFile::writeAll(out, bytes.data(), bytes.size());
+    if (!osFile::close(out) || !written) return failure("cannot write " + path);
+    return success();
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
+
+FileReplacement::~FileReplacement() { abandon(); }
+
+void FileReplacement::keepFailure(const std::string& what) {
+    if (!status_) return;
+    status_ = failure(what + " " + path_);
+}
+
+void FileReplacement::abandon() {
+    if (partial_ != osFile::invalidHandle) osFile::close(partial_);
+    partial_ = osFile::invalidHandle;
+    if (partialPath_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::u8path(partialPath_), ignored);
+    partialPath_.clear();
+}
+
+void FileReplacement::start() {
+    namespace fs = std::filesystem;
+    started_ = true;
+    const fs::path file = fs::u8path(path_);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(file, error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found) {
+        direct_ = true;
+        return;
+    }
+    replacesOld_ = type == fs::file_type::regular;
+    partialPath_ = freshNameBeside(file).u8string();
+    partial_ = osFile::createForWriting(partialPath_);
+    if (partial_ == osFile::invalidHandle) {
+        partialPath_.clear();
+        keepFailure("cannot create");
+    }
+}
+
+void FileReplacement::reserve(std::int64_t bytes) {
+    if (!started_) start();
+    if (!status_ || direct_ || bytes <= reserved_) return;
+    osFile::reserveSize(partial_, bytes);
+    reserved_ = bytes;
+}
+
+void FileReplacement::write(std::string_view bytes) {
+    if (!started_) start();
+    if (!status_ || bytes.empty()) return;
+    if (direct_) {
+        directBytes_.append(bytes);
+        return;
+    }
+    // Placed before they are written, the bytes need no placing when the
+    // file replaces another (see osFile::reserveSize); a file that outgrows
+    // what was reserved reserves twice as much again.
+    const std::int64_t wanted = written_ + static_cast<std::int64_t>(bytes.size());
+    if (wanted > reserved_) reserve(std::max(wanted, 2 * reserved_));
+    if (!osFile::writeAll(partial_, bytes.data(), bytes.size())) {
+        keepFailure("cannot write");
+        return;
+    }
+    written_ += static_cast<std::int64_t>(bytes.size());
+}
+
+Status FileReplacement::finish() {
+    namespace fs = std::filesystem;
+    if (!started_) start();
+    if (!status_) {
+        abandon();
+        return status_;
+    }
+    if (direct_) return writeDirectly(path_, directBytes_);
+    const bool trimmed = reserved_ <= written_ || osFile::setSize(partial_, written_);
+    const bool closed = osFile::close(partial_) && trimmed;
+    partial_ = osFile::invalidHandle;
+    if (!closed) {
+        keepFailure("cannot write");
+        abandon();
+        return status_;
+    }
+    std::error_code error;
+    const fs::path file = fs::u8path(path_);
+    const fs::path partial = fs::u8path(partialPath_);
+    // The file replaced keeps its permissions.
+    if (replacesOld_) fs::permissions(partial, fs::status(file, error).permissions(), error);
+    fs::rename(partial, file, error);
+    if (error) {
+        keepFailure("cannot replace");
+        abandon();
+        return status_;
+    }
+    partialPath_.clear();
+    return success();
+}
+
+}  // namespace record

@@ -1,0 +1,59 @@
+// A file written in pieces that replaces the file at a path whole or not at
+// all: the pieces go to a fresh file beside it, renamed over it once all of
+// them are written, so that a failure at any point (a full disk, a fault
+// found halfway through the input) leaves an older file as it was and no
+// partial file behind. What is at the path and is neither a regular file nor
+// missing (/dev/null, /dev/stdout, a pipe, a link) is written directly, all
+// of its bytes at the end, as writeWholeFile writes it.
+#pragma once
+
+#include "common/result.h"
+#include "record/osFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace record {
+
+class FileReplacement {
+public:
+    // Nothing is created before the first reserve or write: a caller that
+    // fails before either leaves no trace.
+    explicit FileReplacement(std::string path);
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // Without finish, the fresh file is removed and the path keeps what it had.
+    ~FileReplacement();
+
+    // Tells that the file will hold about this many bytes: they are placed
+    // at once, and what is placed and not written is let go at finish. A
+    // file that replaces another costs less to place whole than in pieces.
+    void reserve(std::int64_t bytes);
+
+    // Adds bytes at the end. A failure (messages name the path, not the
+    // fresh file) is kept for finish to report; the writes after it do nothing.
+    void write(std::string_view bytes);
+
+    // Makes the bytes written the file at the path (an empty file when there
+    // were none); the first failure of a write, the rename's otherwise.
+    common::Status finish();
+
+private:
+    void start();  // the fresh file, or the direct target's kind found out
+    void keepFailure(const std::string& what);  // "cannot create", "cannot write" ...
+    void abandon();                             // closes and removes the fresh file
+
+    std::string path_;
+    bool started_ = false;
+    bool direct_ = false;       // not a regular file: written directly at finish
+    bool replacesOld_ = false;  // a regular file is there, whose permissions the new one keeps
+    std::string directBytes_;   // what a direct target gets at finish
+    std::string partialPath_;   // the fresh file beside the path
+    osFile::Handle partial_ = osFile::invalidHandle;
+    std::int64_t written_ = 0;
+    std::int64_t reserved_ = 0;  // bytes placed (osFile::reserveSize)
+    common::Status status_ = common::success();
+};
+
+}  // namespace record
