@@ -16,23 +16,23 @@ using common::success;
 
 namespace {
 
-// A name beside the file that nothing holds yet (the clock makes two writers
-// unlikely to meet).
-std::filesystem::path freshNameBeside(const std::filesystem::path& file) {
+// A fresh file beside the file, under a name that nothing held: created
+// exclusively, so that two writers never share one and a name that appears
+// meanwhile is never followed or emptied; another name when one is taken (the
+// clock makes a first collision unlikely). invalidHandle when none can be made.
+osFile::Handle createFreshBeside(const std::filesystem::path& file, std::string& freshPath) {
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
-    std::error_code error;
-    std::filesystem::path candidate;
     for (unsigned long long attempt = 0;; ++attempt) {
-        candidate = file;
+        std::filesystem::path candidate = file;
         candidate += ".tmp" + std::to_string((ticks + attempt) % 1000000000ull);
-        // A name that cannot even be looked at (no permission) is left to the
-        // create that follows, which fails and says so.
-        const std::filesystem::file_type type =
-            std::filesystem::symlink_status(candidate, error).type();
-        if (type == std::filesystem::file_type::not_found ||
-            type == std::filesystem::file_type::none)
-            return candidate;
+        bool taken = false;
+        const osFile::Handle handle = osFile::createNewForWriting(candidate.u8string(), taken);
+        if (handle != osFile::invalidHandle) {
+            freshPath = candidate.u8string();
+            return handle;
+        }
+        if (!taken) return osFile::invalidHandle;
     }
 }
 
@@ -77,12 +77,8 @@ void FileReplacement::start() {
         return;
     }
     replacesOld_ = type == fs::file_type::regular;
-    partialPath_ = freshNameBeside(file).u8string();
-    partial_ = osFile::createForWriting(partialPath_);
-    if (partial_ == osFile::invalidHandle) {
-        partialPath_.clear();
-        keepFailure("cannot create");
-    }
+    partial_ = createFreshBeside(file, partialPath_);
+    if (partial_ == osFile::invalidHandle) keepFailure("cannot create");
 }
 
 void FileReplacement::reserve(std::int64_t bytes) {

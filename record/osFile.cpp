@@ -55,6 +55,13 @@ Handle createForWriting(const std::string& path) {
                   _S_IREAD | _S_IWRITE);
 }
 
+Handle createNewForWriting(const std::string& path, bool& taken) {
+    const Handle handle = _wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                                 _S_IREAD | _S_IWRITE);
+    taken = handle == invalidHandle && errno == EEXIST;
+    return handle;
+}
+
 OpenedFile openRegularForReading(const std::string& path) {
     // Windows has no FIFOs to block an open, and a folder does not open.
     OpenedFile opened;
@@ -131,6 +138,16 @@ Handle createForWriting(const std::string& path) {
     Handle handle;
     do handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     while (handle < 0 && errno == EINTR);
+    return handle;
+}
+
+Handle createNewForWriting(const std::string& path, bool& taken) {
+    Handle handle;
+    // O_EXCL: a name that is taken, even by a dangling link, is refused
+    // instead of followed or emptied.
+    do handle = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (handle < 0 && errno == EINTR);
+    taken = handle < 0 && errno == EEXIST;
     return handle;
 }
 

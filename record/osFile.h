@@ -32,6 +32,9 @@ struct OpenedFile {
 OpenedFile openRegularForReading(const std::string& path);
 // Creates the file or empties it.
 Handle createForWriting(const std::string& path);
+// Creates a file that is not there yet; taken tells that the name was (a file,
+// a link, anything), which a caller can answer with another name.
+Handle createNewForWriting(const std::string& path, bool& taken);
 // Whether the handle was closed without an error (a write may fail only here).
 bool close(Handle handle);
 

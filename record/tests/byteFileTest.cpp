@@ -2,6 +2,7 @@
 // not at all, and what is not a regular file is written directly.
 #include "record/byteFile.h"
 #include "record/fileReplacement.h"
+#include "record/osFile.h"
 
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"
@@ -173,6 +174,36 @@ TEST(FileReplacement, WritesADeviceItsBytesAtFinish) {
     record::FileReplacement full("/dev/full");
     full.write(std::string(1 << 16, 'x'));
     EXPECT_EQ(full.finish().error, "cannot write /dev/full");
+}
+
+// The fresh file beside the one replaced is made only under a name nothing
+// holds: a file there is not emptied, a link there (even a dangling one) is
+// not followed, and a name taken is told apart from a folder that is missing.
+TEST(CreateNewForWriting, RefusesEveryNameThatIsTaken) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "there.txt", "kept\n");
+    fs::create_symlink(dir / "target.txt", dir / "dangling");
+    const struct {
+        const char* name;
+        bool taken;
+    } cases[] = {{"there.txt", true}, {"dangling", true}, {"missing/new.txt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool taken = !c.taken;
+        EXPECT_EQ(record::osFile::createNewForWriting((dir / c.name).string(), taken),
+                  record::osFile::invalidHandle);
+        EXPECT_EQ(taken, c.taken);
+    }
+    EXPECT_EQ(testsupport::readFile(dir / "there.txt"), "kept\n");
+    EXPECT_FALSE(fs::exists(dir / "target.txt"));
+
+    bool taken = true;
+    const record::osFile::Handle fresh =
+        record::osFile::createNewForWriting((dir / "new.txt").string(), taken);
+    ASSERT_NE(fresh, record::osFile::invalidHandle);
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(record::osFile::close(fresh));
+    EXPECT_EQ(testsupport::readFile(dir / "new.txt"), "");
 }
 
 }  // namespace
