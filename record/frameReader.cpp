@@ -21,11 +21,6 @@ namespace {
 
 bool isFlac(const SignalFormat& format) { return format.packing == Packing::flac; }
 
-std::string signalName(const RecordHeader& header, std::size_t s) {
-    const std::string& description = header.signals[s].description;
-    return "signal " + std::to_string(s) + (description.empty() ? "" : " (" + description + ")");
-}
-
 }  // namespace
 
 Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::string& headerPath,

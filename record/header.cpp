@@ -412,6 +412,12 @@ Result<RecordHeader> parseHeader(std::string_view text, const std::string& sourc
     return success(std::move(header));
 }
 
+std::string signalName(const RecordHeader& header, std::size_t signal) {
+    const std::string& description = header.signals[signal].description;
+    return "signal " + std::to_string(signal) +
+           (description.empty() ? "" : " (" + description + ")");
+}
+
 std::string formatHeader(const RecordHeader& header) {
     const bool multiSegment = !header.segments.empty();
     std::string text = header.recordName;

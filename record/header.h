@@ -79,6 +79,9 @@ common::Result<RecordHeader> parseHeader(std::string_view text, const std::strin
 // one line per signal with every numeric field written, then the comments.
 std::string formatHeader(const RecordHeader& header);
 
+// A signal as messages name it: "signal 1 (V5)", or "signal 1" without a description.
+std::string signalName(const RecordHeader& header, std::size_t signal);
+
 // The checksum field of a signal: the sum of its samples as a 16-bit two's
 // complement number.
 int checksum16(const std::vector<int>& samples);

@@ -277,11 +277,9 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         adaptive = runAdaptive(options, *reader, *signal, *beats, picture, csv);
     }
     if (!adaptive) return failure(adaptive.error);
-    const std::string& description =
-        opened->header.signals[static_cast<std::size_t>(*signal)].description;
-    const std::string signalName =
-        "signal " + std::to_string(*signal) + (description.empty() ? "" : " (" + description + ")");
-    for (std::string& warning : adaptiveWarnings(adaptive->tally, signalName))
+    for (std::string& warning :
+         adaptiveWarnings(adaptive->tally,
+                          record::signalName(opened->header, static_cast<std::size_t>(*signal))))
         outcome.warnings.push_back(std::move(warning));
     if (adaptive->picture) {
         outcome.picture = Picture{std::move(*adaptive->picture), picture};
