@@ -209,20 +209,24 @@ void EpisodeTracker::endRun(int direction, std::size_t last) {
         idleAfter(direction, last);
         return;
     }
+    // The last beat beyond the threshold is decided, and may have left
+    // already: its sample is the lane's.
     std::size_t reach = lane.lastBeyondIndex;
+    std::int64_t reachSample = lane.lastBeyondSample;
     for (std::size_t index = lane.lastBeyondIndex + 1; index <= last; ++index) {
         const Pending& point = at(index);
         if (!point.relativeMillivolts) continue;
         if (!atBound(direction, point.relativeMillivolts)) {
-            updateEpisode(direction, at(reach).sample);
+            updateEpisode(direction, reachSample);
             decideUpTo(direction, reach + 1, lane.episode);
             decideUpTo(direction, index + 1, 0);
             idleAfter(direction, last);
             return;
         }
         reach = index;
+        reachSample = point.sample;
     }
-    updateEpisode(direction, at(reach).sample);
+    updateEpisode(direction, reachSample);
     decideUpTo(direction, reach + 1, lane.episode);
     lane.phase = Phase::tail;
 }

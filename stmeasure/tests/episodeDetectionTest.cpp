@@ -182,6 +182,21 @@ TEST(EpisodeTracker, DecidesEveryPointInOrderWithItsEpisode) {
     }
 }
 
+TEST(EpisodeTracker, EndsACoreAtItsLastBeatBeyondWhenThatBeatHasLeftAlready) {
+    // Once both directions have decided on a core's last beat beyond the
+    // threshold, it leaves; the end must not be read from it after that.
+    // Beats leave the queue in blocks, so the core is shifted through a
+    // block's length of positions.
+    for (int before = 0; before < 16; ++before) {
+        SCOPED_TRACE("beats before: " + std::to_string(before));
+        const std::vector<record::StEpisode> found =
+            detectEpisodes(seriesOf({{before, 0.0}, {40, 0.2}, {40, 0.0}}), rulesAtOneSample());
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].onsetSample, before);
+        EXPECT_EQ(found[0].endSample, before + 39);
+    }
+}
+
 TEST(EpisodeTracker, HoldsNoPointLongerThanTheRulesNeed) {
     // Points within the thresholds leave at once; a run waits until it has
     // lasted 30 s, then its points leave too.
