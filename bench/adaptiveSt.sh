@@ -16,7 +16,7 @@
 #   bench/adaptiveSt.sh [BUILD_DIR [EDB_FOLDER]]
 #
 # BUILD_DIR defaults to build/, EDB_FOLDER to ../shared/records/edb (part 1 is
-# skipped when it is missing). SEEDS (default "1 2 3") are the ambulatory
+# skipped when it is missing). SEEDS (default 1 to 20) are the ambulatory
 # records' seeds of part 2, EPISODE_SEEDS (default 101 to 120) those of 1b; RUNS (default 3) the timed runs of each method, alternating.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -59,14 +59,14 @@ fi
 echo
 echo "== 2. ecgsynth --profile ambulatory --noise 0.02: against the truth"
 if "$ecgsynth" --help 2>/dev/null | grep -q -- '--profile'; then
-  for seed in ${SEEDS:-1 2 3}; do
+  for seed in ${SEEDS:-$(seq 1 20)}; do
     folder="$work/ambulatory$seed"
     "$ecgsynth" --profile ambulatory --noise 0.02 --seed "$seed" "$folder" >/dev/null
     for signal in 0 1; do
       WFDB="$folder" "$stlog" --method adaptive -r 100 -a atr -s "$signal" --csv "$work/amb.csv"
       # Normal beats with a measurement, joined with the truth of the same
       # annotation and signal; the truth's ST point is the one the log used.
-      awk -F, -v signal="$signal" -v seed="$seed" '
+      awk -F, -v signal="$signal" -v seed="$seed" -v pooled="$work/pooled" '
         FNR == 1 { next }
         FILENAME == ARGV[1] { if ($3 == signal && $2 == "N") { j[$1] = $5; st60[$1] = $7; st80[$1] = $8 } next }
         $15 == "" || !($2 in j) || $4 != "entered" { next }
@@ -80,9 +80,14 @@ if "$ecgsynth" --help 2>/dev/null | grep -q -- '--profile'; then
           mean = sum / n; sd = sqrt(squares / n - mean * mean)
           printf "seed %s signal %s: %d beats, deviation error mean %+.1f uV SD %.1f uV, J within 8 ms %.1f %%\n",
             seed, signal, n, mean, sd, 100 * within / n
+          printf "%d %.9f %.9f %d\n", n, sum, squares, within >> pooled
         }' "$folder/100.truth.csv" "$work/amb.csv"
     done
   done
+  awk '{ n += $1; sum += $2; squares += $3; within += $4; leads++ }
+    END { mean = sum / n
+      printf "pooled over %d leads: %d beats, deviation error mean %+.1f uV SD %.1f uV, J within 8 ms %.1f %%\n",
+        leads, n, mean, sqrt(squares / n - mean * mean), 100 * within / n }' "$work/pooled"
 else
   echo "bench: ecgsynth has no --profile ambulatory: skipped"
 fi

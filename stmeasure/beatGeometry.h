@@ -43,9 +43,16 @@ inline constexpr double flatStretchSeconds = 0.02;
 // as low on a beat whose QRS is small).
 inline constexpr double lowSlopeShare = 0.08;
 inline constexpr double lowSlopeFloorMillivoltsPerSecond = 2.5;
+// A last wave of the QRS slower than the threshold (the return from a small
+// S wave's trough) peaks within this long after the low stretch begins, and
+// has come down within as long after its peak.
+inline constexpr double lastWaveReachSeconds = 0.04;
+// Its peak slope is at least this many times the slope's noise.
+inline constexpr double lastWaveNoiseMultiple = 4.0;
 
 // The QRS around fiducial: J is the first sample after it from which the slope
-// stays low for flatStretchSeconds, the onset the last sample before it up to
+// stays low for flatStretchSeconds (past a last wave slower than that, whose
+// slope rises to the floor and falls back), the onset the last sample before it up to
 // which the slope was low for as long. None when either is not found within
 // the bounds.
 std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, std::size_t fiducial,

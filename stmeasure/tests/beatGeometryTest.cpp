@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace stmeasure {
@@ -75,8 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"depressedUpslopingSt", with(0.09, -0.2, 2.0)},
                       GeometryCase{"elevatedDownslopingSt", with(0.10, 0.25, -1.5)},
                       GeometryCase{"deepSWaveReturningToADepression", with(0.11, -0.15, 1.0, -1.2)},
-                      GeometryCase{"wideQrsWithSlopedSt", with(0.15, -0.1, 1.5)}),
+                      GeometryCase{"wideQrsWithSlopedSt", with(0.15, -0.1, 1.5)},
+                      // The S wave's return (3.3-3.7 mV/s) is slower than 8 % of
+                      // the R wave's slope: J is at its end, not at its trough.
+                      GeometryCase{"shallowSReturn", with(0.10, 0.0, 0.0, -0.1)},
+                      GeometryCase{"shallowSReturnToASlopedSt", with(0.10, -0.1, 1.0, -0.2)},
+                      GeometryCase{"shallowSReturnToAnElevation", with(0.09, 0.1, -1.0, 0.0)}),
     [](const ::testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
+
+TEST(BeatGeometry, NoiseMakesNoLastWaveOfTheQrs) {
+    // Noise of 15 uV on a flat ST gives slopes of a few mV/s that rise and
+    // fall as a slow last wave would: J stays at the kink on every draw.
+    const BeatGeometry beat = with(0.09, 0.0, 0.0);
+    const std::size_t trueJ =
+        onsetIndex + static_cast<std::size_t>(std::lround(0.09 * samplesPerSecond));
+    std::uint32_t state = 12345;
+    const auto uniform = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+    };
+    for (int draw = 0; draw < 50; ++draw) {
+        SCOPED_TRACE("draw " + std::to_string(draw));
+        std::vector<double> samples =
+            testing::beatSamples(beat, samplesPerSecond, onsetIndex, beatLength);
+        // Uniform noise of 0.052 mV range: a standard deviation of 15 uV.
+        for (double& sample : samples) sample += 0.052 * uniform();
+        const auto qrs = findQrsBounds(samples, onsetIndex + 10, samplesPerSecond);
+        ASSERT_TRUE(qrs);
+        EXPECT_NEAR(qrs->jPosition, static_cast<double>(trueJ), 2.0);
+    }
+}
 
 TEST(BeatGeometry, NoBoundsWhereTheSignalNeverSettles) {
     // A steady 10 Hz sine: its slope never stays low for 20 ms.
