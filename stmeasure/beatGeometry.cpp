@@ -16,51 +16,12 @@ std::size_t slopeHalfWidth(double samplesPerSecond) {
     return std::max<std::size_t>(1, samplesIn(slopeHalfWidthSeconds, samplesPerSecond));
 }
 
-// The QRS's last wave may be slower than the threshold: the return from the
-// trough of a small S wave rises at a few mV/s, under 8 % of a tall R wave's
-// slope, and the search for J stops at the trough. firstLow is the first
-// sample of the low stretch found, after the last steep one. When, within
-// lastWaveReachSeconds after it, the slope against the direction of that
-// last steep slope reaches the floor of a slope that is not flat (and four
-// times what noise alone gives it, so that noise makes no wave) and then
-// falls to half of its peak or less, that is a wave of the QRS, not the ST
-// (which holds its slope, or steepens into the T wave): J lies where the
-// slope has come down halfway from the wave's peak to the least slope after
-// it. Otherwise, or where it cannot be told, J stays.
-double afterSlowLastWave(const std::vector<double>& millivolts, std::size_t firstLow, double j,
-                         double samplesPerSecond, double noiseSlope) {
-    const std::size_t reach = samplesIn(lastWaveReachSeconds, samplesPerSecond);
-    if (firstLow == 0 || firstLow + 2 * reach >= millivolts.size()) return j;
-    const double direction = slopeAt(millivolts, firstLow - 1, samplesPerSecond) < 0 ? 1.0 : -1.0;
-    const auto returning = [&](std::size_t i) {
-        return direction * slopeAt(millivolts, i, samplesPerSecond);
-    };
-    std::size_t peakAt = firstLow;
-    for (std::size_t i = firstLow + 1; i <= firstLow + reach; ++i)
-        if (returning(i) > returning(peakAt)) peakAt = i;
-    const double peak = returning(peakAt);
-    double least = peak;
-    for (std::size_t i = peakAt + 1; i <= peakAt + reach; ++i)
-        least = std::min(least, returning(i));
-    const double smallestWave =
-        std::max(lowSlopeFloorMillivoltsPerSecond, lastWaveNoiseMultiple * noiseSlope);
-    if (peakAt == firstLow || peak < smallestWave || least > 0.5 * peak) return j;
-    const double halfway = 0.5 * (peak + least);
-    for (std::size_t i = peakAt + 1; i <= peakAt + reach; ++i) {
-        const double here = returning(i);
-        if (here < halfway) {
-            const double before = returning(i - 1);
-            return static_cast<double>(i - 1) + (before - halfway) / (before - here);
-        }
-    }
-    return j;
-}
-
-// The standard deviation that noise alone gives the slope: the waves of a beat are smooth from one
-// sample to the next and noise is not, so the median absolute second
-// difference over the run (the QRS is a small part of it) measures the noise
-// (0.6745 sigma times the square root of 6 for white noise), and a slope over
-// 2 half widths has sigma times the square root of 2 over that span.
+// The standard deviation that noise alone gives the slope: the waves of a
+// beat are smooth from one sample to the next and noise is not, so the median
+// absolute second difference over the run (the QRS is a small part of it)
+// measures the noise (0.6745 sigma times the square root of 6 for white
+// noise), and a slope over 2 half widths has sigma times the square root of 2
+// over that span.
 double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond) {
     if (millivolts.size() < 3) return 0;
     std::vector<double> second;
@@ -77,6 +38,48 @@ double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond
         static_cast<double>(2 * slopeHalfWidth(samplesPerSecond)) / samplesPerSecond;
     return sigma * std::sqrt(2.0) / span;
 }
+
+// The QRS's last wave may be slower than the threshold: the return from the
+// trough of a small S wave rises at a few mV/s, under 8 % of a tall R wave's
+// slope, and the search for J stops at the trough. firstLow is the first
+// sample of the low stretch found, after the last steep one. When, within
+// lastWaveReachSeconds after it, the slope against the direction of that
+// last steep slope reaches the floor of a slope that is not flat (and four
+// times what noise alone gives it, so that noise makes no wave) and then
+// falls to half of its peak or less, that is a wave of the QRS, not the ST
+// (which holds its slope, or steepens into the T wave): J lies where the
+// slope has come down halfway from the wave's peak to the least slope after
+// it. Otherwise, or where it cannot be told, J stays.
+double afterSlowLastWave(const std::vector<double>& millivolts, std::size_t firstLow, double j,
+                         double samplesPerSecond) {
+    const std::size_t reach = samplesIn(lastWaveReachSeconds, samplesPerSecond);
+    if (firstLow == 0 || firstLow + 2 * reach >= millivolts.size()) return j;
+    const double direction = slopeAt(millivolts, firstLow - 1, samplesPerSecond) < 0 ? 1.0 : -1.0;
+    const auto returning = [&](std::size_t i) {
+        return direction * slopeAt(millivolts, i, samplesPerSecond);
+    };
+    std::size_t peakAt = firstLow;
+    for (std::size_t i = firstLow + 1; i <= firstLow + reach; ++i)
+        if (returning(i) > returning(peakAt)) peakAt = i;
+    const double peak = returning(peakAt);
+    double least = peak;
+    for (std::size_t i = peakAt + 1; i <= peakAt + reach; ++i)
+        least = std::min(least, returning(i));
+    // The noise last: most beats have no such wave.
+    if (peakAt == firstLow || peak < lowSlopeFloorMillivoltsPerSecond || least > 0.5 * peak ||
+        peak < lastWaveNoiseMultiple * slopeNoise(millivolts, samplesPerSecond))
+        return j;
+    const double halfway = 0.5 * (peak + least);
+    for (std::size_t i = peakAt + 1; i <= peakAt + reach; ++i) {
+        const double here = returning(i);
+        if (here < halfway) {
+            const double before = returning(i - 1);
+            return static_cast<double>(i - 1) + (before - halfway) / (before - here);
+        }
+    }
+    return j;
+}
+
 
 }  // namespace
 
@@ -138,7 +141,7 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
                                     (before > after ? (before - low) / (before - after) : 1.0);
             j = afterSlowLastWave(millivolts, firstLow,
                                   std::max(static_cast<double>(fiducial + 1), crossing),
-                                  samplesPerSecond, slopeNoise(millivolts, samplesPerSecond));
+                                  samplesPerSecond);
             break;
         }
     }
