@@ -80,14 +80,41 @@ double afterSlowLastWave(const std::vector<double>& millivolts, std::size_t firs
     return j;
 }
 
+// Where the narrow slope falls below low near firstLow, the first sample of
+// the low stretch on the wide slope: the first narrow slope below it from
+// the wide half width before firstLow on (but after fiducial), interpolated
+// with the sample before; firstLow itself when the narrow slope stays above.
+double thresholdCrossing(const std::vector<double>& millivolts, std::size_t fiducial,
+                         std::size_t firstLow, double low, double samplesPerSecond) {
+    const std::size_t narrow =
+        std::max<std::size_t>(1, samplesIn(crossingHalfWidthSeconds, samplesPerSecond));
+    const std::size_t wide = slopeHalfWidth(samplesPerSecond);
+    const auto slope = [&](std::size_t i) {
+        return std::fabs(slopeOver(millivolts, i, narrow, samplesPerSecond));
+    };
+    const std::size_t from = firstLow > fiducial + wide ? firstLow - wide : fiducial + 1;
+    for (std::size_t i = from; i <= firstLow + wide; ++i) {
+        const double here = slope(i);
+        if (here < low) {
+            const double before = slope(i - 1);
+            return static_cast<double>(i - 1) +
+                   (before > here ? (before - low) / (before - here) : 1.0);
+        }
+    }
+    return static_cast<double>(firstLow);
+}
 
 }  // namespace
 
-double slopeAt(const std::vector<double>& millivolts, std::size_t index, double samplesPerSecond) {
-    const std::size_t half = slopeHalfWidth(samplesPerSecond);
+double slopeOver(const std::vector<double>& millivolts, std::size_t index, std::size_t half,
+                 double samplesPerSecond) {
     if (index < half || index + half >= millivolts.size()) return 0;
     const double rise = millivolts[index + half] - millivolts[index - half];
     return std::isfinite(rise) ? rise * samplesPerSecond / static_cast<double>(2 * half) : 0;
+}
+
+double slopeAt(const std::vector<double>& millivolts, std::size_t index, double samplesPerSecond) {
+    return slopeOver(millivolts, index, slopeHalfWidth(samplesPerSecond), samplesPerSecond);
 }
 
 std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts, std::size_t first,
@@ -128,19 +155,19 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
 
     // J: where the slope falls below the threshold for good, to a fraction of
     // a sample between the last steep sample and the first low one, so that
-    // the ST point after it is not held to whole samples either.
+    // the ST point after it is not held to whole samples either. The low
+    // stretch begins where the wide slope says; the crossing is looked for on
+    // the narrow one within the wide one's half width of it.
     std::optional<double> j;
     std::size_t lowRun = 0;
     for (std::size_t i = fiducial + 1; i < end; ++i) {
         lowRun = isLow(i) ? lowRun + 1 : 0;
         if (lowRun == flat) {
             const std::size_t firstLow = i + 1 - flat;
-            const double before = slopes[firstLow - 1 - first];
-            const double after = slopes[firstLow - first];
-            const double crossing = static_cast<double>(firstLow - 1) +
-                                    (before > after ? (before - low) / (before - after) : 1.0);
             j = afterSlowLastWave(millivolts, firstLow,
-                                  std::max(static_cast<double>(fiducial + 1), crossing),
+                                  std::max(static_cast<double>(fiducial + 1),
+                                           thresholdCrossing(millivolts, fiducial, firstLow, low,
+                                                             samplesPerSecond)),
                                   samplesPerSecond);
             break;
         }

@@ -17,6 +17,9 @@ inline constexpr double slopeHalfWidthSeconds = 0.008;
 // The slope in mV/s at index by the central difference over
 // slopeHalfWidthSeconds on either side; 0 where that reaches past the ends.
 double slopeAt(const std::vector<double>& millivolts, std::size_t index, double samplesPerSecond);
+// The same over half samples on either side.
+double slopeOver(const std::vector<double>& millivolts, std::size_t index, std::size_t half,
+                 double samplesPerSecond);
 
 // The fiducial point: the steepest sample (largest absolute slope) within
 // [first, end). The slope is a band-pass filter of its own (a difference of
@@ -43,6 +46,10 @@ inline constexpr double flatStretchSeconds = 0.02;
 // as low on a beat whose QRS is small).
 inline constexpr double lowSlopeShare = 0.08;
 inline constexpr double lowSlopeFloorMillivoltsPerSecond = 2.5;
+// Where the slope crosses the threshold at J is found on a difference over
+// this half width: the one over slopeHalfWidthSeconds, which finds the low
+// stretch, is smeared by as much on either side of a steep wave's end.
+inline constexpr double crossingHalfWidthSeconds = 0.004;
 // A last wave of the QRS slower than the threshold (the return from a small
 // S wave's trough) peaks within this long after the low stretch begins, and
 // has come down within as long after its peak.

@@ -41,8 +41,8 @@ TEST_P(BeatGeometryTest, FindsTheQrsBoundsAndThePrLevel) {
 
     const auto qrs = findQrsBounds(samples, *fiducial, samplesPerSecond);
     ASSERT_TRUE(qrs);
-    // J within 8 ms (2 samples) of the kink.
-    EXPECT_NEAR(qrs->jPosition, static_cast<double>(trueJ), 2.0);
+    // J within 3 ms (0.7 of a sample) of the kink.
+    EXPECT_NEAR(qrs->jPosition, static_cast<double>(trueJ), 0.7);
     EXPECT_EQ(qrs->j, static_cast<std::size_t>(std::lround(qrs->jPosition)));
     EXPECT_LE(qrs->onset, onsetIndex + 2);  // within 8 ms, like J
     EXPECT_GE(qrs->onset + 3, onsetIndex);
