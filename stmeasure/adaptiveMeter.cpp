@@ -20,6 +20,13 @@ namespace {
 
 using common::failure;
 using common::Result;
+
+double medianOf(const std::deque<double>& values) {
+    std::vector<double> sorted(values.begin(), values.end());
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
 using common::Status;
 using common::success;
 
@@ -249,10 +256,7 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
 double steadyJPosition(std::deque<double>& recent, double found) {
     recent.push_back(found);
     if (recent.size() > steadyJBeats) recent.pop_front();
-    std::vector<double> sorted(recent.begin(), recent.end());
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    return medianOf(recent);
 }
 
 double stOffsetFor(double heartRatePerMinute) {
@@ -409,11 +413,17 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
 
     const auto compareFirst = static_cast<std::size_t>(before - samplesIn(compareBeforeSeconds, f));
     const auto compareEnd = static_cast<std::size_t>(before + samplesIn(compareAfterSeconds, f));
+    // The compared window's ST begins at the J point the latest beats were
+    // measured at.
+    const std::size_t levelFrom =
+        meter.recentJPositions.empty()
+            ? noStLevel
+            : static_cast<std::size_t>(std::lround(medianOf(meter.recentJPositions)));
     if (!valid) {
         result.entry = AverageEntry::unreadable;
     } else if (!buildsAverage(beat.code)) {
         result.entry = AverageEntry::notNormal;
-    } else if (isOutlier(meter.average, shape, compareFirst, compareEnd)) {
+    } else if (isOutlier(meter.average, shape, compareFirst, compareEnd, levelFrom)) {
         // Matched to an average it does not resemble, the beat's alignment
         // means little: an outlier after the first of a run is placed where
         // it matches that first one best, so that outliers of one new shape
@@ -432,7 +442,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             }
         }
         std::optional<AverageBeat> fresh =
-            noteOutlier(meter.average, std::move(shape), compareFirst, compareEnd);
+            noteOutlier(meter.average, std::move(shape), compareFirst, compareEnd, levelFrom);
         result.entry = AverageEntry::outlier;
         if (fresh) {
             releaseBeforeOutliers(meter, measured);

@@ -41,20 +41,26 @@ void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatSha
 }
 
 // Whether shape differs from median over [first, end) by more than
-// outlierShare of the median's own spread there.
+// outlierShare of the median's own spread there, the mean of the difference
+// from levelFrom on (the ST, after J) taken out of it there.
 bool differsGrossly(const BeatShape& median, const BeatShape& shape, std::size_t first,
-                    std::size_t end) {
+                    std::size_t end, std::size_t levelFrom) {
     end = std::min({end, shape.size(), median.size()});
     if (end <= first) return false;
     const double count = static_cast<double>(end - first);
     double mean = 0;
     for (std::size_t i = first; i < end; ++i) mean += median[i];
     mean /= count;
+    levelFrom = std::min(std::max(levelFrom, first), end);
+    double shift = 0;
+    for (std::size_t i = levelFrom; i < end; ++i) shift += shape[i] - median[i];
+    if (levelFrom < end) shift /= static_cast<double>(end - levelFrom);
     double spread = 0;
     double difference = 0;
     for (std::size_t i = first; i < end; ++i) {
         spread += (median[i] - mean) * (median[i] - mean);
-        difference += (shape[i] - median[i]) * (shape[i] - median[i]);
+        const double apart = shape[i] - median[i] - (i >= levelFrom ? shift : 0.0);
+        difference += apart * apart;
     }
     // Written so that a not-a-number sample makes the beat an outlier.
     return !(std::sqrt(difference / count) <= outlierShare * std::sqrt(spread / count));
@@ -67,9 +73,9 @@ std::size_t minimumBeats(const AverageBeat& average) {
 }
 
 bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first,
-               std::size_t end) {
+               std::size_t end, std::size_t levelFrom) {
     if (average.beats.size() < minimumBeats(average)) return false;
-    return differsGrossly(average.median, shape, first, end);
+    return differsGrossly(average.median, shape, first, end, levelFrom);
 }
 
 void addBeat(AverageBeat& average, BeatShape shape) {
@@ -91,7 +97,7 @@ void addBeat(AverageBeat& average, BeatShape shape) {
 }
 
 std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first,
-                                       std::size_t end) {
+                                       std::size_t end, std::size_t levelFrom) {
     ++average.rejectedInARow;
     std::vector<BeatShape>& recent = average.recentOutliers;
     recent.push_back(std::move(shape));
@@ -104,7 +110,7 @@ std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, st
     for (const BeatShape& outlier : recent) addBeat(candidate, outlier);
     std::size_t alike = 0;
     for (const BeatShape& outlier : recent)
-        if (!differsGrossly(candidate.median, outlier, first, end)) ++alike;
+        if (!differsGrossly(candidate.median, outlier, first, end, levelFrom)) ++alike;
     if (2 * alike <= recent.size()) return std::nullopt;
     return candidate;
 }

@@ -40,10 +40,17 @@ inline constexpr double outlierShare = 0.5;
 // burst of noise) start nothing.
 inline constexpr std::size_t restartAfterOutliers = 8;
 
+// No part of the compared window is the ST's.
+inline constexpr std::size_t noStLevel = static_cast<std::size_t>(-1);
+
 // Whether shape differs grossly from the average over [first, end) of the
 // layout; never while the average holds fewer than minimumBeats(average).
+// From levelFrom on (the average's J point), the window holds ST: there the
+// difference's mean is taken out first, as the level of the ST, which the
+// average must follow however fast it moves, makes no outlier; its shape
+// still counts.
 bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first,
-               std::size_t end);
+               std::size_t end, std::size_t levelFrom = noStLevel);
 
 // The beats needed before the average is used: half of N, at least one.
 std::size_t minimumBeats(const AverageBeat& average);
@@ -53,11 +60,11 @@ void addBeat(AverageBeat& average, BeatShape shape);
 
 // Counts an outlier. When it makes restartAfterOutliers in a row and more
 // than half of the latest restartAfterOutliers are no outliers against
-// their own median (over [first, end), as isOutlier), the average they make
+// their own median (over [first, end) and from levelFrom, as isOutlier), the average they make
 // is returned: the one to go on with. average itself is left as it was
 // but for its count of outliers, so that the beats of the old shape can
 // still be measured on it.
 std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, std::size_t first,
-                                       std::size_t end);
+                                       std::size_t end, std::size_t levelFrom = noStLevel);
 
 }  // namespace stmeasure

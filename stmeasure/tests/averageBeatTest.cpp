@@ -55,6 +55,28 @@ TEST(AverageBeat, AnEctopicBeatIsAnOutlierAndAnStChangeIsNot) {
     EXPECT_TRUE(isOutlier(average, unreadable, qrsFirst, qrsEnd));
 }
 
+TEST(AverageBeat, TheStLevelAfterJMakesNoOutlier) {
+    // An ST that moves fast (0.5 mV within some beats) leaves the average,
+    // a median, behind; the part of the compared window after J then differs
+    // by a level alone, which is taken out, so the beat still enters.
+    std::mt19937 random(4);
+    const BeatGeometry normal;
+    const AverageBeat average = averageOf(normal, 16, random);
+    const std::size_t j =
+        onsetIndex + static_cast<std::size_t>(std::lround(normal.qrsSeconds * samplesPerSecond));
+    BeatGeometry depressed = normal;
+    depressed.stMillivolts = -0.7;
+    const BeatShape beat = noisyBeat(depressed, random);
+    EXPECT_TRUE(isOutlier(average, beat, qrsFirst, qrsEnd));
+    EXPECT_FALSE(isOutlier(average, beat, qrsFirst, qrsEnd, j));
+
+    BeatGeometry ectopic;  // a QRS of its own stays an outlier
+    ectopic.qrsSeconds = 0.15;
+    ectopic.rMillivolts = -0.8;
+    ectopic.sMillivolts = 0.6;
+    EXPECT_TRUE(isOutlier(average, noisyBeat(ectopic, random), qrsFirst, qrsEnd, j));
+}
+
 TEST(AverageBeat, NoBeatIsAnOutlierBeforeHalfOfTheBeatsAreIn) {
     std::mt19937 random(2);
     BeatGeometry ectopic;
