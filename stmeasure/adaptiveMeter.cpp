@@ -20,6 +20,8 @@ namespace {
 
 using common::failure;
 using common::Result;
+using common::Status;
+using common::success;
 
 double medianOf(const std::deque<double>& values) {
     std::vector<double> sorted(values.begin(), values.end());
@@ -27,8 +29,6 @@ double medianOf(const std::deque<double>& values) {
     const std::size_t middle = sorted.size() / 2;
     return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
-using common::Status;
-using common::success;
 
 // The beat's shape, from its fiducial point: room for the PR segment of the
 // widest QRS before it and for the ST point of the widest QRS after it.

@@ -59,9 +59,14 @@ double afterSlowLastWave(const std::vector<double>& millivolts, std::size_t firs
         return direction * slopeAt(millivolts, i, samplesPerSecond);
     };
     std::size_t peakAt = firstLow;
-    for (std::size_t i = firstLow + 1; i <= firstLow + reach; ++i)
-        if (returning(i) > returning(peakAt)) peakAt = i;
-    const double peak = returning(peakAt);
+    double peak = returning(firstLow);
+    for (std::size_t i = firstLow + 1; i <= firstLow + reach; ++i) {
+        const double here = returning(i);
+        if (here > peak) {
+            peak = here;
+            peakAt = i;
+        }
+    }
     double least = peak;
     for (std::size_t i = peakAt + 1; i <= peakAt + reach; ++i)
         least = std::min(least, returning(i));
