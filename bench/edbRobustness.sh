@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# How far the ST episode figures of bench/edbEpisodes.sh depend on what the
+# records happen to be like: the same records resampled to other sampling
+# frequencies, and with white noise and baseline wander added
+# (bench/perturbRecord.cpp writes each changed copy), each scored as the
+# originals are. A method that is fitted to its records moves a lot under
+# such changes; one that measures the ECG moves little. Not a test: it prints
+# figures.
+#
+#   bench/edbRobustness.sh [BUILD_DIR [RECORD_FOLDER]]
+#
+# BUILD_DIR defaults to build/, RECORD_FOLDER to ../shared/records/edb.
+# CHANGES (one "FREQUENCY NOISE_MV WANDER_MV" a line) replaces the default
+# list; SEED (default 1) seeds the noise and the wander's phases.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+default_folder=$root/../shared/records/edb
+[ -d "$default_folder" ] || default_folder=$root/../../shared/records/edb
+folder=$(cd "${2:-$default_folder}" && pwd)
+seed=${SEED:-1}
+changes=${CHANGES:-"250 0 0
+128 0 0
+360 0 0
+500 0 0
+1000 0 0
+250 0.02 0
+250 0.05 0
+250 0 0.3
+250 0.05 0.5"}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "bench: building perturbRecord"
+"${CXX:-c++}" -std=c++17 -O2 -I"$root" "$root/bench/perturbRecord.cpp" "$root"/record/*.cpp \
+  "$root"/common/*.cpp -o "$work/perturbRecord"
+
+echo "records of $folder, both signals pooled; the first line is the unchanged copy"
+printf '%-28s %-36s %-36s\n' "change (Hz, noise, wander)" "from the start: episode Se, +P" "from 5:00: episode Se, +P"
+n=0
+while read -r frequency noise wander; do
+  [ -n "$frequency" ] || continue
+  n=$((n + 1))
+  copy="$work/copy$n"
+  mkdir "$copy"
+  pids=()
+  for header in "$folder"/*.hea; do
+    record=$(basename "$header" .hea)
+    [ -f "$folder/$record.atr" ] || continue
+    "$work/perturbRecord" "$folder" "$record" atr "$copy" "$frequency" "$noise" "$wander" "$seed" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  lines=$("$root/bench/edbEpisodes.sh" "$build" "$copy" 2>>"$work/stlog.log" | grep "^pooled")
+  figures() { grep "$1" <<<"$lines" | sed -E 's/.*episode Se ([0-9]+\/[0-9]+) \([^)]*\)  \+P ([0-9]+\/[0-9]+) \(([^)]*)\).*/Se \1, +P \2 (\3)/'; }
+  printf '%-28s %-36s %-36s\n' "$frequency Hz, $noise mV, $wander mV" "$(figures 'from the start')" "$(figures 'from 5:00')"
+  rm -rf "$copy"
+done <<<"$changes"
