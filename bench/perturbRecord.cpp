@@ -69,8 +69,9 @@ std::vector<int> changedSignal(const std::vector<int>& samples, const record::Si
             out[static_cast<std::size_t>(n)] = record::invalidSampleMark;
             continue;
         }
-        const double wander = change.wanderMv * (std::sin(2.0 * pi * 0.15 * seconds + slowPhase) +
-                                                 0.5 * std::sin(2.0 * pi * 0.37 * seconds + fastPhase));
+        const double wander =
+            change.wanderMv * (std::sin(2.0 * pi * 0.15 * seconds + slowPhase) +
+                               0.5 * std::sin(2.0 * pi * 0.37 * seconds + fastPhase));
         const double added = (change.noiseMv > 0.0 ? noise(random) : 0.0) + wander;
         const double digital = std::round(value + added * spec.adcGain);
         out[static_cast<std::size_t>(n)] =
@@ -130,8 +131,8 @@ int main(int argc, char** argv) {
     std::mt19937_64 random(change.seed);
     std::vector<std::vector<int>> out;
     for (std::size_t k = 0; k < header.signals.size(); ++k) {
-        out.push_back(changedSignal(window->samples[k], header.signals[k], fromFrequency,
-                                    change, length, random));
+        out.push_back(changedSignal(window->samples[k], header.signals[k], fromFrequency, change,
+                                    length, random));
     }
     header.samplingFrequency = change.frequency;
     header.counterFrequency = 0.0;
@@ -153,8 +154,8 @@ int main(int argc, char** argv) {
     }
     std::vector<record::Annotation> moved = annotations->annotations;
     for (record::Annotation& annotation : moved) {
-        annotation.sample = std::llround(static_cast<double>(annotation.sample) * change.frequency /
-                                         fromFrequency);
+        annotation.sample =
+            std::llround(static_cast<double>(annotation.sample) * change.frequency / fromFrequency);
     }
     const std::string target = outFolder + "/" + name + "." + annotator;
     auto bytes = record::encodeAnnotations(moved, target);

@@ -419,11 +419,15 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         meter.recentJPositions.empty()
             ? noStLevel
             : static_cast<std::size_t>(std::lround(medianOf(meter.recentJPositions)));
+    const OutlierTest test =
+        valid && buildsAverage(beat.code)
+            ? testBeat(meter.average, shape, compareFirst, compareEnd, levelFrom)
+            : OutlierTest{};
     if (!valid) {
         result.entry = AverageEntry::unreadable;
     } else if (!buildsAverage(beat.code)) {
         result.entry = AverageEntry::notNormal;
-    } else if (isOutlier(meter.average, shape, compareFirst, compareEnd, levelFrom)) {
+    } else if (test.outlier) {
         // Matched to an average it does not resemble, the beat's alignment
         // means little: an outlier after the first of a run is placed where
         // it matches that first one best, so that outliers of one new shape
@@ -454,7 +458,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             measureAverage(meter, result.heartRatePerMinute, 0, false);
         }
     } else {
-        addBeat(meter.average, std::move(shape));
+        addBeat(meter.average, std::move(shape), test.difference);
         result.entry = AverageEntry::entered;
     }
     return success(result);

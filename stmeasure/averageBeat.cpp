@@ -40,13 +40,17 @@ void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatSha
     }
 }
 
-// Whether shape differs from median over [first, end) by more than
-// outlierShare of the median's own spread there, the mean of the difference
-// from levelFrom on (the ST, after J) taken out of it there.
-bool differsGrossly(const BeatShape& median, const BeatShape& shape, std::size_t first,
-                    std::size_t end, std::size_t levelFrom) {
+struct Comparison {
+    double difference = 0.0;  // root mean square of shape - median; NaN for an invalid sample
+    double spread = 0.0;      // root mean square of median about its mean
+};
+
+// shape against median over [first, end), the mean of the difference from
+// levelFrom on (the ST, after J) taken out of it there.
+Comparison compare(const BeatShape& median, const BeatShape& shape, std::size_t first,
+                   std::size_t end, std::size_t levelFrom) {
     end = std::min({end, shape.size(), median.size()});
-    if (end <= first) return false;
+    if (end <= first) return {};
     const double count = static_cast<double>(end - first);
     double mean = 0;
     for (std::size_t i = first; i < end; ++i) mean += median[i];
@@ -62,8 +66,24 @@ bool differsGrossly(const BeatShape& median, const BeatShape& shape, std::size_t
         const double apart = shape[i] - median[i] - (i >= levelFrom ? shift : 0.0);
         difference += apart * apart;
     }
-    // Written so that a not-a-number sample makes the beat an outlier.
-    return !(std::sqrt(difference / count) <= outlierShare * std::sqrt(spread / count));
+    return {std::sqrt(difference / count), std::sqrt(spread / count)};
+}
+
+// Written so that a not-a-number difference makes the beat an outlier.
+bool differsGrossly(const Comparison& comparison, double noiseAllowed) {
+    return !(comparison.difference <= std::max(outlierShare * comparison.spread, noiseAllowed));
+}
+
+// The difference that the lead's noise alone explains: noiseAllowance times
+// the median of the latest beats' differences, once there are a few of them.
+double noiseAllowed(const AverageBeat& average) {
+    std::vector<double> differences = average.recentDifferences;
+    if (differences.empty() ||
+        differences.size() < std::max<std::size_t>(1, minimumBeats(average) / 2))
+        return 0.0;
+    const auto middle = differences.begin() + static_cast<std::ptrdiff_t>(differences.size() / 2);
+    std::nth_element(differences.begin(), middle, differences.end());
+    return noiseAllowance * *middle;
 }
 
 }  // namespace
@@ -72,17 +92,35 @@ std::size_t minimumBeats(const AverageBeat& average) {
     return std::max<std::size_t>(1, average.capacity / 2);
 }
 
-bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first,
-               std::size_t end, std::size_t levelFrom) {
-    if (average.beats.size() < minimumBeats(average)) return false;
-    return differsGrossly(average.median, shape, first, end, levelFrom);
+OutlierTest testBeat(const AverageBeat& average, const BeatShape& shape, std::size_t first,
+                     std::size_t end, std::size_t levelFrom) {
+    if (average.beats.empty()) return {false, std::nan("")};
+    const Comparison comparison = compare(average.median, shape, first, end, levelFrom);
+    // Until half of N are in, every beat enters; their differences, against
+    // a median of fewer beats (so a little larger than the noise's), tell
+    // the test the lead's noise from the start.
+    if (average.beats.size() < minimumBeats(average)) return {false, comparison.difference};
+    return {differsGrossly(comparison, noiseAllowed(average)), comparison.difference};
 }
 
-void addBeat(AverageBeat& average, BeatShape shape) {
+bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first,
+               std::size_t end, std::size_t levelFrom) {
+    return testBeat(average, shape, first, end, levelFrom).outlier;
+}
+
+void addBeat(AverageBeat& average, BeatShape shape, double difference) {
     average.rejectedInARow = 0;
     average.recentOutliers.clear();
+    if (std::isfinite(difference)) {
+        if (average.recentDifferences.size() < average.capacity) {
+            average.recentDifferences.push_back(difference);
+        } else {
+            average.recentDifferences[average.nextSlot] = difference;
+        }
+    }
     if (!average.beats.empty() && average.beats.front().size() != shape.size()) {
         average.beats.clear();
+        average.recentDifferences.clear();
         average.nextSlot = 0;
     }
     if (average.beats.size() < average.capacity) {
@@ -108,9 +146,16 @@ std::optional<AverageBeat> noteOutlier(AverageBeat& average, BeatShape shape, st
     AverageBeat candidate;
     candidate.capacity = average.capacity;
     for (const BeatShape& outlier : recent) addBeat(candidate, outlier);
+    // The lead's noise is the old average's: the new shape does not change it.
+    const double allowed = noiseAllowed(average);
     std::size_t alike = 0;
-    for (const BeatShape& outlier : recent)
-        if (!differsGrossly(candidate.median, outlier, first, end, levelFrom)) ++alike;
+    for (const BeatShape& outlier : recent) {
+        const Comparison comparison = compare(candidate.median, outlier, first, end, levelFrom);
+        if (!differsGrossly(comparison, allowed)) {
+            ++alike;
+            candidate.recentDifferences.push_back(comparison.difference);
+        }
+    }
     if (2 * alike <= recent.size()) return std::nullopt;
     return candidate;
 }

@@ -3,6 +3,7 @@
 // beat out of it when it differs grossly (noise, ectopy).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -24,6 +25,10 @@ struct AverageBeat {
     // The latest outliers since a beat last entered, at most
     // restartAfterOutliers of them, oldest first: the candidates for a new average.
     std::vector<BeatShape> recentOutliers;
+    // How far the latest beats that entered lay from the average as they were
+    // tested (root mean square of the difference), at most capacity of them,
+    // in no order: the lead's noise, which the outlier test allows for.
+    std::vector<double> recentDifferences;
     // The beats' values at each sample of the layout, kept in order so that a
     // new beat moves each median by one insertion: sample i's values are
     // sorted[i * capacity] onwards, beats.size() of them.
@@ -34,6 +39,12 @@ struct AverageBeat {
 // average exceeds this share of the average's own root mean square about its
 // mean: an ectopic beat or a burst of noise, not a slow change of the ST.
 inline constexpr double outlierShare = 0.5;
+// Nor is a beat an outlier while its difference stays within this many times
+// the median difference of the beats that entered lately: on a noisy lead
+// with a small QRS the noise alone exceeds outlierShare of the QRS, and half
+// the beats would be left out, all of them after a change of shape (the
+// beats of the new shape would not be alike among themselves either).
+inline constexpr double noiseAllowance = 2.0;
 // This many outliers in a row mean the beats have changed for good (a new
 // lead position, a change of axis) when they are alike: the average starts
 // afresh from them. Outliers that differ from each other as much (a long
@@ -52,11 +63,22 @@ inline constexpr std::size_t noStLevel = static_cast<std::size_t>(-1);
 bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t first,
                std::size_t end, std::size_t levelFrom = noStLevel);
 
+// isOutlier's verdict, and the difference it was reached on (NaN for a beat
+// with an invalid sample), for addBeat to keep.
+struct OutlierTest {
+    bool outlier = false;
+    double difference = 0.0;
+};
+OutlierTest testBeat(const AverageBeat& average, const BeatShape& shape, std::size_t first,
+                     std::size_t end, std::size_t levelFrom = noStLevel);
+
 // The beats needed before the average is used: half of N, at least one.
 std::size_t minimumBeats(const AverageBeat& average);
 
-// Adds the beat (replacing the oldest when N are held) and works out the median again.
-void addBeat(AverageBeat& average, BeatShape shape);
+// Adds the beat (replacing the oldest when N are held) and works out the
+// median again; difference, the beat's as testBeat found it, is kept for the
+// tests of the beats after it (not when it is NaN: a beat added untested).
+void addBeat(AverageBeat& average, BeatShape shape, double difference = std::nan(""));
 
 // Counts an outlier. When it makes restartAfterOutliers in a row and more
 // than half of the latest restartAfterOutliers are no outliers against

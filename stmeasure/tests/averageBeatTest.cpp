@@ -28,6 +28,21 @@ BeatShape noisyBeat(const BeatGeometry& geometry, std::mt19937& random) {
     return shape;
 }
 
+BeatShape beatWithNoise(const BeatGeometry& geometry, double noiseMv, std::mt19937& random) {
+    std::normal_distribution<double> noise(0, noiseMv);
+    BeatShape shape = testing::beatSamples(geometry, samplesPerSecond, onsetIndex, beatLength);
+    for (double& value : shape) value += noise(random);
+    return shape;
+}
+
+// As the meter goes: a beat is tested, then enters unless it is an outlier.
+// Whether it was one.
+bool offer(AverageBeat& average, BeatShape shape) {
+    const OutlierTest test = testBeat(average, shape, qrsFirst, qrsEnd);
+    if (!test.outlier) addBeat(average, std::move(shape), test.difference);
+    return test.outlier;
+}
+
 AverageBeat averageOf(const BeatGeometry& geometry, std::size_t beats, std::mt19937& random) {
     AverageBeat average;
     for (std::size_t i = 0; i < beats; ++i) addBeat(average, noisyBeat(geometry, random));
@@ -138,6 +153,45 @@ TEST(AverageBeat, ALongBurstOfNoiseStartsNothing) {
     EXPECT_FALSE(isOutlier(average, normal, qrsFirst, qrsEnd));
     addBeat(average, normal);
     EXPECT_TRUE(average.recentOutliers.empty());
+}
+
+TEST(AverageBeat, OnANoisyLeadNoiseAloneMakesNoOutlierButAnotherShapeStillDoes) {
+    // A small QRS (0.3 mV) under noise of 0.06 mV: each beat's difference
+    // from the average is more than half the QRS's spread, and without an
+    // allowance for the lead's noise nearly every beat would be an outlier.
+    std::mt19937 random(7);
+    BeatGeometry small;
+    small.rMillivolts = 0.3;
+    small.sMillivolts = -0.1;
+    small.tMillivolts = 0.1;
+    constexpr double noiseMv = 0.06;
+    AverageBeat average;
+    int outliers = 0;
+    for (int i = 0; i < 100; ++i) outliers += offer(average, beatWithNoise(small, noiseMv, random));
+    EXPECT_LE(outliers, 3);
+    EXPECT_EQ(average.recentDifferences.size(), average.capacity);
+
+    BeatGeometry ectopic = small;  // twice as wide, the other way up
+    ectopic.qrsSeconds = 0.18;
+    ectopic.rMillivolts = -0.6;
+    ectopic.sMillivolts = 0.3;
+    EXPECT_TRUE(isOutlier(average, beatWithNoise(ectopic, noiseMv, random), qrsFirst, qrsEnd));
+    BeatShape burst = beatWithNoise(small, 4 * noiseMv, random);  // a burst of noise
+    EXPECT_TRUE(isOutlier(average, burst, qrsFirst, qrsEnd));
+
+    // A new shape on the same noisy lead: its beats are alike within the
+    // lead's noise, so they start a fresh average rather than stay outliers.
+    std::optional<AverageBeat> fresh;
+    for (std::size_t i = 0; i < restartAfterOutliers && !fresh; ++i) {
+        BeatShape beat = beatWithNoise(ectopic, noiseMv, random);
+        ASSERT_TRUE(isOutlier(average, beat, qrsFirst, qrsEnd)) << "beat " << i;
+        fresh = noteOutlier(average, std::move(beat), qrsFirst, qrsEnd);
+    }
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->recentDifferences.empty());
+    outliers = 0;
+    for (int i = 0; i < 20; ++i) outliers += offer(*fresh, beatWithNoise(ectopic, noiseMv, random));
+    EXPECT_LE(outliers, 1);
 }
 
 }  // namespace
