@@ -85,7 +85,14 @@ public:
         AdaptiveOutcome outcome;
         outcome.episodes = stmeasure::inOnsetOrder(tracker_.episodes());
         outcome.referenceMillivolts = *reference_;
-        if (picture_) drawStrips(pictureSettings);
+        if (picture_) {
+            for (const record::StEpisode& episode : outcome.episodes)
+                picture_->episodes.push_back(
+                    EpisodeSpan{static_cast<double>(episode.onsetSample) / frequency_,
+                                static_cast<double>(episode.endSample) / frequency_,
+                                episode.direction == record::StDirection::elevation});
+            drawStrips(pictureSettings);
+        }
         outcome.picture = std::move(picture_);
         return success(std::move(outcome));
     }

@@ -143,6 +143,7 @@ PictureSettings pictureSettings(const Options& options, const record::RecordHead
         // The adaptive method reports no bound; its trend is relative to the reference level.
         picture.boundMillimetres = std::numeric_limits<double>::infinity();
         picture.trendName = "Relative ST deviation";
+        picture.showsEpisodes = true;
     }
     picture.startSeconds = static_cast<double>(stretch.first) / header.samplingFrequency;
     picture.endSeconds =

@@ -22,8 +22,9 @@ double trendPanelHeight();
 // Writes the trend panel to write in pieces of a few dozen KiB, so that its
 // text (a dot and a point of the line a beat) is never held whole; the first
 // message write gave, or an empty one.
-std::string writeTrendPanel(const std::vector<TrendPoint>& points, const PictureSettings& settings,
-                            double top, const PictureSink& write);
+std::string writeTrendPanel(const std::vector<TrendPoint>& points,
+                            const std::vector<EpisodeSpan>& episodes,
+                            const PictureSettings& settings, double top, const PictureSink& write);
 // rows: the beats whose strips may be drawn; reported: how many beats were reported in all.
 Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t reported,
                   const PictureSettings& settings, double top);

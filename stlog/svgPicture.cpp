@@ -44,6 +44,9 @@ const char* const styleSheet =
     "circle.above-4mm{fill:#e08600}\n"
     "text.caption.above-4mm{fill:#b86e00}\n"
     "circle.none{fill:#777}\n"
+    "rect.episode{fill-opacity:0.12}\n"
+    "rect.episode.elevation{fill:#d62728}\n"
+    "rect.episode.depression{fill:#1f5fbf}\n"
     "line.unmeasured{stroke:#b05fc0;stroke-width:1.2}\n"
     "circle.point-j{fill:none;stroke:#e08600;stroke-width:1.6}\n"
     "circle.point-st{fill:#8e44ad}\n"
@@ -84,7 +87,8 @@ std::string writePicture(const PictureData& data, const PictureSettings& setting
     svg +=
         "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
     if (std::string failed = write(svg); !failed.empty()) return failed;
-    if (std::string failed = writeTrendPanel(data.trend, settings, pictureMargin, write);
+    if (std::string failed =
+            writeTrendPanel(data.trend, data.episodes, settings, pictureMargin, write);
         !failed.empty())
         return failed;
     if (std::string failed = write(strips.svg); !failed.empty()) return failed;

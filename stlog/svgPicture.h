@@ -27,6 +27,8 @@ struct PictureSettings {
     double endSeconds = 0;
     // Most strips drawn; the rows carry strips for at most this many beats.
     std::size_t maxStrips = 0;
+    // The method finds ST episodes: the trend shades them and counts them.
+    bool showsEpisodes = false;
 };
 
 // The trend of every beat: the few numbers of a beat that the trend panel draws.
@@ -37,10 +39,18 @@ struct TrendPoint {
 };
 TrendPoint trendPointOf(const BeatLogRow& row);
 
+// An ST episode as the trend shades it, in seconds from the record's start.
+struct EpisodeSpan {
+    double fromSeconds = 0;
+    double toSeconds = 0;
+    bool elevation = false;  // else a depression
+};
+
 // What a picture is drawn from, kept while a record is logged: a point a
-// beat, and the rows of the beats whose strips are drawn.
+// beat, the ST episodes, and the rows of the beats whose strips are drawn.
 struct PictureData {
     std::vector<TrendPoint> trend;
+    std::vector<EpisodeSpan> episodes;
     std::vector<BeatLogRow> strips;  // rows with a strip
     // Beats that stand out: reported elevations and depressions, elevations above the bound.
     std::size_t standingOutBeats = 0;

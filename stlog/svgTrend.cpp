@@ -72,20 +72,36 @@ std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string summary(const std::vector<TrendPoint>& rows) {
+// The beats of each verdict; without a bound (the adaptive method) none can
+// lie above it, and the episodes are counted instead.
+std::string summary(const std::vector<TrendPoint>& rows, const std::vector<EpisodeSpan>& episodes,
+                    const PictureSettings& settings) {
     const auto of = [&rows](Verdict verdict) {
         return static_cast<std::size_t>(
             std::count_if(rows.begin(), rows.end(),
                           [verdict](const TrendPoint& row) { return row.verdict == verdict; }));
     };
-    return counted(rows.size(), "beat", "beats") + ": " +
-           counted(of(Verdict::elevation), "elevation", "elevations") + " and " +
-           counted(of(Verdict::depression), "depression", "depressions") + " reported, " +
-           counted(of(Verdict::notBelowBound), "elevation", "elevations") + " above the bound, " +
-           counted(of(Verdict::unmeasured), "beat", "beats") + " unmeasured";
+    std::string text = counted(rows.size(), "beat", "beats") + ": " +
+                       counted(of(Verdict::elevation), "elevation", "elevations") + " and " +
+                       counted(of(Verdict::depression), "depression", "depressions") +
+                       " reported, ";
+    if (std::isfinite(settings.boundMillimetres))
+        text +=
+            counted(of(Verdict::notBelowBound), "elevation", "elevations") + " above the bound, ";
+    text += counted(of(Verdict::unmeasured), "beat", "beats") + " unmeasured";
+    if (settings.showsEpisodes) {
+        const auto elevations = static_cast<std::size_t>(
+            std::count_if(episodes.begin(), episodes.end(),
+                          [](const EpisodeSpan& e) { return e.elevation; }));
+        text += episodes.empty()
+                    ? "; no ST episode"
+                    : "; ST episodes (shaded): " + counted(elevations, "elevation", "elevations") +
+                          ", " + counted(episodes.size() - elevations, "depression", "depressions");
+    }
+    return text;
 }
 
-std::string key(double left, double y) {
+std::string key(double left, double y, const PictureSettings& settings) {
     const struct {
         Verdict verdict;
         const char* text;
@@ -98,15 +114,26 @@ std::string key(double left, double y) {
     };
     std::string svg;
     double x = left;
+    const auto advance = [&x](const char* text) {
+        x += 8 + characterWidth * static_cast<double>(std::char_traits<char>::length(text)) +
+             keyEntryGap;
+    };
     for (const auto& entry : entries) {
+        if (entry.verdict == Verdict::notBelowBound && !std::isfinite(settings.boundMillimetres))
+            continue;
         const std::string cssClass = std::string("key ") + verdictName(entry.verdict);
         if (entry.verdict == Verdict::unmeasured)
             svg += lineElement(cssClass, x, y - 5, x, y + 5);
         else
             svg += circleElement(cssClass, x, y, reportedDotRadius + 1);
         svg += textElement("label", x + 8, y + 4, "start", entry.text);
-        x += 8 + characterWidth * static_cast<double>(std::char_traits<char>::length(entry.text)) +
-             keyEntryGap;
+        advance(entry.text);
+    }
+    if (settings.showsEpisodes) {
+        // A swatch of each direction's shade.
+        svg += rectElement("key episode elevation", x - 5, y - 5, 5, 10);
+        svg += rectElement("key episode depression", x, y - 5, 5, 10);
+        svg += textElement("label", x + 8, y + 4, "start", "ST episode");
     }
     return svg;
 }
@@ -139,8 +166,9 @@ private:
 
 double trendPanelHeight() { return headerHeight + plotHeight + laneGap + laneHeight + axisHeight; }
 
-std::string writeTrendPanel(const std::vector<TrendPoint>& rows, const PictureSettings& settings,
-                            double top, const PictureSink& write) {
+std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
+                            const std::vector<EpisodeSpan>& episodes,
+                            const PictureSettings& settings, double top, const PictureSink& write) {
     const double left = marginLeft;
     const double right = pictureWidth - marginRight;
     const double plotTop = top + headerHeight;
@@ -167,8 +195,17 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows, const PictureSe
     std::string& svg = out.text();
     svg += "<g class=\"trend-panel\">\n";
     svg += textElement("title", left, top + 18, "start", title);
-    svg += textElement("label", left, top + 36, "start", summary(rows));
-    svg += key(left, top + 52);
+    svg += textElement("label", left, top + 36, "start", summary(rows, episodes, settings));
+    svg += key(left, top + 52, settings);
+
+    // The episodes first, under everything else.
+    for (const EpisodeSpan& episode : episodes) {
+        const double from = std::clamp(x(episode.fromSeconds), left, right);
+        const double to = std::clamp(x(episode.toSeconds), left, right);
+        if (!(to > from)) continue;
+        svg += rectElement(episode.elevation ? "episode elevation" : "episode depression", from,
+                           plotTop, to - from, plotHeight);
+    }
 
     // Grid and tick labels.
     const Ticks timeTicks = clockTicks(times.low, times.high, wantedTimeTicks);

@@ -227,8 +227,20 @@ TEST_F(AdaptiveProgramTest, MeasuresEveryBeatAgainstTheTruth) {
 }
 
 TEST_F(AdaptiveProgramTest, WritesTheEpisodesAndAnEmptyFileForALeadWithout) {
-    const auto lead0 = stlog("--method adaptive -r fix -a atr --episodes ep0 --csv /dev/null");
+    const auto lead0 =
+        stlog("--method adaptive -r fix -a atr --episodes ep0 --csv /dev/null --svg lead0.svg");
     ASSERT_EQ(lead0.status, 0) << lead0.err;
+    // The picture shades the same episode.
+    const std::string svg = testsupport::readFile(dir_ / "lead0.svg");
+    const auto count = [&svg](const std::string& text) {
+        std::size_t found = 0;
+        for (auto at = svg.find(text); at != std::string::npos; at = svg.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("<rect class=\"episode depression\""), 1u);
+    EXPECT_EQ(count("<rect class=\"episode elevation\""), 0u);
+    EXPECT_EQ(count("ST episodes (shaded): 0 elevations, 1 depression"), 1u);
     const std::vector<record::StEpisode> found = episodesIn(dir_ / "fix.ep0", 0);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].direction, record::StDirection::depression);

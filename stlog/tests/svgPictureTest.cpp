@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,44 @@ TEST(SvgPicture, LabelsStayOffTheDataAndInsideThePicture) {
     ASSERT_EQ(stripFrames.size(), 1u + 3u);  // the trend and three strips
     for (std::size_t i = 0; i < captions.size(); ++i)
         EXPECT_LT(attribute(captions[i], "y"), attribute(stripFrames[1 + i / 2], "y"));
+}
+
+TEST(SvgPicture, ShadesTheStEpisodesAndCountsThemWhereTheMethodFindsThem) {
+    PictureData data;
+    for (const BeatLogRow& row : nineBeats()) data.trend.push_back(trendPointOf(row));
+    data.episodes = {{1.5, 4.5, true}, {7.5, 20, false}};  // the second runs past the axis
+    PictureSettings adaptive = settings(10);
+    adaptive.boundMillimetres = std::numeric_limits<double>::infinity();
+    adaptive.showsEpisodes = true;
+    adaptive.startSeconds = 0;
+    adaptive.endSeconds = 10;
+    const std::string svg = renderPicture(data, adaptive);
+    const XmlDocument document = readXml(svg);
+    ASSERT_EQ(document.error, "");
+    const auto frames = withClasses(document, "rect", {"frame"});
+    ASSERT_FALSE(frames.empty());
+    const double left = attribute(frames.front(), "x");
+    const double width = attribute(frames.front(), "width");
+    const auto bands = inStrips(document, "rect", "episode");
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_EQ(withClasses(XmlDocument{"", {bands[0]}}, "rect", {"elevation"}).size(), 1u);
+    EXPECT_NEAR(attribute(bands[0], "x"), left + 0.15 * width, 0.1);  // to a tenth of a pixel
+    EXPECT_NEAR(attribute(bands[0], "width"), 0.3 * width, 0.1);
+    EXPECT_EQ(withClasses(XmlDocument{"", {bands[1]}}, "rect", {"depression"}).size(), 1u);
+    EXPECT_NEAR(attribute(bands[1], "x") + attribute(bands[1], "width"), left + width, 0.1);
+    EXPECT_NE(svg.find("unmeasured; ST episodes (shaded): 1 elevation, 1 depression<"),
+              std::string::npos);
+    EXPECT_NE(svg.find(">ST episode<"), std::string::npos);  // in the key
+    // No bound: nothing can lie above it, and neither key nor summary speaks of it.
+    EXPECT_EQ(svg.find("above the bound (not reported)"), std::string::npos);
+    EXPECT_EQ(svg.find("elevation above the bound,"), std::string::npos);
+
+    data.episodes.clear();
+    EXPECT_NE(renderPicture(data, adaptive).find("unmeasured; no ST episode<"), std::string::npos);
+    const std::string stana = renderPicture(data, settings(10));
+    EXPECT_EQ(stana.find("class=\"episode"), std::string::npos);
+    EXPECT_EQ(stana.find("ST episode"), std::string::npos);
+    EXPECT_NE(stana.find("1 elevation above the bound"), std::string::npos);
 }
 
 TEST(SvgPicture, UnmeasuredBeatsShowInTheirLaneAndPastTheEndAreCounted) {
