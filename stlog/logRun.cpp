@@ -204,6 +204,23 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
     return success(std::move(picture));
 }
 
+// The adaptive method averages the latest beats and decides episodes as time
+// goes on: a list out of time order would be measured as if it were in order,
+// every number of it wrong, so it is refused before anything is written.
+Status checkTimeOrder(const std::vector<NumberedBeat>& beats, const std::string& source) {
+    for (std::size_t i = 1; i < beats.size(); ++i) {
+        const NumberedBeat& earlier = beats[i - 1];
+        const NumberedBeat& later = beats[i];
+        if (later.beat.sample < earlier.beat.sample)
+            return failure(source + ": beat " + std::to_string(later.number) + " (sample " +
+                           std::to_string(later.beat.sample) + ") lies before beat " +
+                           std::to_string(earlier.number) + " (sample " +
+                           std::to_string(earlier.beat.sample) +
+                           "): --method adaptive needs the beats in time order");
+    }
+    return success();
+}
+
 // The beats in the stretch, with their types and their numbers in the whole
 // list, for the adaptive method.
 Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const Stretch& stretch,
@@ -220,6 +237,8 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         const Result<std::vector<LoggedBeat>> listed = readBeatFile(*options.beatFile);
         if (!listed) return failure(listed.error);
         for (const LoggedBeat& beat : *listed) take(std::llround(beat.sample), beat.code);
+        if (Status ordered = checkTimeOrder(beats, *options.beatFile); !ordered)
+            return failureOf(ordered);
         return success(std::move(beats));
     }
     // One annotation at a time, times rescaled to the record's samples as needed.
@@ -234,6 +253,9 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         const record::Annotation& annotation = (*next)->annotation;
         if (record::isBeat(annotation.code)) take(annotation.sample, annotation.code);
     }
+    if (Status ordered = checkTimeOrder(beats, options.recordName + "." + *options.annotator);
+        !ordered)
+        return failureOf(ordered);
     return success(std::move(beats));
 }
 

@@ -336,6 +336,29 @@ TEST_F(AdaptiveProgramTest, WarnsWhenTheNormalBeatsCountForNoEpisode) {
                             "n): nothing was measured on signal 1 (V5)\n");
 }
 
+// Averaging the latest beats and deciding episodes as time goes on mean
+// nothing for beats out of order: refused, before any output is written.
+TEST_F(AdaptiveProgramTest, RefusesBeatsOutOfTimeOrderAndWritesNothing) {
+    std::string beats;
+    std::int64_t number = 0;
+    std::vector<std::int64_t> samples;
+    for (const auto& [sample, beat] : truth_) samples.push_back(sample);
+    std::swap(samples[40], samples[41]);
+    for (std::int64_t sample : samples)
+        beats += std::to_string(++number) + " 0 " + std::to_string(sample) + " 0 1 1\n";
+    testsupport::writeFile(dir_ / "swapped.qrs", beats);
+    const auto run = stlog("--method adaptive -r fix -q swapped.qrs --csv log.csv --episodes ep");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "stlog: swapped.qrs: beat 42 (sample " + std::to_string(samples[41]) +
+                           ") lies before beat 41 (sample " + std::to_string(samples[40]) +
+                           "): --method adaptive needs the beats in time order\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "log.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
+    // The default method measures each beat on its own, in any order.
+    EXPECT_EQ(stlog("-r fix -q swapped.qrs -u 0.1 -o 0.1 --hr 75 --csv /dev/null").status, 0);
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
