@@ -111,17 +111,17 @@ bool isOutlier(const AverageBeat& average, const BeatShape& shape, std::size_t f
 void addBeat(AverageBeat& average, BeatShape shape, double difference) {
     average.rejectedInARow = 0;
     average.recentOutliers.clear();
+    if (!average.beats.empty() && average.beats.front().size() != shape.size()) {
+        average.beats.clear();
+        average.recentDifferences.clear();
+        average.nextSlot = 0;
+    }
     if (std::isfinite(difference)) {
         if (average.recentDifferences.size() < average.capacity) {
             average.recentDifferences.push_back(difference);
         } else {
             average.recentDifferences[average.nextSlot] = difference;
         }
-    }
-    if (!average.beats.empty() && average.beats.front().size() != shape.size()) {
-        average.beats.clear();
-        average.recentDifferences.clear();
-        average.nextSlot = 0;
     }
     if (average.beats.size() < average.capacity) {
         average.beats.push_back(std::move(shape));
