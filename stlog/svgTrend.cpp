@@ -2,8 +2,9 @@
 // elevation and depression thresholds and the bound of the reported
 // elevations as lines. Measured beats are dots on a line that breaks at
 // every unmeasured beat; an unmeasured beat is a tick in a lane of its own
-// under the plot. Times read h:mm:ss; the lines' labels sit in the right
-// margin, off the beats.
+// under the plot. ST episodes, where the method finds them, are bands behind
+// it all. Times read h:mm:ss; the lines' labels sit in the right margin, off
+// the beats.
 #include "program/beatDecision.h"
 #include "stlog/plainDecimal.h"
 #include "stlog/svgParts.h"
