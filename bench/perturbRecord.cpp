@@ -32,7 +32,7 @@ struct Change {
 
 // Catmull-Rom interpolation of samples at a fractional index; an invalid
 // sample among the four it uses makes the result invalid.
-double interpolate(const std::vector<int>& samples, double at, const record::SignalSpec& spec,
+double interpolate(const std::vector<int>& samples, double at, const record::SignalSpec& signal,
                    bool& valid) {
     const auto last = static_cast<std::int64_t>(samples.size()) - 1;
     const auto i = static_cast<std::int64_t>(std::floor(at));
@@ -41,7 +41,7 @@ double interpolate(const std::vector<int>& samples, double at, const record::Sig
     for (int k = 0; k < 4; ++k) {
         const std::int64_t index = std::min(std::max<std::int64_t>(i - 1 + k, 0), last);
         const int sample = samples[static_cast<std::size_t>(index)];
-        if (record::isInvalidSample(spec, sample)) {
+        if (record::isInvalidSample(signal, sample)) {
             valid = false;
             return 0.0;
         }
@@ -54,7 +54,7 @@ double interpolate(const std::vector<int>& samples, double at, const record::Sig
                             f * (3.0 * (p[1] - p[2]) + p[3] - p[0])));
 }
 
-std::vector<int> changedSignal(const std::vector<int>& samples, const record::SignalSpec& spec,
+std::vector<int> changedSignal(const std::vector<int>& samples, const record::SignalSpec& signal,
                                double fromFrequency, const Change& change, std::int64_t length,
                                std::mt19937_64& random) {
     std::normal_distribution<double> noise(0.0, change.noiseMv);
@@ -64,7 +64,7 @@ std::vector<int> changedSignal(const std::vector<int>& samples, const record::Si
     for (std::int64_t n = 0; n < length; ++n) {
         const double seconds = static_cast<double>(n) / change.frequency;
         bool valid = false;
-        const double value = interpolate(samples, seconds * fromFrequency, spec, valid);
+        const double value = interpolate(samples, seconds * fromFrequency, signal, valid);
         if (!valid) {
             out[static_cast<std::size_t>(n)] = record::invalidSampleMark;
             continue;
@@ -73,7 +73,7 @@ std::vector<int> changedSignal(const std::vector<int>& samples, const record::Si
             change.wanderMv * (std::sin(2.0 * pi * 0.15 * seconds + slowPhase) +
                                0.5 * std::sin(2.0 * pi * 0.37 * seconds + fastPhase));
         const double added = (change.noiseMv > 0.0 ? noise(random) : 0.0) + wander;
-        const double digital = std::round(value + added * spec.adcGain);
+        const double digital = std::round(value + added * signal.adcGain);
         out[static_cast<std::size_t>(n)] =
             static_cast<int>(std::min(32767.0, std::max(-32767.0, digital)));
     }
@@ -136,12 +136,12 @@ int main(int argc, char** argv) {
     }
     header.samplingFrequency = change.frequency;
     header.counterFrequency = 0.0;
-    for (record::SignalSpec& spec : header.signals) {
-        spec.fileName = name + ".dat";
-        spec.format = 16;
-        spec.byteOffset = 0;
-        spec.skew = 0;
-        spec.blockSize = 0;
+    for (record::SignalSpec& signal : header.signals) {
+        signal.fileName = name + ".dat";
+        signal.format = 16;
+        signal.byteOffset = 0;
+        signal.skew = 0;
+        signal.blockSize = 0;
     }
     record::setSampleSummaries(header, out);
     if (auto written = record::writeRecord(outFolder, header, out); !written) {

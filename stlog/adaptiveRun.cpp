@@ -8,6 +8,7 @@
 #include "stlog/adaptiveCsv.h"
 #include "stlog/beatMeter.h"
 #include "stmeasure/episodeDetection.h"
+#include "stmeasure/median.h"
 #include "stmeasure/referenceLevel.h"
 
 #include <algorithm>
@@ -28,20 +29,6 @@ constexpr double secondsPerMillisecond = 0.001;
 bool countsForEpisodes(const stmeasure::AdaptiveBeat& beat) {
     return beat.measurement && (beat.entry == stmeasure::AverageEntry::entered ||
                                 beat.entry == stmeasure::AverageEntry::restarted);
-}
-
-double medianOf(std::vector<double> values) {
-    if (values.empty()) return 0;
-    const std::size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
-                     values.end());
-    double median = values[middle];
-    if (values.size() % 2 == 0)
-        median =
-            (median + *std::max_element(values.begin(),
-                                        values.begin() + static_cast<std::ptrdiff_t>(middle))) /
-            2;
-    return median;
 }
 
 class AdaptiveLog {
@@ -113,7 +100,7 @@ private:
         reference_ = wholeRecord_ ? stmeasure::dwellLevel(std::move(referenceDeviations_),
                                                           std::min(options_.settings.uniesienie,
                                                                    options_.settings.obnizenie))
-                                  : medianOf(referenceDeviations_);
+                                  : stmeasure::medianOf(referenceDeviations_);
         referenceDeviations_.clear();
     }
 

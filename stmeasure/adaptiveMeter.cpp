@@ -8,6 +8,7 @@
 
 #include "stmeasure/beatGeometry.h"
 #include "stmeasure/beatTypes.h"
+#include "stmeasure/median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +23,6 @@ using common::failure;
 using common::Result;
 using common::Status;
 using common::success;
-
-double medianOf(const std::deque<double>& values) {
-    std::vector<double> sorted(values.begin(), values.end());
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
 
 // The beat's shape, from its fiducial point: room for the PR segment of the
 // widest QRS before it and for the ST point of the widest QRS after it.
@@ -256,7 +250,7 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
 double steadyJPosition(std::deque<double>& recent, double found) {
     recent.push_back(found);
     if (recent.size() > steadyJBeats) recent.pop_front();
-    return medianOf(recent);
+    return medianOf({recent.begin(), recent.end()});
 }
 
 double stOffsetFor(double heartRatePerMinute) {
@@ -418,7 +412,8 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     const std::size_t levelFrom =
         meter.recentJPositions.empty()
             ? noStLevel
-            : static_cast<std::size_t>(std::lround(medianOf(meter.recentJPositions)));
+            : static_cast<std::size_t>(std::lround(
+                  medianOf({meter.recentJPositions.begin(), meter.recentJPositions.end()})));
     const OutlierTest test =
         valid && buildsAverage(beat.code)
             ? testBeat(meter.average, shape, compareFirst, compareEnd, levelFrom)
