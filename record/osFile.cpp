@@ -11,7 +11,6 @@
 
 #else
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -108,15 +107,9 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
     return true;
 }
 
-const std::uint8_t* mapForReading(Handle, std::int64_t) { return nullptr; }
-
-void releaseMapped(const std::uint8_t*, std::int64_t, std::int64_t) {}
-
 void reserveSize(Handle, std::int64_t) {}
 
 bool setSize(Handle handle, std::int64_t size) { return _chsize_s(handle, size) == 0; }
-
-void unmap(const std::uint8_t*, std::int64_t) {}
 
 #else
 
@@ -213,17 +206,6 @@ bool writeAll(Handle handle, const void* bytes, std::size_t count) {
     return true;
 }
 
-const std::uint8_t* mapForReading(Handle handle, std::int64_t size) {
-    if (size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX) return nullptr;
-    const auto bytes = static_cast<std::size_t>(size);
-    void* const view = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, handle, 0);
-    if (view == MAP_FAILED) return nullptr;
-    // Read from the start to the end once: the system reads ahead and maps
-    // many pages a fault.
-    madvise(view, bytes, MADV_SEQUENTIAL);
-    return static_cast<const std::uint8_t*>(view);
-}
-
 // Linux's file systems otherwise place a file's bytes only as they leave for
 // the disk, and ext4 does that at once, waiting, when the file is renamed
 // over another.
@@ -241,15 +223,6 @@ bool setSize(Handle handle, std::int64_t size) {
     do result = ftruncate(handle, static_cast<off_t>(size));
     while (result != 0 && errno == EINTR);
     return result == 0;
-}
-
-void releaseMapped(const std::uint8_t* view, std::int64_t offset, std::int64_t count) {
-    madvise(const_cast<std::uint8_t*>(view) + offset, static_cast<std::size_t>(count),
-            MADV_DONTNEED);
-}
-
-void unmap(const std::uint8_t* view, std::int64_t size) {
-    munmap(const_cast<std::uint8_t*>(view), static_cast<std::size_t>(size));
 }
 
 #endif

@@ -46,18 +46,6 @@ std::int64_t sizeOf(Handle handle);
 // file), or -1 on an error.
 std::int64_t readAt(Handle handle, std::int64_t offset, void* dest, std::size_t count);
 
-// The first size bytes of the file mapped read-only into memory, where
-// reading them costs no copy; nullptr when the system maps none here (on
-// Windows, for now) or the mapping fails: then read them. The file must not
-// shrink while it is mapped.
-const std::uint8_t* mapForReading(Handle handle, std::int64_t size);
-// Lets the system drop the pages of bytes [offset, offset + count) of a
-// mapping from memory (they come back from the file if read again); offset
-// a multiple of the page size.
-void releaseMapped(const std::uint8_t* view, std::int64_t offset, std::int64_t count);
-// Ends a mapping of mapForReading of the same size.
-void unmap(const std::uint8_t* view, std::int64_t size);
-
 // Tells the system that a file just created will hold size bytes, so that
 // it places them at once (the size it then has until they are written);
 // where it cannot, or fails, nothing changes.

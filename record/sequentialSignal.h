@@ -1,10 +1,10 @@
 // One signal decoded straight from the bytes of its file, window after
 // window as a reader walks the record from its start to its end: the file is
-// mapped into memory where the system allows (no copy of its bytes), else
-// read in blocks, each byte once, straight into one buffer; the windows are
-// decoded from there in place, and only the signal's own samples of a window
-// are decoded. For a signal whose layout is plain (plainSignalLayout.h);
-// SignalReader reads any other.
+// read in blocks, each byte once, straight into one buffer small enough to
+// stay in the processor's cache; the windows are decoded from there in
+// place, and only the signal's own samples of a window are decoded. For a
+// signal whose layout is plain (plainSignalLayout.h); SignalReader reads any
+// other.
 #pragma once
 
 #include "record/osFile.h"
@@ -19,12 +19,7 @@ namespace record {
 
 class SequentialSignal {
 public:
-    // How the file's bytes come in: mapped where the system maps files (and
-    // read in blocks where it does not), or always read in blocks.
-    enum class Access { mapped, readInBlocks };
-
-    static common::Result<SequentialSignal> open(const PlainSignalLayout& layout,
-                                                 Access access = Access::mapped);
+    static common::Result<SequentialSignal> open(const PlainSignalLayout& layout);
 
     SequentialSignal(SequentialSignal&& other) noexcept;
     SequentialSignal& operator=(SequentialSignal&& other) noexcept;
@@ -44,11 +39,9 @@ public:
         const std::int64_t firstGroup = streamIndex(first) / perGroup;
         const std::int64_t endGroup = (streamIndex(end - 1) + perGroup) / perGroup;
         // Most loads, inline: the groups are held already.
-        if (firstGroup >= bufferGroup_ && endGroup <= bufferGroup_ + bufferGroups_) {
-            if (held_ == mapped_ + layout_.byteOffset) prefetchAhead(firstGroup, endGroup);
+        if (firstGroup >= bufferGroup_ && endGroup <= bufferGroup_ + bufferGroups_)
             return common::success();
-        }
-        return loadAfresh(firstGroup, endGroup);
+        return refill(firstGroup, endGroup);
     }
 
     // The signal's samples in frames first up to end (first < end, all within
@@ -58,46 +51,32 @@ public:
         const SignalFormat& format = *layout_.format;
         const auto streamFirst =
             static_cast<std::size_t>(streamIndex(first) - bufferGroup_ * format.samplesPerGroup);
-        decodeEvery(format, held_, streamFirst, static_cast<std::size_t>(layout_.samplesPerFrame),
+        decodeEvery(format, buffer_.get(), streamFirst,
+                    static_cast<std::size_t>(layout_.samplesPerFrame),
                     static_cast<std::size_t>(end - first), out);
     }
 
 private:
-    SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle, std::int64_t size,
-                     const std::uint8_t* mapped);
+    SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle, std::int64_t size);
     // The place of a frame's sample in the stream of all samples of the file.
     std::int64_t streamIndex(std::int64_t frame) const {
         return frame * layout_.samplesPerFrame + layout_.offsetInFrame;
     }
-    // Asks for the mapped bytes of the groups after a load of groups first
-    // up to end, before they are needed, and lets go of those well behind.
-    void prefetchAhead(std::int64_t firstGroup, std::int64_t endGroup);
-    // Unmaps and closes the file.
+    // Closes the file.
     void release();
-    // A load of groups that are not held: from the mapping, else read.
-    common::Status loadAfresh(std::int64_t firstGroup, std::int64_t endGroup);
     // Reads on from group `first` so that groups up to end are held.
     common::Status refill(std::int64_t first, std::int64_t end);
 
     PlainSignalLayout layout_;
     osFile::Handle handle_ = osFile::invalidHandle;
     std::int64_t fileSize_ = 0;
-    // The whole file when mapped (else nullptr), and the groups of it that
-    // lie whole within the file: every load of those is served from there.
-    const std::uint8_t* mapped_ = nullptr;
-    std::int64_t mappedGroups_ = 0;
-    // The read blocks, for a load past the mapped groups or without a
-    // mapping: whole groups of the file from bufferGroup_ on (the file's
-    // last group, when cut short, padded with zeros).
+    // The read blocks: bufferGroups_ whole groups of the file from
+    // bufferGroup_ on (the file's last group, when cut short, padded with
+    // zeros).
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t bufferCapacity_ = 0;  // bytes, whole groups
-    // What the last load holds: bufferGroups_ groups from bufferGroup_ on, at
-    // held_ (the mapping at the signal's first byte, or buffer_).
-    const std::uint8_t* held_ = nullptr;
     std::int64_t bufferGroup_ = 0;
     std::int64_t bufferGroups_ = 0;
-    std::int64_t prefetched_ = 0;  // the file's bytes before this are asked for (prefetchAhead)
-    std::int64_t released_ = 0;    // and those before this let go of
 };
 
 }  // namespace record

@@ -62,13 +62,11 @@ common::Result<record::SignalReader> openIn(const testsupport::TempDir& dir,
 }
 
 // Windows of random lengths walking forward from the start (now and then a
-// step back), each decoded both ways; the file mapped, and read in blocks.
-void expectTheReadersSamples(record::SignalReader& reader, unsigned seed,
-                             record::SequentialSignal::Access access) {
-    SCOPED_TRACE(access == record::SequentialSignal::Access::mapped ? "mapped" : "read in blocks");
+// step back), each decoded both ways.
+void expectTheReadersSamples(record::SignalReader& reader, unsigned seed) {
     const std::optional<record::PlainSignalLayout> layout = reader.plainLayout(0);
     ASSERT_TRUE(layout);
-    auto sequential = record::SequentialSignal::open(*layout, access);
+    auto sequential = record::SequentialSignal::open(*layout);
     ASSERT_TRUE(sequential) << sequential.error;
     ASSERT_EQ(sequential->frameCount(), reader.length());
     std::mt19937 random(seed);
@@ -99,11 +97,6 @@ void expectTheReadersSamples(record::SignalReader& reader, unsigned seed,
     int lastSample = 0;
     sequential->decode(reader.length() - 1, reader.length(), &lastSample);
     EXPECT_EQ(lastSample, expected.front());
-}
-
-void expectTheReadersSamples(record::SignalReader& reader, unsigned seed) {
-    expectTheReadersSamples(reader, seed, record::SequentialSignal::Access::mapped);
-    expectTheReadersSamples(reader, seed, record::SequentialSignal::Access::readInBlocks);
 }
 
 struct WrittenLayout {
