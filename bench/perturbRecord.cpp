@@ -7,6 +7,7 @@
 //   perturbRecord IN_FOLDER RECORD ANNOTATOR OUT_FOLDER FREQUENCY NOISE_MV WANDER_MV SEED
 #include "record/annotation.h"
 #include "record/annotationFile.h"
+#include "record/byteFile.h"
 #include "record/recordWriter.h"
 #include "record/signalFormat.h"
 #include "record/signalReader.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,11 +162,8 @@ int main(int argc, char** argv) {
     if (!bytes) {
         return fail(bytes.error);
     }
-    std::ofstream file(target, std::ios::binary);
-    file << *bytes;
-    file.close();
-    if (!file) {
-        return fail("cannot write " + target);
+    if (auto written = record::writeWholeFile(target, *bytes); !written) {
+        return fail(written.error);
     }
     return 0;
 }

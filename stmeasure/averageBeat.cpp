@@ -77,10 +77,9 @@ bool differsGrossly(const Comparison& comparison, double noiseAllowed) {
 // The difference that the lead's noise alone explains: noiseAllowance times
 // the median of the latest beats' differences, once there are a few of them.
 double noiseAllowed(const AverageBeat& average) {
-    std::vector<double> differences = average.recentDifferences;
-    if (differences.empty() ||
-        differences.size() < std::max<std::size_t>(1, minimumBeats(average) / 2))
+    if (average.recentDifferences.size() < std::max<std::size_t>(1, minimumBeats(average) / 2))
         return 0.0;
+    std::vector<double> differences = average.recentDifferences;
     const auto middle = differences.begin() + static_cast<std::ptrdiff_t>(differences.size() / 2);
     std::nth_element(differences.begin(), middle, differences.end());
     return noiseAllowance * *middle;
