@@ -117,18 +117,35 @@ TEST(BeatGeometry, NoBoundsWhereTheSignalNeverSettles) {
 }
 
 TEST(BeatGeometry, TheIsoelectricWindowIsTheFlattestNextToTheOnset) {
-    // A ramp with a flat stretch of 20 ms ending 40 ms before the onset, and
+    // A ramp with a flat stretch of 20 ms ending 20 ms before the onset, and
     // a flatter one (a P wave's top) further back: the 12 ms window lies in
     // the near one, at its end.
     std::vector<double> samples(100);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.01 * static_cast<double>(i);
     for (std::size_t i = 40; i < 60; ++i) samples[i] = 0.5;
-    for (std::size_t i = 75; i < 80; ++i) samples[i] = 0.123 + 0.0001 * static_cast<double>(i % 2);
+    for (std::size_t i = 80; i < 85; ++i) samples[i] = 0.123 + 0.0001 * static_cast<double>(i % 2);
     const auto window = findIsoelectric(samples, 90, samplesPerSecond);
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->first, 77u);
-    EXPECT_EQ(window->end, 80u);
+    EXPECT_EQ(window->first, 82u);
+    EXPECT_EQ(window->end, 85u);
     EXPECT_NEAR(window->millivolts, 0.123, 0.0001);
+}
+
+TEST(BeatGeometry, ATiltedPrSegmentIsReadAtItsJunctionWithTheQrs) {
+    // A PR segment falling at 0.4 mV/s (atrial repolarisation) up to the
+    // onset, with a perfectly flat stretch 32 to 44 ms before it: the level is
+    // read next to the onset (all windows there are alike: the latest), on
+    // the tilt, not on the flat stretch 0.014 mV higher up.
+    std::vector<double> samples(100);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = -0.4 * static_cast<double>(i) / samplesPerSecond;
+    for (std::size_t i = 79; i < 82; ++i) samples[i] = samples[79];
+    const std::size_t onset = 90;
+    const auto window = findIsoelectric(samples, onset, samplesPerSecond);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->first, onset - 3);
+    EXPECT_EQ(window->end, onset);
+    EXPECT_NEAR(window->millivolts, samples[onset - 2], 1e-12);
 }
 
 }  // namespace
