@@ -132,13 +132,13 @@ TEST(BeatGeometry, TheIsoelectricWindowIsTheFlattestNextToTheOnset) {
 }
 
 TEST(BeatGeometry, ATiltedPrSegmentIsReadAtItsJunctionWithTheQrs) {
-    // A PR segment falling at 0.4 mV/s (atrial repolarisation) up to the
-    // onset, with a perfectly flat stretch 32 to 44 ms before it: the level is
-    // read next to the onset (all windows there are alike: the latest), on
-    // the tilt, not on the flat stretch 0.014 mV higher up.
+    // A PR segment falling at about 0.5 mV/s (atrial repolarisation) up to
+    // the onset, with a perfectly flat stretch 32 to 44 ms before it: the
+    // level is read next to the onset (all windows there are alike, in steps
+    // that are exact in binary: the latest), on the tilt, not on the flat
+    // stretch 0.018 mV higher up.
     std::vector<double> samples(100);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = -0.4 * static_cast<double>(i) / samplesPerSecond;
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = -static_cast<double>(i) / 512;
     for (std::size_t i = 79; i < 82; ++i) samples[i] = samples[79];
     const std::size_t onset = 90;
     const auto window = findIsoelectric(samples, onset, samplesPerSecond);
