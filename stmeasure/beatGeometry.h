@@ -74,8 +74,8 @@ struct LevelWindow {
 // The isoelectric window lasts this long and ends at most this far before the
 // QRS onset: the end of the PR segment next to the QRS, the PQ junction
 // (where the PR segment is tilted, its level there is the one the ST is read
-// against), within the stretch of low slope that the onset was found after,
-// short of the P wave, whose rounded top can be as flat as the segment. On an
+// against), ending within the stretch of low slope that the onset was found
+// after, short of the P wave, whose rounded top can be as flat as the segment. On an
 // average of 16 beats, noise decides which of a few windows of the segment is
 // the flattest, so a search reaching further back reads a tilted segment at
 // a level that moves from beat to beat and from lead to lead.
