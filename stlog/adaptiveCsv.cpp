@@ -22,7 +22,7 @@ std::string sample(const std::optional<std::int64_t>& value) {
 
 std::string adaptiveCsvHeaderLine() {
     return "beat,beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
-           "isoelectric_end,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
+           "isoelectric_end,onset_sample,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
            "relative_mV,"
            "heart_rate_bpm,episode\n";
 }
@@ -43,6 +43,7 @@ std::string adaptiveCsvLine(const AdaptiveRow& row) {
         sample(beat.fiducialSample),
         sample(of([](const auto& x) { return x.isoelectricFirst; })),
         sample(of([](const auto& x) { return x.isoelectricEnd; })),
+        sample(of([](const auto& x) { return x.onsetSample; })),
         sample(of([](const auto& x) { return x.jSample; })),
         sample(of([](const auto& x) { return x.stSample; })),
         number(of([](const auto& x) { return x.isoelectricMillivolts; })),

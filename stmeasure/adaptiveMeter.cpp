@@ -233,6 +233,7 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     StMeasurement measurement;
     measurement.isoelectricFirst = toRecord(isoelectric->first);
     measurement.isoelectricEnd = toRecord(isoelectric->end);
+    measurement.onsetSample = toRecord(qrs->onset);
     measurement.jSample = toRecord(qrs->j);
     measurement.stSample = toRecord(st);
     measurement.isoelectricMillivolts = isoelectric->millivolts;

@@ -53,6 +53,7 @@ const char* averageEntryName(AverageEntry entry);
 struct StMeasurement {
     std::int64_t isoelectricFirst = 0;
     std::int64_t isoelectricEnd = 0;  // not included
+    std::int64_t onsetSample = 0;  // the QRS onset: its first sample
     std::int64_t jSample = 0;
     std::int64_t stSample = 0;
     double isoelectricMillivolts = 0;

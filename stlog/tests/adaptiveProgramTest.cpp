@@ -40,6 +40,7 @@ constexpr std::size_t noisyBeat = 180;
 
 struct TrueBeat {
     std::int64_t annotation = 0;
+    std::int64_t onset = 0;  // the QRS's first sample
     std::int64_t j = 0;
     // Lead 0 at J + 80 ms relative to the PR segment, without the wander.
     double deviation80 = 0;
@@ -94,7 +95,7 @@ std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folde
         annotations.push_back(beat);
         const std::int64_t j = onsetSample + std::lround(lead0.qrsSeconds * samplesPerSecond);
         truth[annotation] =
-            TrueBeat{annotation, j, stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
+            TrueBeat{annotation, onsetSample, j, stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
     }
     // Breathing wander, noise, and a burst of noise over one beat's QRS.
     for (std::size_t signal = 0; signal < 2; ++signal)
@@ -179,8 +180,8 @@ TEST_F(AdaptiveProgramTest, MeasuresEveryBeatAgainstTheTruth) {
     EXPECT_EQ(
         csv.substr(0, csv.find('\n')),
         "beat,beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
-        "isoelectric_end,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
-        "relative_mV,heart_rate_bpm,episode");
+        "isoelectric_end,onset_sample,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,"
+        "deviation_mV,relative_mV,heart_rate_bpm,episode");
     const std::vector<CsvRow> rows = readCsv(csv);
     ASSERT_EQ(rows.size(), truth_.size());
 
@@ -203,7 +204,8 @@ TEST_F(AdaptiveProgramTest, MeasuresEveryBeatAgainstTheTruth) {
             std::fabs(seconds - episodeFrom) < 8 || std::fabs(seconds - episodeTo) < 8;
         if (!beat.normal || index == noisyBeat || nearAChange || seconds < 5) continue;
         EXPECT_EQ(row.at("average"), "entered");
-        EXPECT_NEAR(std::stoll(row.at("j_sample")), beat.j, 2);  // 8 ms
+        EXPECT_NEAR(std::stoll(row.at("onset_sample")), beat.onset, 2);  // 8 ms
+        EXPECT_NEAR(std::stoll(row.at("j_sample")), beat.j, 2);
         EXPECT_EQ(std::stoll(row.at("st_sample")) - std::stoll(row.at("j_sample")),
                   20);  // 80 ms at 75/min
         const double error = std::stod(row.at("deviation_mV")) - beat.deviation80;
