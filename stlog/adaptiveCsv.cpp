@@ -20,15 +20,17 @@ std::string sample(const std::optional<std::int64_t>& value) {
 
 }  // namespace
 
-std::string adaptiveCsvHeaderLine() {
-    return "beat,beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
-           "isoelectric_end,onset_sample,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,deviation_mV,"
+std::string adaptiveCsvHeaderLine(SignalColumn signalColumn) {
+    return std::string(signalColumn == SignalColumn::present ? "beat,signal," : "beat,") +
+           "beat_sample,type,average,averaged_beats,fiducial_sample,isoelectric_first,"
+           "isoelectric_end,onset_sample,j_sample,st_sample,isoelectric_mV,j_mV,st_mV,baseline_mV,"
+           "deviation_mV,"
            "relative_mV,"
            "heart_rate_bpm,episode\n";
 }
 
-std::string adaptiveCsvLine(const AdaptiveRow& row) {
-    const stmeasure::AdaptiveBeat& beat = row.measured;
+std::string adaptiveCsvLine(const AdaptiveRow& row, SignalColumn signalColumn) {
+    const stmeasure::AdaptiveBeat& beat = row.measured.measured;
     const std::optional<stmeasure::StMeasurement>& m = beat.measurement;
     const auto of = [&m](auto field) {
         return m ? std::optional<decltype(field(*m))>(field(*m)) : std::nullopt;
@@ -51,11 +53,12 @@ std::string adaptiveCsvLine(const AdaptiveRow& row) {
         number(of([](const auto& x) { return x.stMillivolts; })),
         number(of([](const auto& x) { return x.baselineMillivolts; })),
         number(of([](const auto& x) { return x.deviationMillivolts; })),
-        number(row.relativeMillivolts),
+        number(row.measured.relativeMillivolts),
         number(beat.heartRatePerMinute),
-        row.episode != 0 ? std::to_string(row.episode) : std::string(),
+        row.measured.episode != 0 ? std::to_string(row.measured.episode) : std::string(),
     };
     std::string line = fields[0];
+    if (signalColumn == SignalColumn::present) line += "," + std::to_string(row.measured.signal);
     for (std::size_t index = 1; index < std::size(fields); ++index) {
         line += ',';
         line += fields[index];

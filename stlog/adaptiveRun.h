@@ -1,7 +1,7 @@
-// The adaptive method over the beats of a record: every beat measured on the
-// average beat, its deviation made relative to the record's reference level,
-// ST episodes found in the series, and each beat's CSV line written as soon
-// as its episode is known.
+// The adaptive method over the beats of a record, on one signal or several:
+// the method (stmeasure/adaptiveMethod.h) measures, refers and decides; here
+// each row's CSV line is written as it leaves, and the pictures' trends and
+// the warnings' counts are gathered.
 #pragma once
 
 #include "common/result.h"
@@ -14,21 +14,19 @@
 #include "stmeasure/adaptiveMeter.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace stlog {
 
-// The reference level is the median deviation of the beats measured within
-// this long from the first of them: the European ST-T Database takes the
-// first 30 s of a record.
-inline constexpr double referenceSeconds = 30;
+// One signal's share of the outcome.
+struct SignalOutcome {
+    PictureData picture;  // when one is wanted
+    AdaptiveTally tally;
+};
 
 struct AdaptiveOutcome {
-    std::vector<record::StEpisode> episodes;  // in onset order
-    double referenceMillivolts = 0;
-    std::optional<PictureData> picture;  // when one is wanted
-    AdaptiveTally tally;
+    std::vector<record::StEpisode> episodes;  // every signal's, in onset order
+    std::vector<SignalOutcome> signals;       // in the order of the signals measured
 };
 
 struct NumberedBeat {
@@ -36,11 +34,14 @@ struct NumberedBeat {
     stmeasure::AnnotatedBeat beat;
 };
 
-// beats: those to log, in time order. The CSV goes to csv as it is made;
-// pictureSettings choose the strips when a picture is wanted.
+// beats: those to log, in time order; signals: those to measure, each once.
+// The CSV goes to csv as it is made (with a signal column when there are
+// several signals); pictureSettings, one a signal, choose the strips when a
+// picture is wanted.
 common::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader,
-                                            int signal, const std::vector<NumberedBeat>& beats,
-                                            const PictureSettings& pictureSettings,
+                                            const std::vector<int>& signals,
+                                            const std::vector<NumberedBeat>& beats,
+                                            const std::vector<PictureSettings>& pictureSettings,
                                             StreamedOutput& csv);
 
 }  // namespace stlog

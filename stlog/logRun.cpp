@@ -129,6 +129,40 @@ Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wa
                    (isNumber ? wanted : "\"" + record::quotable(wanted) + "\""));
 }
 
+// The signals of -s: one, or with the adaptive method several separated by
+// commas, or all of them; each at most once.
+Result<std::vector<int>> findSignals(const Options& options, const record::OpenedRecord& opened) {
+    std::vector<int> signals;
+    if (options.method == Method::adaptive && options.signal == "all") {
+        for (std::size_t s = 0; s < opened.header.signals.size(); ++s)
+            signals.push_back(static_cast<int>(s));
+        if (signals.empty())
+            return failure(opened.headerPath + ": record " + opened.header.recordName +
+                           " has no signals");
+        return success(std::move(signals));
+    }
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = options.signal.find(',', from);
+        const std::string wanted =
+            options.signal.substr(from,
+                                  comma == std::string::npos ? std::string::npos : comma - from);
+        if (wanted.empty())
+            return failure("-s " + record::quotable(options.signal) + ": an empty signal name",
+                           common::FailureKind::usage);
+        const Result<int> signal = findSignal(opened, wanted);
+        if (!signal) return failure(signal.error);
+        if (std::find(signals.begin(), signals.end(), *signal) != signals.end())
+            return failure("-s " + record::quotable(options.signal) + ": signal " +
+                               std::to_string(*signal) + " is named twice",
+                           common::FailureKind::usage);
+        signals.push_back(*signal);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return success(std::move(signals));
+}
+
 PictureSettings pictureSettings(const Options& options, const record::RecordHeader& header,
                                 int signal, const Stretch& stretch, std::int64_t length) {
     PictureSettings picture;
@@ -266,29 +300,33 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     const Result<record::OpenedRecord> opened =
         record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
-    const Result<int> signal = findSignal(*opened, options.signal);
-    if (!signal) return failure(signal.error);
+    const Result<std::vector<int>> signals = findSignals(options, *opened);
+    if (!signals) return failureOf(signals);
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
     const double frequency = opened->header.samplingFrequency;
     const Result<Stretch> stretch = stretchOf(options, frequency, reader->length());
     if (!stretch) return failureOf(stretch);
-    const PictureSettings picture =
-        pictureSettings(options, opened->header, *signal, *stretch, reader->length());
+    std::vector<PictureSettings> pictures;
+    for (int signal : *signals)
+        pictures.push_back(
+            pictureSettings(options, opened->header, signal, *stretch, reader->length()));
 
     LogOutcome outcome;
     if (options.method == Method::stana) {
+        const int signal = signals->front();
+        const PictureSettings& picture = pictures.front();
         Result<PictureData> data = failure("");
         {
             const Result<std::vector<LoggedBeat>> beats =
                 options.beatFile ? readBeatFile(*options.beatFile)
                                  : beatsFromAnnotations(options, searchFolders, outcome.warnings);
             if (!beats) return failure(beats.error);
-            data = logStana(options, *reader, *signal, *beats, *stretch, picture, csv,
+            data = logStana(options, *reader, signal, *beats, *stretch, picture, csv,
                             outcome.warnings);
         }
         if (!data) return failure(data.error);
-        if (options.svgPath) outcome.picture = Picture{std::move(*data), picture};
+        if (options.svgPath) outcome.pictures.push_back(Picture{std::move(*data), picture});
         return success(std::move(outcome));
     }
 
@@ -297,16 +335,18 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         const Result<std::vector<NumberedBeat>> beats =
             annotatedBeats(options, *stretch, frequency, searchFolders);
         if (!beats) return failure(beats.error);
-        adaptive = runAdaptive(options, *reader, *signal, *beats, picture, csv);
+        adaptive = runAdaptive(options, *reader, *signals, *beats, pictures, csv);
     }
     if (!adaptive) return failure(adaptive.error);
-    for (std::string& warning :
-         adaptiveWarnings(adaptive->tally,
-                          record::signalName(opened->header, static_cast<std::size_t>(*signal))))
-        outcome.warnings.push_back(std::move(warning));
-    if (adaptive->picture) {
-        outcome.picture = Picture{std::move(*adaptive->picture), picture};
-        adaptive->picture.reset();
+    for (std::size_t place = 0; place < signals->size(); ++place) {
+        SignalOutcome& signal = adaptive->signals[place];
+        for (std::string& warning :
+             adaptiveWarnings(signal.tally,
+                              record::signalName(opened->header,
+                                                 static_cast<std::size_t>((*signals)[place]))))
+            outcome.warnings.push_back(std::move(warning));
+        if (options.svgPath)
+            outcome.pictures.push_back(Picture{std::move(signal.picture), pictures[place]});
     }
     if (options.episodesAnnotator) {
         const std::string name = opened->header.recordName + "." + *options.episodesAnnotator;

@@ -21,8 +21,9 @@ struct OutputFile {
 
 struct LogOutcome {
     // When --svg was given: what the picture is drawn from, a few numbers a
-    // beat and the strips' rows, written out after the log (see writePicture).
-    std::optional<Picture> picture;
+    // beat and the strips' rows, one a signal measured, written out after the
+    // log (see writePictures).
+    std::vector<Picture> pictures;
     std::optional<OutputFile> episodes;  // when --episodes was given
     // For the standard error, one line each: what the log holds that the user
     // may not expect, such as beats that could not be placed.

@@ -43,15 +43,15 @@ int main(int argc, char** argv) {
     // An empty stretch that only the record shows is still a usage error.
     if (!outcome) return common::reportFailure(toolName, common::failureOf(outcome));
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
-    if (outcome->picture) {
+    if (!outcome->pictures.empty()) {
         // Written in its parts, never joined: a day's picture is megabytes.
         common::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
             stlog::StreamedOutput::open(options->svgPath);
         if (!svg) return fail(svg.error);
         stlog::StreamedOutput& file = **svg;
         const std::string unwritten =
-            stlog::writePicture(outcome->picture->data, outcome->picture->settings,
-                                [&file](std::string_view part) { return file.write(part); });
+            stlog::writePictures(outcome->pictures,
+                                 [&file](std::string_view part) { return file.write(part); });
         if (!unwritten.empty()) return fail(unwritten);
         if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
     }

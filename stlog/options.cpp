@@ -51,6 +51,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
     bool given[std::size(settingOptions)] = {};
     bool averageGiven = false;
     bool referenceGiven = false;
+    bool fiducialsGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const auto value = [&]() -> std::optional<std::string> {
@@ -100,6 +101,15 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
                 return failure("--reference needs start, record or a level in mV");
             }
             referenceGiven = true;
+        } else if (argument == "--fiducials") {
+            const auto text = value();
+            if (text && *text == "joint")
+                options.fiducials = stmeasure::FiducialRule::joint;
+            else if (text && *text == "per-signal")
+                options.fiducials = stmeasure::FiducialRule::perSignal;
+            else
+                return failure("--fiducials needs joint or per-signal");
+            fiducialsGiven = true;
         } else if (argument == "--st-offset") {
             const auto text = value();
             if (!text) return failure(argument + " needs a number");
@@ -165,8 +175,13 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             return failure(std::string("no ") + settingOptions[s].messageName() + " given");
     }
     if (!adaptive && (options.episodesAnnotator || options.stOffsetMilliseconds || referenceGiven ||
-                      averageGiven))
-        return failure("--episodes, --st-offset, --average and --reference need --method adaptive");
+                      averageGiven || fiducialsGiven))
+        return failure(
+            "--episodes, --st-offset, --average, --reference and --fiducials need --method "
+            "adaptive");
+    if (!adaptive && options.signal.find(',') != std::string::npos)
+        return failure("several signals (-s " + record::quotable(options.signal) +
+                       ") need --method adaptive");
     if (adaptive) {
         if (!given[0]) options.settings.uniesienie = adaptiveDefaultThresholdMillivolts;
         if (!given[1]) options.settings.obnizenie = adaptiveDefaultThresholdMillivolts;
@@ -194,7 +209,8 @@ std::string usageText() {
            "  -r RECORD       record to read; RECORD.hea is searched in the folders of $WFDB\n"
            "  -q BEATFILE     beats from a beat file as stana reads it (six numbers a beat)\n"
            "  -a ANNOTATOR    beats that beatfile makes from the annotations RECORD.ANNOTATOR\n"
-           "  -s SIGNAL       the signal measured, by number from 0 or description (default 0)\n"
+           "  -s SIGNAL       the signal measured, by number from 0 or description (default 0);\n"
+           "                  adaptive: also several, separated by commas (0,1), or all\n"
            "  --method M      stana (default): stana's fixed points; adaptive: an average beat\n"
            "  --elevation MV  elevation threshold (stana's uniesienie), mV; adaptive: 0.1\n"
            "  --depression MV depression threshold (stana's obnizenie), mV; adaptive: 0.1\n"
@@ -219,6 +235,9 @@ std::string usageText() {
            "                  the whole record dwells at (for excerpts); or a level in mV (0:\n"
            "                  the deviation itself)\n"
            "  --episodes ANN  write the ST episodes to RECORD.ANN in the current folder\n"
+           "  --fiducials F   with several signals, where each beat's QRS onset and J point\n"
+           "                  come from: joint (default), once from all signals together;\n"
+           "                  per-signal, each signal's from its own average beat\n"
            "  -h, --help      this text\n"
            "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end of the "
            "record).\n"

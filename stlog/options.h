@@ -6,6 +6,7 @@
 #include "common/result.h"
 #include "program/stAnaConfig.h"
 #include "stlog/csvLog.h"
+#include "stmeasure/adaptiveMethod.h"
 
 #include <cstddef>
 #include <optional>
@@ -32,7 +33,9 @@ enum class ReferenceLevel { start, wholeRecord, given };
 
 struct Options {
     Method method = Method::stana;  // --method stana|adaptive
-    std::string signal = "0";       // -s: number from 0 or description
+    // -s: number from 0 or description; with the adaptive method also several,
+    // separated by commas, or all.
+    std::string signal = "0";
 
     std::string recordName;                    // -r
     std::optional<std::string> beatFile;       // -q FILE: a beat file as stana reads it
@@ -53,6 +56,8 @@ struct Options {
     ReferenceLevel reference = ReferenceLevel::start;
     std::optional<double> referenceMillivolts;  // --reference MV: this level
     bool heartRateGiven = false;                // --hr was given
+    // --fiducials: with several signals, the QRS's bounds from all of them or from each.
+    stmeasure::FiducialRule fiducials = stmeasure::FiducialRule::joint;
 };
 
 // arguments without the program name. -r and one of -q and -a are needed;

@@ -71,28 +71,61 @@ std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSett
     return renderPicture(data, settings);
 }
 
-std::string writePicture(const PictureData& data, const PictureSettings& settings,
-                         const PictureSink& write) {
+namespace {
+
+struct PanelSource {
+    const PictureData& data;
+    const PictureSettings& settings;
+};
+
+std::string writePanels(const std::vector<PanelSource>& pictures, const PictureSink& write) {
+    if (pictures.empty()) return std::string();
     const double trendHeight = trendPanelHeight();
-    Panel strips =
-        stripsPanel(data.strips, data.standingOutBeats, settings, pictureMargin + trendHeight);
+    const double trendsHeight = trendHeight * static_cast<double>(pictures.size());
+    std::vector<Panel> strips;
+    double stripsHeight = 0;
+    for (const PanelSource& picture : pictures) {
+        strips.push_back(stripsPanel(picture.data.strips, picture.data.standingOutBeats,
+                                     picture.settings,
+                                     pictureMargin + trendsHeight + stripsHeight));
+        stripsHeight += strips.back().height;
+    }
     const std::string width = coordinate(pictureWidth);
-    const std::string height = coordinate(pictureMargin * 2 + trendHeight + strips.height);
+    const std::string height = coordinate(pictureMargin * 2 + trendsHeight + stripsHeight);
 
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
            "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
-    svg += "<title>" + escapeXml("ST deviation, record " + settings.recordName) + "</title>\n";
+    svg += "<title>" + escapeXml("ST deviation, record " + pictures.front().settings.recordName) +
+           "</title>\n";
     svg += "<style>\n" + std::string(styleSheet) + "</style>\n";
     svg +=
         "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
     if (std::string failed = write(svg); !failed.empty()) return failed;
-    if (std::string failed =
-            writeTrendPanel(data.trend, data.episodes, settings, pictureMargin, write);
-        !failed.empty())
-        return failed;
-    if (std::string failed = write(strips.svg); !failed.empty()) return failed;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (std::string failed =
+                writeTrendPanel(pictures[i].data.trend, pictures[i].data.episodes,
+                                pictures[i].settings,
+                                pictureMargin + trendHeight * static_cast<double>(i), write);
+            !failed.empty())
+            return failed;
+    for (const Panel& panel : strips)
+        if (std::string failed = write(panel.svg); !failed.empty()) return failed;
     return write("</svg>\n");
+}
+
+}  // namespace
+
+std::string writePicture(const PictureData& data, const PictureSettings& settings,
+                         const PictureSink& write) {
+    return writePanels({PanelSource{data, settings}}, write);
+}
+
+std::string writePictures(const std::vector<Picture>& pictures, const PictureSink& write) {
+    std::vector<PanelSource> panels;
+    for (const Picture& picture : pictures)
+        panels.push_back(PanelSource{picture.data, picture.settings});
+    return writePanels(panels, write);
 }
 
 std::string renderPicture(const PictureData& data, const PictureSettings& settings) {

@@ -202,11 +202,14 @@ void noteRr(AdaptiveMeter& meter, std::int64_t sample) {
 // the average's own.
 std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
                                             std::optional<double> heartRatePerMinute,
-                                            std::int64_t fiducialSample, bool steadyJ) {
+                                            std::int64_t fiducialSample, bool steadyJ,
+                                            const Neighbours& neighbours) {
     const BeatShape& average = meter.average.median;
     const double f = meter.samplesPerSecond;
     const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
-    std::optional<QrsBounds> qrs = findQrsBounds(average, center, f);
+    std::optional<QrsBounds> qrs = neighbours.empty()
+                                       ? findQrsBounds(average, center, f)
+                                       : jointQrsBounds(average, center, neighbours, f);
     if (!qrs) return std::nullopt;
     if (steadyJ) {
         qrs->jPosition = steadyJPosition(meter.recentJPositions, qrs->jPosition);
@@ -281,10 +284,11 @@ AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samples
 namespace {
 
 // Measures the beat on the average as it is now.
-void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat) {
+void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat, const Neighbours& neighbours) {
     beat.averagedBeats = meter.average.beats.size();
     if (!beat.fiducialSample || beat.averagedBeats < minimumBeats(meter.average)) return;
-    beat.measurement = measureAverage(meter, beat.heartRatePerMinute, *beat.fiducialSample, true);
+    beat.measurement =
+        measureAverage(meter, beat.heartRatePerMinute, *beat.fiducialSample, true, neighbours);
     if (!beat.measurement) return;
     StMeasurement& m = *beat.measurement;
     const double isoelectricCenter = static_cast<double>(m.isoelectricFirst + m.isoelectricEnd) / 2;
@@ -293,12 +297,13 @@ void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat) {
     m.deviationMillivolts = m.stMillivolts - m.isoelectricMillivolts;
 }
 
-void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all) {
+void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all,
+             const Neighbours& neighbours) {
     const std::size_t after = meter.average.capacity / 2;
     while (!meter.waiting.empty() && (all || meter.waiting.front().second >= after)) {
         AdaptiveBeat beat = std::move(meter.waiting.front().first);
         meter.waiting.pop_front();
-        measureOn(meter, beat);
+        measureOn(meter, beat, neighbours);
         measured.push_back(std::move(beat));
     }
 }
@@ -308,7 +313,8 @@ void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all
 // shape: they are measured on the average they belong to, as it is, and not
 // on the new one, which is built from beats after them and would move their
 // ST by however much the beats changed.
-void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
+void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,
+                           const Neighbours& neighbours) {
     std::size_t runStart = meter.waiting.size();
     for (std::size_t i = meter.waiting.size(); i-- > 0;) {
         const AverageEntry entry = meter.waiting[i].first.entry;
@@ -318,7 +324,7 @@ void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& meas
     for (std::size_t i = 0; i < runStart; ++i) {
         AdaptiveBeat beat = std::move(meter.waiting.front().first);
         meter.waiting.pop_front();
-        measureOn(meter, beat);
+        measureOn(meter, beat, neighbours);
         measured.push_back(std::move(beat));
     }
 }
@@ -326,7 +332,7 @@ void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& meas
 // The beat placed and, when it builds it, added to the average.
 Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader,
                                const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
-                               std::vector<AdaptiveBeat>& measured) {
+                               std::vector<AdaptiveBeat>& measured, const Neighbours& neighbours) {
     const int signal = meter.settings.signal;
     if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
         return failure("the record has no signal " + std::to_string(signal));
@@ -445,13 +451,13 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             noteOutlier(meter.average, std::move(shape), compareFirst, compareEnd, levelFrom);
         result.entry = AverageEntry::outlier;
         if (fresh) {
-            releaseBeforeOutliers(meter, measured);
+            releaseBeforeOutliers(meter, measured, neighbours);
             meter.average = std::move(*fresh);
             meter.recentJPositions.clear();  // those of a shape given up
             result.entry = AverageEntry::restarted;
             // The next beats' baseline knots where the new shape has its PR
             // segment, not where the old one had it (which may lie in the new QRS).
-            measureAverage(meter, result.heartRatePerMinute, 0, false);
+            measureAverage(meter, result.heartRatePerMinute, 0, false, {});
         }
     } else {
         addBeat(meter.average, std::move(shape), test.difference);
@@ -463,9 +469,11 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
 }  // namespace
 
 Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
-    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next, measured);
+               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured,
+               const Neighbours& neighbours) {
+    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next, measured, neighbours);
     if (!placed) return failure(placed.error);
+    meter.placedFiducial = placed->fiducialSample;
     const bool entered =
         placed->entry == AverageEntry::entered || placed->entry == AverageEntry::restarted;
     if (placed->entry == AverageEntry::restarted) {
@@ -475,12 +483,13 @@ Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const Annotat
     if (entered)
         for (auto& waiting : meter.waiting) ++waiting.second;
     meter.waiting.emplace_back(std::move(*placed), 0);
-    release(meter, measured, false);
+    release(meter, measured, false, neighbours);
     return success();
 }
 
-void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
-    release(meter, measured, true);
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,
+                 const Neighbours& neighbours) {
+    release(meter, measured, true, neighbours);
 }
 
 }  // namespace stmeasure

@@ -10,6 +10,7 @@
 #include "record/signalReader.h"
 #include "stmeasure/averageBeat.h"
 #include "stmeasure/baseline.h"
+#include "stmeasure/jointFiducials.h"
 
 #include <cstdint>
 #include <deque>
@@ -53,7 +54,7 @@ const char* averageEntryName(AverageEntry entry);
 struct StMeasurement {
     std::int64_t isoelectricFirst = 0;
     std::int64_t isoelectricEnd = 0;  // not included
-    std::int64_t onsetSample = 0;  // the QRS onset: its first sample
+    std::int64_t onsetSample = 0;     // the QRS onset: its first sample
     std::int64_t jSample = 0;
     std::int64_t stSample = 0;
     double isoelectricMillivolts = 0;
@@ -100,6 +101,8 @@ struct AdaptiveMeter {
     SignalStretch readAhead;  // the piece of the signal read last
     // The next beat's annotation and fiducial sample, found with this one's baseline.
     std::optional<std::pair<std::int64_t, std::int64_t>> nextFiducial;
+    // The fiducial sample of the beat placed last, when it could be placed.
+    std::optional<std::int64_t> placedFiducial;
 };
 
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);
@@ -115,15 +118,20 @@ inline constexpr std::size_t steadyJBeats = 5;
 // steadyJBeats, and gives their median.
 double steadyJPosition(std::deque<double>& recent, double found);
 
+// The average beats of the other signals whose QRS bounds are joined with
+// this one's (see jointFiducials.h); none: this signal's own bounds.
+using Neighbours = std::vector<NeighbourAverage>;
+
 // Places beat and adds it to the average when it builds it; next is the beat
 // after it, whose PR segment bounds the baseline under this one. Appends to
 // measured the beats now measured, in order. Fails only when the signal
 // does not exist or cannot be read.
 common::Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader,
                        const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
-                       std::vector<AdaptiveBeat>& measured);
+                       std::vector<AdaptiveBeat>& measured, const Neighbours& neighbours = {});
 
 // The beats are over: measures those still waiting.
-void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,
+                 const Neighbours& neighbours = {});
 
 }  // namespace stmeasure

@@ -16,29 +16,6 @@ std::size_t slopeHalfWidth(double samplesPerSecond) {
     return std::max<std::size_t>(1, samplesIn(slopeHalfWidthSeconds, samplesPerSecond));
 }
 
-// The standard deviation that noise alone gives the slope: the waves of a
-// beat are smooth from one sample to the next and noise is not, so the median
-// absolute second difference over the run (the QRS is a small part of it)
-// measures the noise (0.6745 sigma times the square root of 6 for white
-// noise), and a slope over 2 half widths has sigma times the square root of 2
-// over that span.
-double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond) {
-    if (millivolts.size() < 3) return 0;
-    std::vector<double> second;
-    second.reserve(millivolts.size() - 2);
-    for (std::size_t i = 1; i + 1 < millivolts.size(); ++i) {
-        const double d = millivolts[i + 1] - 2 * millivolts[i] + millivolts[i - 1];
-        if (std::isfinite(d)) second.push_back(std::fabs(d));
-    }
-    if (second.empty()) return 0;
-    const auto middle = second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2);
-    std::nth_element(second.begin(), middle, second.end());
-    const double sigma = *middle / (0.6745 * std::sqrt(6.0));
-    const double span =
-        static_cast<double>(2 * slopeHalfWidth(samplesPerSecond)) / samplesPerSecond;
-    return sigma * std::sqrt(2.0) / span;
-}
-
 // The QRS's last wave may be slower than the threshold: the return from the
 // trough of a small S wave rises at a few mV/s, under 8 % of a tall R wave's
 // slope, and the search for J stops at the trough. firstLow is the first
@@ -110,6 +87,40 @@ double thresholdCrossing(const std::vector<double>& millivolts, std::size_t fidu
 }
 
 }  // namespace
+
+// The waves of a
+// beat are smooth from one sample to the next and noise is not, so the median
+// absolute second difference over the run (the QRS is a small part of it)
+// measures the noise (0.6745 sigma times the square root of 6 for white
+// noise), and a slope over 2 half widths has sigma times the square root of 2
+// over that span.
+double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond) {
+    if (millivolts.size() < 3) return 0;
+    std::vector<double> second;
+    second.reserve(millivolts.size() - 2);
+    for (std::size_t i = 1; i + 1 < millivolts.size(); ++i) {
+        const double d = millivolts[i + 1] - 2 * millivolts[i] + millivolts[i - 1];
+        if (std::isfinite(d)) second.push_back(std::fabs(d));
+    }
+    if (second.empty()) return 0;
+    const auto middle = second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2);
+    std::nth_element(second.begin(), middle, second.end());
+    const double sigma = *middle / (0.6745 * std::sqrt(6.0));
+    const double span =
+        static_cast<double>(2 * slopeHalfWidth(samplesPerSecond)) / samplesPerSecond;
+    return sigma * std::sqrt(2.0) / span;
+}
+
+double qrsSteepestSlope(const std::vector<double>& millivolts, std::size_t fiducial,
+                        double samplesPerSecond) {
+    const std::size_t flat =
+        std::max<std::size_t>(1, samplesIn(flatStretchSeconds, samplesPerSecond));
+    const std::size_t first = fiducial > flat ? fiducial - flat : 0;
+    double steepest = 0;
+    for (std::size_t i = first; i <= fiducial + flat && i < millivolts.size(); ++i)
+        steepest = std::max(steepest, std::fabs(slopeAt(millivolts, i, samplesPerSecond)));
+    return steepest;
+}
 
 double slopeOver(const std::vector<double>& millivolts, std::size_t index, std::size_t half,
                  double samplesPerSecond) {

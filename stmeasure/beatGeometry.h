@@ -28,6 +28,15 @@ double slopeOver(const std::vector<double>& millivolts, std::size_t index, std::
 std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts, std::size_t first,
                                           std::size_t end, double samplesPerSecond);
 
+// The standard deviation that noise alone gives the slope of a run of
+// samples (from their second differences), in mV/s.
+double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond);
+
+// The steepest absolute slope within flatStretchSeconds of fiducial: the
+// QRS's, on which its bounds' threshold is set.
+double qrsSteepestSlope(const std::vector<double>& millivolts, std::size_t fiducial,
+                        double samplesPerSecond);
+
 struct QrsBounds {
     std::size_t onset = 0;  // first sample of the QRS
     std::size_t j = 0;      // J point: first sample after the QRS (jPosition rounded)

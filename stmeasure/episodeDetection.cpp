@@ -3,6 +3,8 @@
 // in series order.
 #include "stmeasure/episodeDetection.h"
 
+#include "stmeasure/stVerdict.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,8 +30,9 @@ double EpisodeTracker::threshold(int direction) const {
 
 bool EpisodeTracker::beyondThreshold(int direction, const std::optional<double>& millivolts) const {
     if (!millivolts) return false;
-    return direction == elevation ? *millivolts >= threshold(direction)
-                                  : *millivolts <= -threshold(direction);
+    const StThresholds thresholds{rules_.elevationMillivolts, rules_.depressionMillivolts};
+    return direction == elevation ? isElevation(*millivolts, thresholds)
+                                  : isDepression(*millivolts, thresholds);
 }
 
 bool EpisodeTracker::atBound(int direction, const std::optional<double>& millivolts) const {

@@ -94,8 +94,8 @@ std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folde
             ectopic ? record::annotationCode::ventricularPremature : record::annotationCode::normal;
         annotations.push_back(beat);
         const std::int64_t j = onsetSample + std::lround(lead0.qrsSeconds * samplesPerSecond);
-        truth[annotation] =
-            TrueBeat{annotation, onsetSample, j, stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
+        truth[annotation] = TrueBeat{annotation, onsetSample, j,
+                                     stmeasure::testing::trueDeviation(lead0, 0.08), !ectopic};
     }
     // Breathing wander, noise, and a burst of noise over one beat's QRS.
     for (std::size_t signal = 0; signal < 2; ++signal)
@@ -368,8 +368,15 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     };
     const Refused refused[] = {
         {"-r fix -a atr -u 0.1 -o 0.1 --hr 75 --episodes ep",
-         "stlog: --episodes, --st-offset, --average and --reference need --method adaptive "
-         "(stlog -h shows the options)\n"},
+         "stlog: --episodes, --st-offset, --average, --reference and --fiducials need --method "
+         "adaptive (stlog -h shows the options)\n"},
+        {"-r fix -a atr -u 0.1 -o 0.1 --hr 75 -s 0,1",
+         "stlog: several signals (-s 0,1) need --method adaptive (stlog -h shows the options)\n"},
+        {"--method adaptive -r fix -a atr --fiducials fancy", ""},
+        {"--method adaptive -r fix -a atr -s 0,0 --csv /dev/null",
+         "stlog: -s 0,0: signal 0 is named twice\n"},
+        {"--method adaptive -r fix -a atr -s 0, --csv /dev/null",
+         "stlog: -s 0,: an empty signal name\n"},
         {"--method fancy -r fix -a atr", ""},
         {"--method adaptive -r fix -a atr --average 0", ""},
         {"--method adaptive -r fix -a atr -u -0.1 --csv /dev/null",

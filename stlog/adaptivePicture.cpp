@@ -1,0 +1,80 @@
+#include "stlog/adaptivePicture.h"
+
+#include "program/beatDecision.h"
+
+namespace stlog {
+
+Verdict verdictOf(stmeasure::StVerdict verdict) {
+    switch (verdict) {
+        case stmeasure::StVerdict::none: return Verdict::none;
+        case stmeasure::StVerdict::elevation: return Verdict::elevation;
+        case stmeasure::StVerdict::depression: return Verdict::depression;
+        case stmeasure::StVerdict::unmeasured: break;
+    }
+    return Verdict::unmeasured;
+}
+
+AdaptivePicture::AdaptivePicture(record::SignalReader& reader, const Options& options, int signal)
+    : frequency_(reader.header().samplingFrequency),
+      signal_(signal),
+      strips_(reader, options.settings, signal) {}
+
+void AdaptivePicture::draw(const AdaptiveRow& row) {
+    const stmeasure::AdaptiveBeat& beat = row.measured.measured;
+    const double sample = static_cast<double>(beat.fiducialSample.value_or(beat.beat.sample));
+    const Verdict verdict = verdictOf(row.measured.verdict);
+    const double millimetres =
+        row.measured.relativeMillivolts.value_or(0) * stana::millimetresPerMillivolt;
+    data_.trend.push_back(TrendPoint{sample / frequency_, millimetres, verdict});
+    if (!standsOut(verdict) || !beat.measurement) return;
+    ++data_.standingOutBeats;
+    const stmeasure::StMeasurement& m = *beat.measurement;
+    places_.push_back(StripPlace{data_.trend.size() - 1, row.beatNumber, sample, m.jSample,
+                                 m.stSample, (m.isoelectricFirst + m.isoelectricEnd) / 2});
+}
+
+PictureData AdaptivePicture::finish(const std::vector<record::StEpisode>& episodes,
+                                    const PictureSettings& settings) {
+    for (const record::StEpisode& episode : episodes)
+        if (episode.signal == signal_)
+            data_.episodes.push_back(
+                EpisodeSpan{static_cast<double>(episode.onsetSample) / frequency_,
+                            static_cast<double>(episode.endSample) / frequency_,
+                            episode.direction == record::StDirection::elevation});
+    drawStrips(settings);
+    return std::move(data_);
+}
+
+// The strips of the beats the picture chooses, the signal as recorded.
+void AdaptivePicture::drawStrips(const PictureSettings& settings) {
+    std::size_t place = 0;
+    for (std::size_t index : chooseStripBeats(data_.trend, settings)) {
+        while (place < places_.size() && places_[place].trendIndex < index) ++place;
+        if (place == places_.size() || places_[place].trendIndex != index) continue;
+        const StripPlace& at = places_[place];
+        const TrendPoint& point = data_.trend[index];
+        BeatLogRow strip;
+        strip.beatNumber = at.beatNumber;
+        strip.beatSample = at.sample;
+        strip.beatSeconds = point.seconds;
+        strip.verdict = point.verdict;
+        strip.deviationMillimetres = point.deviationMillimetres;
+        strip.strip = strips_.strip(strip);
+        const auto rawAt = [&](std::int64_t sample) -> std::optional<double> {
+            const std::int64_t offset = sample - strip.strip->firstSample;
+            if (offset < 0 || offset >= static_cast<std::int64_t>(strip.strip->millivolts.size()))
+                return std::nullopt;
+            return strip.strip->millivolts[static_cast<std::size_t>(offset)];
+        };
+        const auto reading = [&](std::int64_t sample) {
+            return PointReading{static_cast<double>(sample) / frequency_, sample, rawAt(sample)};
+        };
+        strip.j = reading(at.j);
+        strip.st = reading(at.st);
+        strip.isolineMillivolts = rawAt(at.isoelectric).value_or(0);
+        data_.strips.push_back(std::move(strip));
+    }
+    places_.clear();
+}
+
+}  // namespace stlog

@@ -1,0 +1,51 @@
+// What the picture of one signal measured by the adaptive method is drawn
+// from: a trend point a beat, gathered as the rows leave, and strips of the
+// signal as recorded around the beats the picture chooses, read once the
+// whole trend is known.
+#pragma once
+
+#include "record/signalReader.h"
+#include "record/stEpisodes.h"
+#include "stlog/adaptiveCsv.h"
+#include "stlog/beatMeter.h"
+#include "stlog/options.h"
+#include "stlog/svgPicture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace stlog {
+
+Verdict verdictOf(stmeasure::StVerdict verdict);
+
+class AdaptivePicture {
+public:
+    AdaptivePicture(record::SignalReader& reader, const Options& options, int signal);
+
+    void draw(const AdaptiveRow& row);
+    // The signal's episodes shaded and the strips drawn: what the picture is drawn from.
+    PictureData finish(const std::vector<record::StEpisode>& episodes,
+                       const PictureSettings& settings);
+
+private:
+    // Where a beat that may get a strip was measured: a few numbers for each
+    // beat beyond a threshold, until the strips are chosen from the whole trend.
+    struct StripPlace {
+        std::size_t trendIndex = 0;
+        std::int64_t beatNumber = 0;
+        double sample = 0;
+        std::int64_t j = 0;
+        std::int64_t st = 0;
+        std::int64_t isoelectric = 0;
+    };
+
+    void drawStrips(const PictureSettings& settings);
+
+    double frequency_;
+    int signal_;
+    BeatMeter strips_;
+    PictureData data_;
+    std::vector<StripPlace> places_;
+};
+
+}  // namespace stlog

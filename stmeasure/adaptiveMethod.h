@@ -1,0 +1,104 @@
+// The adaptive ST method over the beats of a record, on one signal or
+// several at once: beats in, one measured beat a beat and signal out, with
+// its deviation relative to the signal's reference level, its verdict and the
+// ST episode it lies in. Each signal has its own average beat, reference
+// level and episodes; with several signals the QRS's onset and J point are
+// by default found from all of them together (jointFiducials.h).
+//
+// A beat leaves once every signal has decided on it: its rows wait while
+// the reference level is not known (the first 30 s), and while the episode
+// tracker has not decided on them (about two minutes at most, see
+// episodeDetection.h). The rows of a beat leave together, in the order of
+// the signals asked for.
+#pragma once
+
+#include "common/result.h"
+#include "record/signalReader.h"
+#include "record/stEpisodes.h"
+#include "stmeasure/adaptiveMeter.h"
+#include "stmeasure/episodeDetection.h"
+#include "stmeasure/referenceWindow.h"
+#include "stmeasure/stVerdict.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace stmeasure {
+
+// Where a beat's QRS onset and J point come from when several signals are measured.
+enum class FiducialRule {
+    joint,      // once a beat, from every signal's average beat
+    perSignal,  // each signal's from its own average beat
+};
+
+struct MethodSettings {
+    std::vector<int> signals{0};                     // record signals, from 0, each once
+    std::size_t averageBeats = defaultAverageBeats;  // N
+    std::optional<double> heartRatePerMinute;        // none: from the RR intervals
+    std::optional<double> stOffsetSeconds;           // none: by the heart rate
+    StThresholds thresholds;
+    ReferenceSettings reference;
+    FiducialRule fiducials = FiducialRule::joint;
+};
+
+struct MeasuredBeat {
+    std::size_t index = 0;  // the beat's position among those given, from 0
+    int signal = 0;
+    AdaptiveBeat measured;
+    // A normal beat that entered the average and was measured: the beats
+    // that make the reference level and the episodes.
+    bool counts = false;
+    std::optional<double> relativeMillivolts;  // deviation minus the reference level
+    StVerdict verdict = StVerdict::unmeasured;
+    int episode = 0;  // number of the signal's ST episode it lies in, from 1; 0 for none
+};
+
+class AdaptiveMethod {
+public:
+    AdaptiveMethod(const MethodSettings& settings, double samplesPerSecond);
+
+    // The next beat, next the one after it (its PR segment bounds the
+    // baseline under this one). Appends to out the rows now decided. Fails
+    // only when a signal cannot be read.
+    common::Status add(record::SignalReader& reader, const AnnotatedBeat& beat,
+                       const std::optional<AnnotatedBeat>& next, std::vector<MeasuredBeat>& out);
+    // The beats are over: every row left.
+    void finish(std::vector<MeasuredBeat>& out);
+
+    // Every signal's episodes, in onset order (of equal onsets, in the order
+    // of the signals); the end of one under way may move until finish.
+    std::vector<record::StEpisode> episodes() const;
+    // The reference level of the signal at this place in settings.signals,
+    // once it is known.
+    const std::optional<double>& referenceMillivolts(std::size_t place) const;
+
+private:
+    struct Lane {
+        AdaptiveMeter meter;
+        ReferenceWindow reference;
+        EpisodeTracker tracker;
+        std::size_t released = 0;            // beats the meter has measured
+        std::deque<MeasuredBeat> waiting;    // until the reference level is known
+        std::deque<MeasuredBeat> undecided;  // until the tracker has decided on them
+        std::deque<MeasuredBeat> ready;      // decided, until every signal has decided
+        // This signal's fiducial sample less the first signal's, over the latest beats.
+        std::deque<double> fiducialOffsets;
+    };
+
+    Neighbours neighboursOf(std::size_t place) const;
+    double fiducialOffset(std::size_t place) const;
+    void noteFiducials();
+    void take(Lane& lane, AdaptiveBeat beat);
+    void decide(Lane& lane, MeasuredBeat row);
+    void moveDecided(Lane& lane);
+    void emitReady(std::vector<MeasuredBeat>& out);
+
+    MethodSettings settings_;
+    std::vector<Lane> lanes_;
+    std::vector<AdaptiveBeat> measured_;  // reused between beats
+    std::vector<DecidedPoint> decided_;   // likewise
+};
+
+}  // namespace stmeasure

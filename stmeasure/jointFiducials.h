@@ -1,0 +1,41 @@
+// The QRS's bounds found once for a beat from the average beats of every
+// signal measured. The QRS begins and ends as one event of the heart's
+// activity, which each lead sees from its own angle: a lead where the last
+// wave of the QRS is small ends it early, one where the first is small begins
+// it late. Cardiologists mark a beat's onset and end from all leads together;
+// here the onset is the earliest and J the latest of those of the leads that
+// show a QRS clearly above their noise.
+#pragma once
+
+#include "stmeasure/averageBeat.h"
+#include "stmeasure/beatGeometry.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace stmeasure {
+
+// Another signal's average beat. Each signal's average is aligned on its own
+// fiducial points, which lie at different places of the QRS from lead to
+// lead: position p of the average being measured is position p + shift of
+// this one.
+struct NeighbourAverage {
+    const BeatShape* shape = nullptr;
+    double shift = 0;
+};
+
+// A lead takes part when its QRS's steepest slope is at least this many
+// times what noise alone gives the slope of its average: a lead lost in noise
+// has "bounds" wherever its noise happens to lie low, and taking the latest of
+// them would drag J into the ST segment.
+inline constexpr double jointNoiseMultiple = 8.0;
+
+// The bounds on own's layout around its fiducial point at center, from own
+// and the neighbours that take part; own's own bounds when no lead takes
+// part. None when own has no bounds and no lead that takes part has them.
+std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,
+                                        const std::vector<NeighbourAverage>& neighbours,
+                                        double samplesPerSecond);
+
+}  // namespace stmeasure
