@@ -1,5 +1,7 @@
 #include "stmeasure/jointFiducials.h"
 
+#include "stmeasure/median.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,36 +14,49 @@ bool showsItsQrs(const BeatShape& shape, std::size_t center, double samplesPerSe
            jointNoiseMultiple * slopeNoise(shape, samplesPerSecond);
 }
 
+// The onset moved back from where the slope crossed the threshold to where
+// it rises clear of the noise: the threshold is high enough for a sloped ST
+// to count as flat, but what comes before the QRS is the PR segment, and
+// the QRS has begun where its slope leaves the segment's noise.
+double onsetClearOfNoise(const BeatShape& shape, std::size_t onset, std::size_t center,
+                         double samplesPerSecond) {
+    const double bar =
+        std::max(onsetNoiseMultiple * slopeNoise(shape, samplesPerSecond),
+                 onsetLeastShare * qrsSteepestSlope(shape, center, samplesPerSecond));
+    const auto reach = static_cast<std::size_t>(std::lround(flatStretchSeconds * samplesPerSecond));
+    const std::size_t limit = onset > reach ? onset - reach : 0;
+    while (onset > limit + 1 && std::fabs(slopeAt(shape, onset - 1, samplesPerSecond)) >= bar)
+        --onset;
+    return static_cast<double>(onset);
+}
+
 }  // namespace
 
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,
                                         const std::vector<NeighbourAverage>& neighbours,
                                         double samplesPerSecond) {
     const std::optional<QrsBounds> ownBounds = findQrsBounds(own, center, samplesPerSecond);
-    std::optional<double> onset;
-    std::optional<double> j;
-    const auto take = [&](double leadOnset, double leadJ) {
-        onset = onset ? std::min(*onset, leadOnset) : leadOnset;
-        j = j ? std::max(*j, leadJ) : leadJ;
+    std::vector<double> onsets;
+    std::vector<double> js;
+    const auto take = [&](const BeatShape& shape, const QrsBounds& bounds, double shift) {
+        onsets.push_back(onsetClearOfNoise(shape, bounds.onset, center, samplesPerSecond) - shift);
+        js.push_back(bounds.jPosition - shift);
     };
-    if (ownBounds && showsItsQrs(own, center, samplesPerSecond))
-        take(static_cast<double>(ownBounds->onset), ownBounds->jPosition);
+    if (ownBounds && showsItsQrs(own, center, samplesPerSecond)) take(own, *ownBounds, 0);
     for (const NeighbourAverage& neighbour : neighbours) {
         if (!neighbour.shape || neighbour.shape->empty()) continue;
         const BeatShape& shape = *neighbour.shape;
         if (!showsItsQrs(shape, center, samplesPerSecond)) continue;
-        const std::optional<QrsBounds> bounds = findQrsBounds(shape, center, samplesPerSecond);
-        if (!bounds) continue;
-        take(static_cast<double>(bounds->onset) - neighbour.shift,
-             bounds->jPosition - neighbour.shift);
+        if (const std::optional<QrsBounds> bounds = findQrsBounds(shape, center, samplesPerSecond))
+            take(shape, *bounds, neighbour.shift);
     }
-    if (!onset) return ownBounds;
+    if (onsets.empty()) return ownBounds;
     // Within the layout, where the isoelectric window and the ST point are looked for.
     const double last = static_cast<double>(own.size()) - 1;
-    const double jointOnset = std::clamp(std::round(*onset), 0.0, last);
-    const double jointJ = std::clamp(*j, jointOnset, last);
-    return QrsBounds{static_cast<std::size_t>(jointOnset),
-                     static_cast<std::size_t>(std::lround(jointJ)), jointJ};
+    const double onset =
+        std::clamp(std::round(*std::min_element(onsets.begin(), onsets.end())), 0.0, last);
+    const double j = std::clamp(medianOf(std::move(js)), onset, last);
+    return QrsBounds{static_cast<std::size_t>(onset), static_cast<std::size_t>(std::lround(j)), j};
 }
 
 }  // namespace stmeasure

@@ -1,10 +1,14 @@
 // The QRS's bounds found once for a beat from the average beats of every
 // signal measured. The QRS begins and ends as one event of the heart's
-// activity, which each lead sees from its own angle: a lead where the last
-// wave of the QRS is small ends it early, one where the first is small begins
-// it late. Cardiologists mark a beat's onset and end from all leads together;
-// here the onset is the earliest and J the latest of those of the leads that
-// show a QRS clearly above their noise.
+// activity, which each lead sees from its own angle: a lead where the first
+// wave of the QRS is small begins it late, one where the last is small ends
+// it early, one whose ST slopes ends it late. Cardiologists mark a beat's
+// onset and end from all leads together. Here, of the leads that show a QRS
+// clearly above their noise, the onset is the earliest (before the QRS lies
+// the flat PR segment, which nothing in it mimics), taken where the lead's
+// slope leaves the noise; and J is the median of the leads' (the latest
+// would take any one lead's sloped ST for the QRS, the earliest any one
+// lead's faint last wave for its end).
 #pragma once
 
 #include "stmeasure/averageBeat.h"
@@ -30,6 +34,11 @@ struct NeighbourAverage {
 // has "bounds" wherever its noise happens to lie low, and taking the latest of
 // them would drag J into the ST segment.
 inline constexpr double jointNoiseMultiple = 8.0;
+// A lead's onset lies where its slope is last below this many times its
+// noise, within flatStretchSeconds before the threshold's crossing; on a
+// beat without noise, below this share of the QRS's steepest slope.
+inline constexpr double onsetNoiseMultiple = 2.0;
+inline constexpr double onsetLeastShare = 0.01;
 
 // The bounds on own's layout around its fiducial point at center, from own
 // and the neighbours that take part; own's own bounds when no lead takes
