@@ -215,7 +215,7 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
         qrs->jPosition = steadyJPosition(meter.recentJPositions, qrs->jPosition);
         qrs->j = static_cast<std::size_t>(std::lround(qrs->jPosition));
     }
-    const std::optional<LevelWindow> isoelectric = findIsoelectric(average, qrs->onset, f);
+    const std::optional<LevelWindow> isoelectric = findIsoelectric(average, qrs->lowStretchEnd, f);
     if (!isoelectric) return std::nullopt;
     const double offset = meter.settings.stOffsetSeconds.value_or(
         stOffsetFor(heartRatePerMinute.value_or(assumedHeartRatePerMinute)));
@@ -225,10 +225,18 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     if (stBelow + 1 >= average.size()) return std::nullopt;
     const std::size_t st = static_cast<std::size_t>(std::lround(stPosition));
 
-    meter.isoelectricOffsetSeconds =
-        (static_cast<double>(isoelectric->first + isoelectric->end) / 2 -
-         static_cast<double>(center)) /
-        f;
+    // The baseline's knots lie where this signal's own PR segment is, found
+    // from its own QRS onset.
+    std::optional<LevelWindow> knotWindow = isoelectric;
+    if (!neighbours.empty()) {
+        const std::optional<QrsBounds> own = findQrsBounds(average, center, f);
+        knotWindow = own ? findIsoelectric(average, own->onset, f) : std::nullopt;
+    }
+    if (knotWindow)
+        meter.isoelectricOffsetSeconds =
+            (static_cast<double>(knotWindow->first + knotWindow->end) / 2 -
+             static_cast<double>(center)) /
+            f;
     const auto toRecord = [&](std::size_t index) {
         return fiducialSample + static_cast<std::int64_t>(index) -
                static_cast<std::int64_t>(center);

@@ -200,7 +200,7 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
     if (!j || !onset || *j > static_cast<double>(fiducial + reachAfter) ||
         *onset + reachBefore < fiducial)
         return std::nullopt;
-    return QrsBounds{*onset, static_cast<std::size_t>(std::lround(*j)), *j};
+    return QrsBounds{*onset, static_cast<std::size_t>(std::lround(*j)), *j, *onset};
 }
 
 std::optional<LevelWindow> findIsoelectric(const std::vector<double>& millivolts, std::size_t onset,

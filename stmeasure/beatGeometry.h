@@ -41,6 +41,10 @@ struct QrsBounds {
     std::size_t onset = 0;  // first sample of the QRS
     std::size_t j = 0;      // J point: first sample after the QRS (jPosition rounded)
     double jPosition = 0;   // the same to a fraction of a sample
+    // Where the slope rose above the threshold before the QRS: the isoelectric
+    // window lies in the stretch of low slope before it. The onset itself,
+    // but where the onset is moved back to where the slope leaves the noise.
+    std::size_t lowStretchEnd = 0;
 };
 
 // Bounds of the search, in seconds from the fiducial point. A QRS of up to

@@ -37,9 +37,11 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
                                         double samplesPerSecond) {
     const std::optional<QrsBounds> ownBounds = findQrsBounds(own, center, samplesPerSecond);
     std::vector<double> onsets;
+    std::vector<double> lowStretchEnds;
     std::vector<double> js;
     const auto take = [&](const BeatShape& shape, const QrsBounds& bounds, double shift) {
         onsets.push_back(onsetClearOfNoise(shape, bounds.onset, center, samplesPerSecond) - shift);
+        lowStretchEnds.push_back(static_cast<double>(bounds.onset) - shift);
         js.push_back(bounds.jPosition - shift);
     };
     if (ownBounds && showsItsQrs(own, center, samplesPerSecond)) take(own, *ownBounds, 0);
@@ -53,10 +55,13 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
     if (onsets.empty()) return ownBounds;
     // Within the layout, where the isoelectric window and the ST point are looked for.
     const double last = static_cast<double>(own.size()) - 1;
-    const double onset =
-        std::clamp(std::round(*std::min_element(onsets.begin(), onsets.end())), 0.0, last);
+    const auto earliest = [last](const std::vector<double>& points) {
+        return std::clamp(std::round(*std::min_element(points.begin(), points.end())), 0.0, last);
+    };
+    const double onset = earliest(onsets);
     const double j = std::clamp(medianOf(std::move(js)), onset, last);
-    return QrsBounds{static_cast<std::size_t>(onset), static_cast<std::size_t>(std::lround(j)), j};
+    return QrsBounds{static_cast<std::size_t>(onset), static_cast<std::size_t>(std::lround(j)), j,
+                     static_cast<std::size_t>(earliest(lowStretchEnds))};
 }
 
 }  // namespace stmeasure
