@@ -1,0 +1,123 @@
+// The QRS's bounds found from several signals' average beats at once, on
+// beats drawn with known onsets and J points, each signal's shape aligned on
+// its own fiducial point as the meter aligns them.
+#include "stmeasure/jointFiducials.h"
+#include "stmeasure/tests/syntheticBeat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace stmeasure {
+namespace {
+
+using testing::BeatGeometry;
+
+constexpr double samplesPerSecond = 250;
+constexpr std::size_t center = 85;    // the fiducial point's place in every shape
+constexpr std::size_t length = 166;   // from 340 ms before it to 320 ms after
+constexpr std::size_t onsetAt = 200;  // the QRS onset, in the samples the leads are drawn in
+
+struct Lead {
+    BeatShape shape;
+    std::size_t fiducial = 0;  // in the drawn samples
+};
+
+// A lead drawn over 600 samples with its QRS onset at onsetAt, plus noise of
+// the given SD, cut around its steepest sample.
+Lead drawLead(const BeatGeometry& beat, double noiseMillivolts, unsigned seed, bool flat = false) {
+    std::vector<double> drawn = flat ? std::vector<double>(600, 0.0)
+                                     : testing::beatSamples(beat, samplesPerSecond, onsetAt, 600);
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, noiseMillivolts);
+    if (noiseMillivolts > 0)
+        for (double& sample : drawn) sample += noise(random);
+    Lead lead;
+    lead.fiducial = *steepestSample(drawn, onsetAt - 25, onsetAt + 38, samplesPerSecond);
+    lead.shape.assign(drawn.begin() + static_cast<std::ptrdiff_t>(lead.fiducial - center),
+                      drawn.begin() + static_cast<std::ptrdiff_t>(lead.fiducial - center + length));
+    return lead;
+}
+
+// Where own's layout lies against the neighbour's: position p of own is p + shift of its.
+NeighbourAverage neighbourOf(const Lead& own, const Lead& other) {
+    return NeighbourAverage{&other.shape, static_cast<double>(own.fiducial) -
+                                              static_cast<double>(other.fiducial)};
+}
+
+// A drawn sample's place in own's layout.
+double inLayout(const Lead& own, double drawnSample) {
+    return drawnSample - static_cast<double>(own.fiducial) + static_cast<double>(center);
+}
+
+double trueJ(const BeatGeometry& beat) {
+    return static_cast<double>(onsetAt) + beat.qrsSeconds * samplesPerSecond;
+}
+
+TEST(JointFiducials, ALeadWithoutAQrsOrLostInNoiseLeavesTheBoundsToTheOther) {
+    const BeatGeometry beat;
+    const Lead clear = drawLead(beat, 0.005, 1);
+    const std::optional<QrsBounds> alone = findQrsBounds(clear.shape, center, samplesPerSecond);
+    ASSERT_TRUE(alone);
+    const struct {
+        const char* name;
+        Lead other;
+    } others[] = {
+        {"a flat lead", drawLead(beat, 0.005, 2, true)},
+        {"noise as large as the QRS", drawLead(beat, 0.5, 3, true)},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.name);
+        const std::optional<QrsBounds> joint =
+            jointQrsBounds(clear.shape, center, {neighbourOf(clear, other.other)},
+                           samplesPerSecond);
+        ASSERT_TRUE(joint);
+        EXPECT_DOUBLE_EQ(joint->jPosition, alone->jPosition);
+        EXPECT_EQ(joint->lowStretchEnd, alone->onset);
+        EXPECT_NEAR(joint->jPosition, inLayout(clear, trueJ(beat)), 2);  // 8 ms
+    }
+}
+
+TEST(JointFiducials, TheEarliestOnsetWhereItLeavesTheNoiseAndTheMedianJ) {
+    // Lead 0's last wave is too small to see: its QRS ends 24 ms early. The
+    // two other leads show the whole QRS, one of them with its R and S
+    // turned over, so that its fiducial point lies elsewhere in the QRS.
+    BeatGeometry early;
+    early.qrsSeconds = 0.076;
+    BeatGeometry whole;
+    whole.qrsSeconds = 0.1;
+    BeatGeometry turned = whole;
+    turned.rMillivolts = -0.8;
+    turned.sMillivolts = 0.5;
+    const Lead leads[] = {drawLead(early, 0.004, 4), drawLead(whole, 0.004, 5),
+                          drawLead(turned, 0.004, 6)};
+    for (std::size_t own = 0; own < std::size(leads); ++own) {
+        SCOPED_TRACE("measured on lead " + std::to_string(own));
+        std::vector<NeighbourAverage> neighbours;
+        for (std::size_t other = 0; other < std::size(leads); ++other)
+            if (other != own) neighbours.push_back(neighbourOf(leads[own], leads[other]));
+        const std::optional<QrsBounds> joint =
+            jointQrsBounds(leads[own].shape, center, neighbours, samplesPerSecond);
+        ASSERT_TRUE(joint);
+        // J from the two leads that show the QRS's end, not the early one.
+        EXPECT_NEAR(joint->jPosition, inLayout(leads[own], trueJ(whole)), 2);
+        // The onset where the q wave begins, and no later than any lead's crossing.
+        EXPECT_NEAR(static_cast<double>(joint->onset),
+                    inLayout(leads[own], static_cast<double>(onsetAt)), 2);
+        EXPECT_LE(joint->onset, joint->lowStretchEnd);
+    }
+}
+
+TEST(JointFiducials, WithoutNeighboursTheLeadsOwnBounds) {
+    const Lead lead = drawLead(BeatGeometry{}, 0.01, 7);
+    const std::optional<QrsBounds> own = findQrsBounds(lead.shape, center, samplesPerSecond);
+    const std::optional<QrsBounds> joint = jointQrsBounds(lead.shape, center, {}, samplesPerSecond);
+    ASSERT_TRUE(own && joint);
+    EXPECT_DOUBLE_EQ(joint->jPosition, own->jPosition);
+    EXPECT_EQ(joint->lowStretchEnd, own->onset);
+    EXPECT_LE(joint->onset, own->onset);
+}
+
+}  // namespace
+}  // namespace stmeasure
