@@ -12,7 +12,9 @@
 # longer records, whose experts' reference level (the parent's first 30 s)
 # the excerpt does not hold, and some begin inside an episode (see
 # docs/adaptive-st.md, step 10). Extra options go to every stlog run after it
-# and override it (e.g. --reference start, --reference 0).
+# and override it (e.g. --reference start, --reference 0). AT_ONCE=yes measures
+# both signals of a record in one run (-s all, the QRS bounds found from both),
+# scoring each signal out of the one episode file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -51,8 +53,14 @@ for header in "$folder"/*.hea; do
   record=$(basename "$header" .hea)
   [ -f "$folder/$record.atr" ] || continue
   signals=$(awk 'NR == 1 { print $2; exit }' "$header")
+  if [ "${AT_ONCE:-no}" = yes ]; then
+    "$stlog" --method adaptive -r "$record" -a atr -s all --episodes st --csv /dev/null --reference record "$@"
+    for ((s = 0; s < signals; s++)); do cp "$record.st" "$record.st$s"; done
+  fi
   for ((s = 0; s < signals; s++)); do
-    "$stlog" --method adaptive -r "$record" -a atr -s "$s" --episodes "st$s" --csv /dev/null --reference record "$@"
+    if [ "${AT_ONCE:-no}" != yes ]; then
+      "$stlog" --method adaptive -r "$record" -a atr -s "$s" --episodes "st$s" --csv /dev/null --reference record "$@"
+    fi
     start=$("$stscore" -r "$record" -a atr -t "st$s" -s "$s" -f 0 | tail -n 1)
     five=$("$stscore" -r "$record" -a atr -t "st$s" -s "$s" | tail -n 1)
     add start "$start"

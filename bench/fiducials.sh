@@ -101,7 +101,8 @@ score_options=()
 
 echo
 echo "== ST episodes of the European ST-T excerpts (bench/edbEpisodes.sh)"
-episodes=$("$root/bench/edbEpisodes.sh" "$build" "$edb" "${options[@]}")
+# With both signals measured at once, the episodes as that run finds them.
+episodes=$(AT_ONCE=$joint "$root/bench/edbEpisodes.sh" "$build" "$edb" "${options[@]}")
 echo "$episodes"
 # "pooled from the start      episode Se 9/10 (90 %)  +P 9/10 (90 %), ..."
 awk '/^pooled from the start/ {
