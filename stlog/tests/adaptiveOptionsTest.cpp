@@ -162,7 +162,7 @@ void expectRelativeTo(const std::vector<CsvRow>& rows, double level) {
 
 TEST_F(AdaptiveOptionsTest, ReferenceStartIsTheMedianOfTheFirst30sOfBeats) {
     const std::vector<CsvRow> rows = logWith("--reference start");
-    EXPECT_EQ(rows, logWith(""));  // the default
+    EXPECT_TRUE(rows == logWith(""));  // the default
     std::vector<double> window;
     std::optional<std::int64_t> first;
     for (const CsvRow& row : rows) {
@@ -269,7 +269,7 @@ TEST_F(AdaptiveOptionsTest, AverageSetsTheBeatsInTheAverage) {
         const std::string options = "--average " + std::to_string(beats);
         const std::vector<CsvRow> rows = logWith(beats == 16 ? "" : options);
         if (beats == 16) {
-            EXPECT_EQ(rows, logWith(options));
+            EXPECT_TRUE(rows == logWith(options));
         }
         ASSERT_GT(rows.size(), 100u);
         for (std::size_t k = 0; k < rows.size(); ++k) {
