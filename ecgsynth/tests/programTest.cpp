@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +165,40 @@ TEST(EcgsynthProgram, MistakesAreOneLineOnStandardErrorAndWriteNothing) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(work / "out"));
+}
+
+// Output that cannot be written is a failure, not a silent success: the
+// record stays (it was written whole), and the line says so.
+TEST(EcgsynthProgram, AnOutputThatCannotBeWrittenIsStatusTwo) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // The Wine suite's stand-in pipes the Windows program's output through
+    // a filter, so the program itself never writes to /dev/full.
+    if (std::getenv("STANA_WINE")) GTEST_SKIP() << "the output goes through the Wine stand-in";
+    const struct {
+        const char* arguments;
+        std::string err;
+        bool recordWritten;
+    } cases[] = {
+        {"--minutes 1 out",
+         "ecgsynth: cannot write the summary of record 100 (written to out) to standard output\n",
+         true},
+        {"--profile ambulatory --minutes 1 --record amb out",
+         "ecgsynth: cannot write the summary of record amb (written to out) to standard output\n",
+         true},
+        {"--help", "ecgsynth: cannot write the help to standard output\n", false},
+    };
+    for (const char* redirection : {">/dev/full", ">&-"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.arguments) + " " + redirection);
+            testsupport::TempDir work;
+            const auto run =
+                testsupport::runShell(ecgsynthCommand + " " + c.arguments + " " + redirection,
+                                      work.path());
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, c.err);
+            EXPECT_EQ(fs::exists(work / "out"), c.recordWritten);
+        }
+    }
 }
 
 }  // namespace
