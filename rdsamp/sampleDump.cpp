@@ -92,7 +92,7 @@ Status dumpSamples(const Options& options, const std::vector<std::string>& searc
     const Result<record::SampleSpan> window =
         record::resolveSpan({options.fromTime, options.toTime, options.lengthInterval},
                             header->samplingFrequency, reader->length());
-    if (!window) return failure(window.error);
+    if (!window) return common::failureOf(window);
     if (window->end <= window->first) return success();
     // A master header may declare more frames than its segments hold: the
     // record ends with its segments, as a record ends with a short signal

@@ -63,7 +63,7 @@ Result<std::string> scoreRecord(const Options& options,
     const double frequency = opened->header.samplingFrequency;
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.startTime, std::nullopt, std::nullopt}, frequency, *length);
-    if (!stretch) return failure(stretch.error);
+    if (!stretch) return common::failureOf(stretch);
 
     // Times of a file with a time resolution note are rescaled to the record's samples.
     struct ScoredFile {
