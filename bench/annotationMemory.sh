@@ -5,8 +5,9 @@
 # them noise marks (not beats), on a record long enough to hold them all (its
 # signal file sparse on disk); a second file, 100.ste, holds the same and an
 # ST episode (onset, extreme, end) every 100000 annotations, which stscore
-# scores against itself. Prints the file sizes, each tool's peak resident
-# memory and its time.
+# scores against itself; a third, 100.all, holds beats only, which beatfile
+# writes to /dev/null, a device that is written through rather than replaced.
+# Prints the file sizes, each run's peak resident memory and its time.
 #
 #   bench/annotationMemory.sh [BUILD_DIR [MEGABYTES]]
 set -euo pipefail
@@ -49,6 +50,11 @@ with open(os.path.join(folder, '100.ste'), 'wb') as f:
         f.write(episode)
     f.write(noise * rest)
     f.write(struct.pack('<H', 0))
+# 100.all: MEGABYTES times 50000 beats and nothing else, for beatfile -o /dev/null, whose
+# output (some 30 bytes a beat) goes to a device that cannot be replaced.
+with open(os.path.join(folder, '100.all'), 'wb') as f:
+    f.write(normal * (megabytes * 50000))
+    f.write(struct.pack('<H', 0))
 samples = (count + 1) * step + 360
 with open(os.path.join(folder, '100.hea'), 'w') as f:
     f.write('100 1 360 %d\n100.dat 16 200 16 0 0 0 0 ECG\n' % samples)
@@ -65,6 +71,13 @@ printf 'annotation file       %8.1f MB (%d annotations, %d beats)\n' \
 printf 'beatfile peak memory  %8.1f MB\n' "$(echo "$kilobytes / 1024" | bc -l)"
 printf 'beatfile time         %8.2f s\n' "$seconds"
 
+/usr/bin/time -f '%M %e' -o time.txt "$beatfile" -r 100 -a all -o /dev/null
+read -r kilobytes seconds <time.txt
+"$beatfile" -r 100 -a all -t "s$(( megabytes * 50000 * 3 / 100 ))" -o part.qrs
+printf 'beats to /dev/null    %8d (about %.1f MB of lines)\n' "$(( megabytes * 50000 ))" \
+  "$(echo "$(stat -c %s part.qrs) * 100 / 1048576" | bc -l)"
+printf 'beatfile peak memory  %8.1f MB (-o /dev/null)\n' "$(echo "$kilobytes / 1024" | bc -l)"
+printf 'beatfile time         %8.2f s (-o /dev/null)\n' "$seconds"
 /usr/bin/time -f '%M %e' -o time.txt "$stscore" -r 100 -a ste --test ste -f 0 >score.txt
 read -r kilobytes seconds <time.txt
 printf 'episode file          %8.1f MB (%s)\n' \
