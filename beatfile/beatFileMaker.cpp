@@ -161,7 +161,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({source.fromTime, source.toTime, std::nullopt}, frequency,
                             reader->length());
-    if (!stretch) return failure(stretch.error);
+    if (!stretch) return common::failureOf(stretch);
     if (source.fromTime && source.toTime && stretch->end <= stretch->first)
         return record::emptyStretchFailure(*source.fromTime, *source.toTime);
 

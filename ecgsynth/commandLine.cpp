@@ -267,7 +267,9 @@ std::string helpText() {
            "Options may also be written --name=VALUE. On success it prints the record\n"
            "and the planted episodes in two lines.\n"
            "Exit status: 0 the record written, 1 a mistake on the command line, 2 a\n"
-           "folder or file that cannot be written (nothing of the run is left behind).\n";
+           "folder or file that cannot be written, or another run writing the same\n"
+           "record into DIR now (nothing of the run is left behind), or standard output\n"
+           "that cannot be written (the record stays).\n";
 }
 
 }  // namespace ecgsynth

@@ -7,6 +7,7 @@
 
 #include "beatfile/beatRecords.h"
 #include "ecgsynth/outputFile.h"
+#include "ecgsynth/recordLock.h"
 #include "record/annotation.h"
 #include "record/byteFile.h"
 #include "record/numberText.h"
@@ -254,24 +255,14 @@ common::Status writeDemoRecord(const std::string& folder, const record::RecordHe
     if (!companions) {
         return common::failure(companions.error);
     }
-    const auto folderPath = prepareFolder(folder);
-    if (!folderPath) {
-        return common::failure(folderPath.error);
-    }
-    if (auto recovered = recoverCutShortReplacement(*folderPath, header.recordName); !recovered) {
-        return recovered;
-    }
-    const fs::path scratch = scratchFolder(*folderPath, header.recordName);
-    if (auto made = makeScratchFolder(scratch); !made) {
-        return made;
-    }
-    if (auto written = writeIntoScratch(scratch, header, record, *companions); !written) {
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-        return written;
-    }
-    return placeRecordFiles(*folderPath, scratch, header.recordName,
-                            placementOrder(header, *companions));
+    return writeStreamedRecord(
+        folder, header.recordName,
+        [&](const fs::path& scratch) -> common::Result<std::vector<std::string>> {
+            if (auto written = writeIntoScratch(scratch, header, record, *companions); !written) {
+                return common::failure(written.error);
+            }
+            return common::success(placementOrder(header, *companions));
+        });
 }
 
 common::Status writeStreamedRecord(const std::string& folder, const std::string& recordName,
@@ -280,6 +271,14 @@ common::Status writeStreamedRecord(const std::string& folder, const std::string&
     const auto folderPath = prepareFolder(folder);
     if (!folderPath) {
         return common::failure(folderPath.error);
+    }
+    // Held from the recovery of a cut-short run to the last move: the scratch
+    // and aside folders are this run's alone for that time.
+    const RecordLock lock(*folderPath, recordName);
+    if (lock.outcome() == LockOutcome::heldElsewhere) {
+        return common::failure("another ecgsynth is writing record " + recordName + " into " +
+                               folder + " now (it holds " + lock.path().generic_u8string() +
+                               "); one record takes one run at a time");
     }
     if (auto recovered = recoverCutShortReplacement(*folderPath, recordName, rename); !recovered) {
         return recovered;

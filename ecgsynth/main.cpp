@@ -1,6 +1,6 @@
 // ecgsynth: writes a synthetic ECG record with planted ST episodes. Exit
 // status 0 when written, 1 for a mistake on the command line, 2 when the
-// files could not be written.
+// files or the summary could not be written.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -17,24 +17,34 @@ namespace {
 
 constexpr const char* toolName = "ecgsynth";
 
+// The text on standard output, and success only when it got there: a full
+// disk or a closed stream would otherwise lose the summary without a word.
+int printed(const std::string& text, const std::string& whatIsLost) {
+    std::cout << text << std::flush;
+    if (!std::cout)
+        return common::reportFailure(toolName, "cannot write " + whatIsLost + " to standard output",
+                                     common::dataErrorStatus);
+    return common::successStatus;
+}
+
 int run(const std::vector<std::string>& args) {
     const auto command = ecgsynth::parseCommandLine(args);
     if (!command) return common::reportFailure(toolName, command.error, common::usageErrorStatus);
-    if (command->showHelp) {
-        std::cout << ecgsynth::helpText();
-        return common::successStatus;
-    }
+    if (command->showHelp) return printed(ecgsynth::helpText(), "the help");
+    // The record stays written when its summary cannot be: the message says so.
+    const std::string summaryLost = "the summary of record " + command->options.recordName +
+                                    " (written to " + command->folder + ")";
     if (command->options.profile == ecgsynth::Profile::ambulatory) {
         const auto written = ecgsynth::ambulatory::writeRecord(command->folder, command->options);
         if (!written)
             return common::reportFailure(toolName, written.error, common::dataErrorStatus);
-        std::cout << ecgsynth::ambulatory::summaryText(command->folder, command->options, *written);
-        return common::successStatus;
+        return printed(ecgsynth::ambulatory::summaryText(command->folder, command->options,
+                                                         *written),
+                       summaryLost);
     }
     const auto written = ecgsynth::writeDefaultRecord(command->folder, command->options);
     if (!written) return common::reportFailure(toolName, written.error, common::dataErrorStatus);
-    std::cout << ecgsynth::summaryText(command->folder, command->options, *written);
-    return common::successStatus;
+    return printed(ecgsynth::summaryText(command->folder, command->options, *written), summaryLost);
 }
 
 }  // namespace

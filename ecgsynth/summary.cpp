@@ -1,6 +1,9 @@
 // The summary lines of a written record.
 #include "ecgsynth/summary.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "record/numberText.h"
 
 namespace ecgsynth {
@@ -20,13 +23,18 @@ std::string summaryText(const std::string& folder, const SynthOptions& options,
         record::formatShortest(static_cast<double>(options.lengthSamples) / samplesPerMinute) +
         " min), " + std::to_string(beatCount) + " beats\n";
     text += "planted ST deviations:";
-    if (options.episodes.empty()) {
-        text += " none";
+    // What the beats made hold: a record shorter than the episodes asked for
+    // plants them in part, or not at all.
+    const auto lastBeat = static_cast<std::int64_t>(beatCount);
+    bool anyPlanted = false;
+    for (const StEpisode& episode : options.episodes) {
+        if (episode.firstBeat > lastBeat) continue;
+        text += (anyPlanted ? ", " : " beats ") + std::to_string(episode.firstBeat) + "-" +
+                std::to_string(std::min(episode.lastBeat, lastBeat)) + " " + signedMv(episode.stMv);
+        anyPlanted = true;
     }
-    for (std::size_t i = 0; i < options.episodes.size(); ++i) {
-        const StEpisode& episode = options.episodes[i];
-        text += (i == 0 ? " beats " : ", ") + std::to_string(episode.firstBeat) + "-" +
-                std::to_string(episode.lastBeat) + " " + signedMv(episode.stMv);
+    if (!anyPlanted) {
+        text += " none";
     }
     return text + "\n";
 }

@@ -8,7 +8,8 @@
 
 namespace ecgsynth {
 
-// Two lines: the record, its length and its beats; then the planted episodes.
+// Two lines: the record, its length and its beats; then the planted episodes,
+// each cut to the beatCount beats made ("none" when no episode has a beat).
 std::string summaryText(const std::string& folder, const SynthOptions& options,
                         std::size_t beatCount);
 

@@ -33,6 +33,11 @@ int main(int argc, char** argv) {
     };
     const common::Status done =
         rdsamp::dumpSamples(*options, record::searchFoldersFromEnvironment(), writeToStdout);
+    // A time too large for any sample of the record is a usage error, said as
+    // the same time given as a sample number is.
+    if (!done && done.kind == common::FailureKind::usage)
+        return common::reportFailure(toolName, done.error + " (rdsamp -h shows the options)",
+                                     common::usageErrorStatus);
     if (!done) return common::reportFailure(toolName, done.error, common::dataErrorStatus);
     return common::successStatus;
 }

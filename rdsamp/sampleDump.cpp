@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace rdsamp {
@@ -54,6 +55,15 @@ Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const
     return success(selected);
 }
 
+// The frames that a multi-segment record's segments hold together; none
+// for a record of one segment, whose signal files are checked as they open.
+std::optional<std::int64_t> framesInSegments(const record::RecordHeader& header) {
+    if (header.segments.empty()) return std::nullopt;
+    std::int64_t frames = 0;
+    for (const record::SegmentSpec& segment : header.segments) frames += segment.sampleCount;
+    return frames;
+}
+
 }  // namespace
 
 Status dumpSamples(const Options& options, const std::vector<std::string>& searchFolders,
@@ -62,6 +72,8 @@ Status dumpSamples(const Options& options, const std::vector<std::string>& searc
     if (!record) return failure(record.error);
     const Result<std::vector<int>> signals = selectSignals(*record, options);
     if (!signals) return failure(signals.error);
+    const std::optional<std::int64_t> segmentFrames = framesInSegments(record->header);
+    const std::string headerPath = record->headerPath;
     Result<record::SignalReader> reader =
         record::SignalReader::open(std::move(*record), options.highResolution
                                                            ? record::Resolution::high
@@ -80,22 +92,35 @@ Status dumpSamples(const Options& options, const std::vector<std::string>& searc
     const Result<record::SampleSpan> window =
         record::resolveSpan({options.fromTime, options.toTime, options.lengthInterval},
                             header->samplingFrequency, reader->length());
-    if (!window) return failure(window.error);
+    if (!window) return common::failureOf(window);
     if (window->end <= window->first) return success();
-    if (const Status fits = reader->checkWindow(*signals, window->first, window->end); !fits)
+    // A master header may declare more frames than its segments hold: the
+    // record ends with its segments, as a record ends with a short signal
+    // file, rather than run on with invalid samples that no file holds.
+    std::int64_t heldEnd = window->end;
+    if (segmentFrames && *segmentFrames < reader->length() / reader->ticksPerFrame())
+        heldEnd = std::min(heldEnd, *segmentFrames * reader->ticksPerFrame());
+    const auto segmentsTooShort = [&] {
+        return failure(headerPath + ": the segments are too short: they hold " +
+                       std::to_string(*segmentFrames * reader->ticksPerFrame()) +
+                       " samples of each signal, the record " + std::to_string(reader->length()));
+    };
+    if (heldEnd <= window->first) return segmentsTooShort();
+    if (const Status fits = reader->checkWindow(*signals, window->first, heldEnd); !fits)
         return failure(fits.error);
 
     std::string text;
     // A piece stays within one segment, so that the segments before one that
     // cannot be read are written, as WFDB's sampler writes them.
-    for (std::int64_t first = window->first, end = 0; first < window->end; first = end) {
-        end = std::min({window->end, first + samplesPerPiece, reader->segmentEnd(first)});
+    for (std::int64_t first = window->first, end = 0; first < heldEnd; first = end) {
+        end = std::min({heldEnd, first + samplesPerPiece, reader->segmentEnd(first)});
         const Result<record::DigitalWindow> piece = reader->readDigital(*signals, first, end);
         if (!piece) return failure(piece.error);
         text.clear();
         appendSampleLines(text, options.units, *header, *piece);
         if (!sink(text)) return failure("cannot write the output");
     }
+    if (heldEnd < window->end) return segmentsTooShort();
     return success();
 }
 

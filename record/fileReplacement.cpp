@@ -36,16 +36,6 @@ osFile::Handle createFreshBeside(const std::filesystem::path& file, std::string&
     }
 }
 
-// Writes bytes to a path that is no regular file, as they are.
-Status writeDirectly(const std::string& path, std::string_view bytes) {
-    const osFile::Handle out = osFile::createForWriting(path);
-    if (out == osFile::invalidHandle) return failure("cannot create " + path);
-    osFile::reserveSize(out, static_cast<std::int64_t>(bytes.size()));
-    const bool written = osFile::writeAll(out, bytes.data(), bytes.size());
-    if (!osFile::close(out) || !written) return failure("cannot write " + path);
-    return success();
-}
-
 }  // namespace
 
 FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
@@ -74,6 +64,8 @@ void FileReplacement::start() {
     const fs::file_type type = fs::symlink_status(file, error).type();
     if (type != fs::file_type::regular && type != fs::file_type::not_found) {
         direct_ = true;
+        partial_ = osFile::createForWriting(path_);
+        if (partial_ == osFile::invalidHandle) keepFailure("cannot create");
         return;
     }
     replacesOld_ = type == fs::file_type::regular;
@@ -92,7 +84,7 @@ void FileReplacement::write(std::string_view bytes) {
     if (!started_) start();
     if (!status_ || bytes.empty()) return;
     if (direct_) {
-        directBytes_.append(bytes);
+        if (!osFile::writeAll(partial_, bytes.data(), bytes.size())) keepFailure("cannot write");
         return;
     }
     // Placed before they are written, the bytes need no placing when the
@@ -114,7 +106,12 @@ Status FileReplacement::finish() {
         abandon();
         return status_;
     }
-    if (direct_) return writeDirectly(path_, directBytes_);
+    if (direct_) {
+        const bool closed = osFile::close(partial_);
+        partial_ = osFile::invalidHandle;
+        if (!closed) keepFailure("cannot write");
+        return status_;
+    }
     const bool trimmed = reserved_ <= written_ || osFile::setSize(partial_, written_);
     const bool closed = osFile::close(partial_) && trimmed;
     partial_ = osFile::invalidHandle;

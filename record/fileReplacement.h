@@ -3,8 +3,10 @@
 // them are written, so that a failure at any point (a full disk, a fault
 // found halfway through the input) leaves an older file as it was and no
 // partial file behind. What is at the path and is neither a regular file nor
-// missing (/dev/null, /dev/stdout, a pipe, a link) is written directly, all
-// of its bytes at the end, as writeWholeFile writes it.
+// missing (/dev/null, /dev/stdout, a pipe, a link) cannot be replaced: it is
+// opened at the first write and written through as the pieces come, so that
+// memory does not grow with the output (a failure partway leaves there what
+// was written before it).
 #pragma once
 
 #include "common/result.h"
@@ -50,9 +52,8 @@ private:
 
     std::string path_;
     bool started_ = false;
-    bool direct_ = false;       // not a regular file: written directly at finish
+    bool direct_ = false;       // not a regular file: written through, partial_ its handle
     bool replacesOld_ = false;  // a regular file is there, whose permissions the new one keeps
-    std::string directBytes_;   // what a direct target gets at finish
     std::string partialPath_;   // the fresh file beside the path
     osFile::Handle partial_ = osFile::invalidHandle;
     std::int64_t written_ = 0;

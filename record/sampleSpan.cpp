@@ -7,6 +7,7 @@
 namespace record {
 
 using common::failure;
+using common::failureOf;
 using common::Result;
 using common::success;
 
@@ -17,7 +18,7 @@ Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFreque
     if (request.fromTime) {
         const Result<std::int64_t> first =
             parseTime(*request.fromTime, samplingFrequency, recordLength);
-        if (!first) return failure(first.error);
+        if (!first) return failureOf(first);
         if (*first > recordLength)
             return failure("start " + *request.fromTime + " (sample " + std::to_string(*first) +
                            ") is past the end of the record (" + std::to_string(recordLength) +
@@ -27,13 +28,13 @@ Result<SampleSpan> resolveSpan(const SpanRequest& request, double samplingFreque
     if (request.toTime) {
         const Result<std::int64_t> end =
             parseTime(*request.toTime, samplingFrequency, recordLength);
-        if (!end) return failure(end.error);
+        if (!end) return failureOf(end);
         span.end = std::min(*end, recordLength);
     }
     if (request.lengthInterval) {
         const Result<std::int64_t> count =
             parseTime(*request.lengthInterval, samplingFrequency, recordLength);
-        if (!count) return failure(count.error);
+        if (!count) return failureOf(count);
         // first is within the record, so capping the count there keeps the
         // sum in range however large the interval.
         span.end = std::min(span.end, span.first + std::min(*count, recordLength - span.first));

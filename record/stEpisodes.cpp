@@ -88,6 +88,13 @@ std::vector<Annotation> stEpisodeAnnotations(const std::vector<StEpisode>& episo
     return marks;
 }
 
+std::optional<int> stMarkSignal(const Annotation& annotation) {
+    if (annotation.code != annotationCode::stChange) return std::nullopt;
+    const std::optional<EpisodeMark> mark = markOf(annotation.aux);
+    if (!mark) return std::nullopt;
+    return mark->signal;
+}
+
 std::vector<StEpisode> stEpisodesOfSignal(const std::vector<Annotation>& annotations, int signal,
                                           std::int64_t recordEndSample) {
     std::vector<StEpisode> episodes;

@@ -29,6 +29,10 @@ struct StEpisode {
 // Signals above 9 cannot be written in this convention and are left out.
 std::vector<Annotation> stEpisodeAnnotations(const std::vector<StEpisode>& episodes);
 
+// The signal that an ST episode mark (an onset, extreme or end of the shapes
+// above, of type s) names; none for any other annotation.
+std::optional<int> stMarkSignal(const Annotation& annotation);
+
 // The episodes of one signal among a file's annotations; other types, other
 // signals and texts of other shapes are passed over. An episode already under
 // way at the file's start (an extreme or end with no onset before it) starts

@@ -46,7 +46,14 @@ bool isSecondsField(std::string_view text) {
     return seenDigit;
 }
 
-Failure badTime(std::string_view text) { return failure("bad time \"" + quotable(text) + "\""); }
+// A time is typed on a command line: what is wrong with one is a usage error.
+Failure badTime(std::string_view text) {
+    return failure("bad time \"" + quotable(text) + "\"", common::FailureKind::usage);
+}
+
+Failure timeOutOfRange(std::string_view text) {
+    return failure("time \"" + quotable(text) + "\" is out of range", common::FailureKind::usage);
+}
 
 Result<TimeSpec> parseClockTime(std::string_view text) {
     // One field more than a time has, to tell that there are too many.
@@ -68,7 +75,7 @@ Result<TimeSpec> parseClockTime(std::string_view text) {
     for (std::size_t i = 0; i < fieldCount; ++i) {
         if (i + 1 < fieldCount && !allDigits(fields[i])) return badTime(text);
         const std::optional<double> value = readDecimal(fields[i]);
-        if (!value) return failure("time \"" + quotable(text) + "\" is out of range");
+        if (!value) return timeOutOfRange(text);
         seconds += *value * unitSeconds[firstUnit + i];
     }
     TimeSpec timeSpec;
@@ -89,8 +96,7 @@ Result<TimeSpec> parseTimeSpec(std::string_view text) {
         const std::string_view digits = text.substr(1);
         if (!allDigits(digits)) return badTime(text);
         const auto number = readInteger64(digits);
-        if (!number || *number > maxSampleNumber)
-            return failure("time \"" + quotable(text) + "\" is out of range");
+        if (!number || *number > maxSampleNumber) return timeOutOfRange(text);
         TimeSpec timeSpec;
         timeSpec.kind = TimeSpec::Kind::sampleNumber;
         timeSpec.sampleNumber = *number;
@@ -109,18 +115,21 @@ Result<std::int64_t> resolveTime(const TimeSpec& timeSpec, double samplingFreque
     if (!(samplingFrequency > 0.0) || !std::isfinite(samplingFrequency))
         return failure("bad sampling frequency " + formatShortest(samplingFrequency));
     const double sample = std::floor(timeSpec.seconds * samplingFrequency + 0.5);
+    // As a sample number beyond the largest is refused on the command line,
+    // a time beyond it is a mistake on the command line too, one that only
+    // the record's frequency shows.
     if (!(sample >= 0.0) || sample > static_cast<double>(maxSampleNumber))
-        return failure("time of " + formatShortest(timeSpec.seconds) + " s is out of range");
+        return failure("time of " + formatShortest(timeSpec.seconds) + " s is out of range",
+                       common::FailureKind::usage);
     return success(static_cast<std::int64_t>(sample));
 }
 
 Result<std::int64_t> parseTime(std::string_view text, double samplingFrequency,
                                std::int64_t recordLength) {
     const Result<TimeSpec> timeSpec = parseTimeSpec(text);
-    if (!timeSpec) return failure(timeSpec.error);
+    if (!timeSpec) return common::failureOf(timeSpec);
     Result<std::int64_t> sample = resolveTime(*timeSpec, samplingFrequency, recordLength);
-    if (!sample && samplingFrequency > 0.0)
-        return failure("time \"" + quotable(text) + "\" is out of range");
+    if (!sample && samplingFrequency > 0.0) return timeOutOfRange(text);
     return sample;
 }
 

@@ -28,7 +28,8 @@ common::Result<TimeSpec> parseTimeSpec(std::string_view text);
 // The sample number that timeSpec stands for in a record sampled at
 // samplingFrequency with recordLength samples: floor(seconds * frequency + 0.5)
 // for seconds, N for sN, recordLength for e. Fails when the result is beyond
-// maxSampleNumber.
+// maxSampleNumber. The failures of a time's text, its syntax or its range in
+// either form, are of FailureKind::usage: one status for one mistake.
 common::Result<std::int64_t> resolveTime(const TimeSpec& timeSpec, double samplingFrequency,
                                          std::int64_t recordLength);
 

@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     }
     const common::Result<std::string> report =
         stscore::scoreRecord(*options, record::searchFoldersFromEnvironment());
-    if (!report) return common::reportFailure(toolName, report.error, common::dataErrorStatus);
+    // A time too large for any sample of the record is a usage error, as the
+    // same time given as a sample number is.
+    if (!report) return common::reportFailure(toolName, common::failureOf(report));
     if (std::fwrite(report->data(), 1, report->size(), stdout) != report->size() ||
         std::fflush(stdout) != 0)
         return common::reportFailure(toolName, "cannot write the output", common::dataErrorStatus);

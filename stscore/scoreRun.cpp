@@ -1,15 +1,17 @@
 #include "stscore/scoreRun.h"
 
 #include "record/annotationFile.h"
-#include "record/annotationNotes.h"
 #include "record/numberText.h"
+#include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/stEpisodes.h"
+#include "stscore/episodeMarks.h"
 #include "stscore/episodeScore.h"
 #include "stscore/scoreReport.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace stscore {
 
@@ -61,29 +63,29 @@ Result<std::string> scoreRecord(const Options& options,
     const double frequency = opened->header.samplingFrequency;
     const Result<record::SampleSpan> stretch =
         record::resolveSpan({options.startTime, std::nullopt, std::nullopt}, frequency, *length);
-    if (!stretch) return failure(stretch.error);
-
-    const Result<record::AnnotationFile> reference =
-        record::readAnnotationFile(options.recordName, options.referenceAnnotator, searchFolders);
-    if (!reference) return failure(reference.error);
-    const Result<record::AnnotationFile> test =
-        record::readAnnotationFile(options.recordName, options.testAnnotator, searchFolders);
-    if (!test) return failure(test.error);
+    if (!stretch) return common::failureOf(stretch);
 
     // Times of a file with a time resolution note are rescaled to the record's samples.
-    const auto scored =
-        [&](const record::AnnotationFile& file) -> Result<std::vector<ScoredEpisode>> {
-        const Result<std::vector<record::Annotation>> annotations =
-            record::applyAnnotationNotes(file.annotations, frequency, file.path);
-        if (!annotations) return failure(annotations.error);
-        return success(clipToStart(record::stEpisodesOfSignal(*annotations, *signal, *length),
-                                   stretch->first));
+    struct ScoredFile {
+        std::string path;
+        std::vector<ScoredEpisode> episodes;
     };
-    const Result<std::vector<ScoredEpisode>> referenceEpisodes = scored(*reference);
-    if (!referenceEpisodes) return failure(referenceEpisodes.error);
-    const Result<std::vector<ScoredEpisode>> testEpisodes = scored(*test);
-    if (!testEpisodes) return failure(testEpisodes.error);
-    const ScoreFigures figures = scoreEpisodes(*referenceEpisodes, *testEpisodes);
+    const auto scored = [&](const std::string& annotator) -> Result<ScoredFile> {
+        Result<record::AnnotationReader> opened =
+            record::openAnnotationFile(options.recordName, annotator, searchFolders);
+        if (!opened) return failure(opened.error);
+        record::RecordAnnotationReader file(std::move(*opened), frequency);
+        const Result<std::vector<record::Annotation>> marks = readStMarks(file, *signal, *length);
+        if (!marks) return failure(marks.error);
+        return success(ScoredFile{file.sourceName(),
+                                  clipToStart(record::stEpisodesOfSignal(*marks, *signal, *length),
+                                              stretch->first)});
+    };
+    const Result<ScoredFile> reference = scored(options.referenceAnnotator);
+    if (!reference) return failure(reference.error);
+    const Result<ScoredFile> test = scored(options.testAnnotator);
+    if (!test) return failure(test.error);
+    const ScoreFigures figures = scoreEpisodes(reference->episodes, test->episodes);
 
     ReportContext context;
     context.recordName = opened->header.recordName;

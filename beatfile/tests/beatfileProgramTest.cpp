@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -357,6 +358,51 @@ TEST_F(BeatfileProgram, AFileOfManyPiecesIsReplacedOnlyWhenWhole) {
         EXPECT_EQ(testsupport::readFile(dir / "out.qrs"), old);
         EXPECT_EQ(namesIn(dir.path()), namesBefore);
     }
+}
+
+// A pipe or a device given with -o cannot be replaced: the lines go through
+// as they are made (memory does not grow with them), and a failure partway
+// leaves there the pieces written before it, whole lines, then its one line.
+TEST_F(BeatfileProgram, APipeOrADeviceIsWrittenThroughAsTheBeatsAreMeasured) {
+    // The Wine suite's stand-in runs the Windows program, which has no /dev.
+    if (std::getenv("STANA_WINE")) GTEST_SKIP() << "no /dev/stdout for the Windows build";
+    std::vector<Annotation> many;
+    for (std::int64_t sample = 100; sample < 2900; ++sample)
+        for (int repeat = 0; repeat < 3; ++repeat) many.push_back(annotation(sample, code::normal));
+    writeAnnotations(dir / "demo.many", many);
+    many.push_back(annotation(recordLength, code::normal));
+    writeAnnotations(dir / "demo.far", many);
+    const ShellResult whole = beatfile(dir.path(), "-r demo -a many");
+    ASSERT_EQ(whole.status, common::successStatus) << whole.err;
+
+    const std::string throughPipe = "{ " + beatfileProgram +
+                                    " -r demo -a ANNOTATOR -o /dev/stdout; echo $? >status; } | "
+                                    "cat";
+    for (const char* annotator : {"many", "far"}) {
+        SCOPED_TRACE(annotator);
+        std::string command = throughPipe;
+        command.replace(command.find("ANNOTATOR"), 9, annotator);
+        const ShellResult piped = runShell("unset WFDB; " + command, dir.path());
+        const std::string status = testsupport::readFile(dir / "status");
+        if (std::string(annotator) == "many") {
+            EXPECT_EQ(status, "0\n");
+            EXPECT_EQ(piped.err, "");
+            EXPECT_EQ(piped.out, whole.out);
+            continue;
+        }
+        EXPECT_EQ(status, "2\n");
+        EXPECT_EQ(piped.err,
+                  "beatfile: demo.far: beat at sample 3000 lies past the record's end (3000 "
+                  "samples); is it the annotation file of another record?\n");
+        // Whole lines, the pieces made before the beat past the end.
+        ASSERT_GE(piped.out.size(), beatfile::beatFilePieceBytes);
+        EXPECT_EQ(piped.out.back(), '\n');
+        EXPECT_EQ(piped.out, whole.out.substr(0, piped.out.size()));
+    }
+    const ShellResult toNull = beatfile(dir.path(), "-r demo -a many -o /dev/null");
+    EXPECT_EQ(toNull.status, common::successStatus);
+    EXPECT_EQ(toNull.err, "");
+    EXPECT_EQ(toNull.out, "");
 }
 
 TEST_F(BeatfileProgram, HelpPrintsTheFullHelp) {

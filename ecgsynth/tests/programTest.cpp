@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +166,93 @@ TEST(EcgsynthProgram, MistakesAreOneLineOnStandardErrorAndWriteNothing) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(work / "out"));
+}
+
+// The summary says what was planted: a record too short for the episodes
+// asked for holds them in part or not at all, and the summary's runs are
+// the beats whose truth holds a deviation.
+TEST(EcgsynthProgram, TheSummaryNamesOnlyTheBeatsThatWerePlanted) {
+    const struct {
+        const char* arguments;
+        std::string planted;
+    } cases[] = {
+        {"--samples 1", "planted ST deviations: none\n"},
+        {"--samples 1800", "planted ST deviations: none\n"},  // 5 s, 6 beats
+        {"--samples 4000", "planted ST deviations: beats 11-13 +0.15 mV\n"},
+        {"--minutes 1",
+         "planted ST deviations: beats 11-20 +0.15 mV, 31-40 +0.3 mV, 51-60 -0.2 mV, 71-73 "
+         "+0.5 mV\n"},
+        {"--minutes 1 --episodes 2-3:0.2,80-90:-0.1", "planted ST deviations: beats 2-3 +0.2 mV\n"},
+        {"--minutes 1 --episodes none", "planted ST deviations: none\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        testsupport::TempDir work;
+        const auto run =
+            testsupport::runShell(ecgsynthCommand + " " + c.arguments + " out", work.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::size_t secondLine = run.out.find('\n') + 1;
+        EXPECT_EQ(run.out.substr(secondLine), c.planted);
+        // The beats of the truth file with a deviation, as the summary writes runs.
+        const std::string truth = testsupport::readFile(work / "out" / "100.truth.csv");
+        std::string runs;
+        std::int64_t beat = 0;
+        std::int64_t runStart = 0;
+        std::string runLevel;
+        const auto endRun = [&] {
+            if (runStart == 0) return;
+            runs += (runs.empty() ? " beats " : ", ") + std::to_string(runStart) + "-" +
+                    std::to_string(beat - 1) + " " + (runLevel[0] == '-' ? "" : "+") + runLevel +
+                    " mV";
+            runStart = 0;
+        };
+        for (std::size_t at = truth.find('\n') + 1; at < truth.size();
+             at = truth.find('\n', at) + 1) {
+            ++beat;
+            const std::size_t comma = truth.find(',', at);
+            const std::string level = truth.substr(comma + 1, truth.find('\n', at) - comma - 1);
+            if (level != runLevel || level == "0") endRun();
+            if (level != "0" && runStart == 0) runStart = beat;
+            runLevel = level;
+        }
+        ++beat;
+        endRun();
+        EXPECT_EQ("planted ST deviations:" + (runs.empty() ? " none" : runs) + "\n", c.planted);
+    }
+}
+
+// Output that cannot be written is a failure, not a silent success: the
+// record stays (it was written whole), and the line says so.
+TEST(EcgsynthProgram, AnOutputThatCannotBeWrittenIsStatusTwo) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // The Wine suite's stand-in pipes the Windows program's output through
+    // a filter, so the program itself never writes to /dev/full.
+    if (std::getenv("STANA_WINE")) GTEST_SKIP() << "the output goes through the Wine stand-in";
+    const struct {
+        const char* arguments;
+        std::string err;
+        bool recordWritten;
+    } cases[] = {
+        {"--minutes 1 out",
+         "ecgsynth: cannot write the summary of record 100 (written to out) to standard output\n",
+         true},
+        {"--profile ambulatory --minutes 1 --record amb out",
+         "ecgsynth: cannot write the summary of record amb (written to out) to standard output\n",
+         true},
+        {"--help", "ecgsynth: cannot write the help to standard output\n", false},
+    };
+    for (const char* redirection : {">/dev/full", ">&-"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.arguments) + " " + redirection);
+            testsupport::TempDir work;
+            const auto run =
+                testsupport::runShell(ecgsynthCommand + " " + c.arguments + " " + redirection,
+                                      work.path());
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, c.err);
+            EXPECT_EQ(fs::exists(work / "out"), c.recordWritten);
+        }
+    }
 }
 
 }  // namespace

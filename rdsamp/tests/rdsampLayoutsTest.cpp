@@ -1,6 +1,7 @@
 // The built rdsamp on hand-made records of the layouts beyond one sample per
 // frame: low and high resolution with their times, a multi-segment record
-// whose later segment is missing, and signals this build cannot decode.
+// whose later segment is missing or whose master count goes past its
+// segments, and signals this build cannot decode.
 #include "record/flacStream.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -101,6 +102,53 @@ TEST(RdsampLayouts, WritesTheSegmentsBeforeOneThatIsMissing) {
     EXPECT_EQ(result.err, "rdsamp: cannot find lost.hea in the WFDB path (.)\n");
     EXPECT_EQ(rdsamp(dir, "-r h -f s1 -t s3").out,
               "              1\t      2\n              2\t -32768\n");
+}
+
+// A master count beyond the segments is a short record: what the segments
+// hold is printed, then one line, as for a short signal file; a window
+// within the segments is no failure. (It once ran on with invalid frames
+// to 2147483647.)
+TEST(RdsampLayouts, AMasterCountBeyondItsSegmentsEndsWithThem) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "long.hea", "long/2 1 100 2147483647\nh1 2\n~ 1\n");
+    testsupport::writeFile(dir / "h1.hea", "h1 1 100 2\nh1.dat 16x2\n");
+    testsupport::writeFile(dir / "h1.dat", format16({1, 3, 2, 4}));
+    const std::string tooShort =
+        "rdsamp: long.hea: the segments are too short: they hold 3 samples of each signal, the "
+        "record 2147483647\n";
+    const std::string tooShortHigh =
+        "rdsamp: long.hea: the segments are too short: they hold 6 samples of each signal, the "
+        "record 4294967294\n";
+    struct Case {
+        const char* args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"-r long", 2,
+         "              0\t      2\n"
+         "              1\t      3\n"
+         "              2\t -32768\n",
+         tooShort},
+        {"-r long -f s1 -t s5", 2, "              1\t      3\n              2\t -32768\n",
+         tooShort},
+        {"-r long -f s3", 2, "", tooShort},
+        {"-r long -t s3", 0,
+         "              0\t      2\n"
+         "              1\t      3\n"
+         "              2\t -32768\n",
+         ""},
+        {"-r long -H -f s4", 2, "              4\t -32768\n              5\t -32768\n",
+         tooShortHigh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellResult result = rdsamp(dir, c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
 }
 
 TEST(RdsampLayouts, OtherSignalsReadWhereOneCannotBeDecoded) {

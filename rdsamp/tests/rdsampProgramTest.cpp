@@ -261,8 +261,9 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
          "rdsamp: bad time \"0:x\" (rdsamp -h shows the options)\n"},
         {"-r rec -f s6", common::dataErrorStatus,
          "rdsamp: start s6 (sample 6) is past the end of the record (5 samples)\n"},
-        {"-r rec -f 99999999999999999999", common::dataErrorStatus,
-         "rdsamp: time \"99999999999999999999\" is out of range\n"},
+        // No sample is that late in any record: a usage error, as in samples.
+        {"-r rec -f 99999999999999999999", common::usageErrorStatus,
+         "rdsamp: time \"99999999999999999999\" is out of range (rdsamp -h shows the options)\n"},
         {"-r rec -s 2", common::dataErrorStatus,
          "rdsamp: rec.hea: record rec has no signal \"2\"\n"},
         {"-r rec -s 0 V9", common::dataErrorStatus,

@@ -1,5 +1,5 @@
 // Whole-file writes and files written in pieces: a file is replaced whole or
-// not at all, and what is not a regular file is written directly.
+// not at all, and what is not a regular file is written through as it comes.
 #include "record/byteFile.h"
 #include "record/fileReplacement.h"
 #include "record/osFile.h"
@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,14 +169,41 @@ TEST(FileReplacement, WithoutFinishOrAfterAFailedPieceTheOldFileStays) {
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
 }
 
-TEST(FileReplacement, WritesADeviceItsBytesAtFinish) {
+// A device or a pipe cannot be replaced: its bytes go as they come, so that
+// an output of any length needs no memory for it. A pipe's reader has the
+// first piece before the second is written, and before finish.
+TEST(FileReplacement, WritesADeviceOrAPipeAsThePiecesCome) {
     record::FileReplacement null("/dev/null");
     null.reserve(1 << 20);
     null.write("discarded");
     EXPECT_TRUE(null.finish());
     record::FileReplacement full("/dev/full");
     full.write(std::string(1 << 16, 'x'));
+    EXPECT_FALSE(full.status());  // at the write, not only at finish
     EXPECT_EQ(full.finish().error, "cannot write /dev/full");
+
+    testsupport::TempDir dir;
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Opened without waiting, so that the writer's open finds a reader.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto readWaiting = [reader] {
+        std::string got(100, '\0');
+        const ssize_t count = read(reader, &got[0], got.size());
+        got.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+        return got;
+    };
+    {
+        record::FileReplacement piped(pipe.string());
+        piped.write("first piece\n");
+        EXPECT_EQ(readWaiting(), "first piece\n");
+        piped.write("second\n");
+        EXPECT_EQ(readWaiting(), "second\n");
+        EXPECT_TRUE(piped.finish());
+    }
+    close(reader);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"pipe"});
 }
 
 // The fresh file beside the one replaced is made only under a name nothing

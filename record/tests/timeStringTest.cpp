@@ -70,6 +70,9 @@ TEST(TimeString, RefusesTimesBeyondAnySampleNumber) {
         ASSERT_FALSE(sample);
         EXPECT_NE(sample.error.find("is out of range"), std::string::npos) << sample.error;
         EXPECT_LT(sample.error.size(), 100u);  // a huge text is cut in the message
+        // A mistake on the command line, in samples as in seconds, which
+        // only the frequency shows to be beyond every sample.
+        EXPECT_EQ(sample.kind, common::FailureKind::usage);
     }
     EXPECT_TRUE(record::parseTime("s4611686018427387904", mitBihFrequency, mitBihLength));
 }

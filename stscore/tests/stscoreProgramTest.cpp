@@ -256,6 +256,84 @@ TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
     }
 }
 
+// The byte at which the file of these marks holds the word of mark number
+// index: what the marks up to it take (its text left out, a SKIP before it
+// kept), less its own word and the end word.
+std::int64_t byteOffsetOf(const std::vector<Annotation>& marks, std::size_t index) {
+    std::vector<Annotation> upToIt(marks.begin(), marks.begin() + static_cast<long>(index) + 1);
+    upToIt.back().aux.clear();
+    const auto bytes = record::encodeAnnotations(upToIt, "x");
+    return bytes ? static_cast<std::int64_t>(bytes->size()) - 4 : -1;
+}
+
+Annotation stMark(std::int64_t sample, const std::string& text) {
+    Annotation mark;
+    mark.sample = sample;
+    mark.code = record::annotationCode::stChange;
+    mark.aux = text;
+    return mark;
+}
+
+// Marks that no record of this length can hold, or that run back in time,
+// make a file that belongs to another record or is damaged: it is refused
+// at the mark, whichever signal the mark names, rather than scored.
+TEST_F(StscoreProgram, RefusesMarksPastTheRecordsEndOrOutOfTimeOrder) {
+    struct Case {
+        const char* name;
+        std::vector<Annotation> marks;
+        std::size_t badMark;
+        std::string what;
+    };
+    const std::vector<Case> cases = {
+        {"an episode ending past the end",
+         {stMark(at(800), "(ST0-"), stMark(at(1680), "ST0-)")},
+         1,
+         "ST mark at sample 420000 lies past the record's end (225000 samples); is it the "
+         "annotation file of another record?"},
+        {"a mark at sample 2^31-2",
+         {stMark(at(100), "(ST0+"), stMark(at(200), "ST0+)"), stMark(2147483646, "(ST0+")},
+         2,
+         "ST mark at sample 2147483646 lies past the record's end (225000 samples); is it the "
+         "annotation file of another record?"},
+        {"another signal's mark past the end",
+         {stMark(at(100), "(ST0+"), stMark(at(200), "ST0+)"), stMark(225001, "AST1-200")},
+         2,
+         "ST mark at sample 225001 lies past the record's end (225000 samples); is it the "
+         "annotation file of another record?"},
+        {"an onset before the end before it",
+         {stMark(at(400), "(ST0-"), stMark(at(500), "ST0-)"), stMark(at(300), "(ST0-"),
+          stMark(at(350), "ST0-)")},
+         2,
+         "ST mark at sample 75000 before the mark at sample 125000: ST marks out of time order"},
+        {"another signal's mark out of order",
+         {stMark(at(400), "(ST0-"), stMark(at(399), "(ST1+"), stMark(at(500), "ST0-)")},
+         1,
+         "ST mark at sample 99750 before the mark at sample 100000: ST marks out of time order"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAnnotations(dir / "demo.bad", c.marks);
+        for (const char* args : {"-r demo -a atr -t bad", "-r demo -a bad -t stl -s 1"}) {
+            SCOPED_TRACE(args);
+            const ShellResult result = stscore(dir.path(), args);
+            EXPECT_EQ(result.status, common::dataErrorStatus);
+            EXPECT_EQ(result.err, "stscore: demo.bad: byte " +
+                                      std::to_string(byteOffsetOf(c.marks, c.badMark)) + ": " +
+                                      c.what + "\n");
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+// An episode may end at the record's end: the mark one past its last sample.
+TEST_F(StscoreProgram, TakesAnEndMarkAtTheRecordsEnd) {
+    writeAnnotations(dir / "demo.end", {stMark(at(800), "(ST0-"), stMark(225000, "ST0-)")});
+    const ShellResult result = stscore(dir.path(), "-r demo -a end -t end");
+    EXPECT_EQ(result.status, common::successStatus) << result.err;
+    EXPECT_EQ(lastLine(result.out),
+              "episode Se 1/1 +P 1/1, duration Se 100.000/100.000 s +P 100.000/100.000 s");
+}
+
 TEST_F(StscoreProgram, HelpGoesToStandardOutput) {
     for (const char* flag : {"-h", "--help"}) {
         SCOPED_TRACE(flag);

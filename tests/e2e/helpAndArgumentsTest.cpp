@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,57 @@ TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
             << run.err;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     }
+}
+
+// A time too large for any sample is one mistake whichever way it is
+// written: as a sample number the command line shows it, in seconds only
+// the record's frequency does, and both are a usage error, status 1 (the
+// seconds once gave 2). A start that is a sample but lies past the end is
+// the record's matter, status 2, in both forms alike.
+TEST(HelpAndArguments, ATimeBeyondEverySampleIsAUsageErrorInEitherForm) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(runShell(shellQuote(ECGSYNTH_PATH) + " --profile ambulatory --minutes 1 .",
+                       dir.path())
+                  .status,
+              0);
+    struct Case {
+        const char* tool;
+        std::string command;  // the tool and its arguments, the time to come
+        const char* usageNote;
+    };
+    const Case tools[] = {
+        {"rdsamp", shellQuote(RDSAMP_PATH) + " -r 100 -f ", " (rdsamp -h shows the options)"},
+        {"rdsamp", shellQuote(RDSAMP_PATH) + " -r 100 -t ", " (rdsamp -h shows the options)"},
+        {"rdsamp", shellQuote(RDSAMP_PATH) + " -r 100 -l ", " (rdsamp -h shows the options)"},
+        {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -f ", ""},
+        {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -o out.qrs -t ", ""},
+        {"stscore", shellQuote(STSCORE_PATH) + " -r 100 -a ste --test ste -f ", ""},
+    };
+    const struct {
+        const char* time;
+        std::string err;  // after "TOOL: "
+    } times[] = {
+        {"s99999999999999999999", "time \"s99999999999999999999\" is out of range"},
+        {"99999999999999999999", "time \"99999999999999999999\" is out of range"},
+        {"99999999999999999999:00", "time \"99999999999999999999:00\" is out of range"},
+    };
+    for (const Case& c : tools) {
+        for (const auto& t : times) {
+            SCOPED_TRACE(c.command + t.time);
+            const auto run = runShell(c.command + t.time, dir.path());
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, std::string(c.tool) + ": " + t.err + c.usageNote + "\n");
+        }
+    }
+    for (const char* start : {"s9999999999999", "9999999999999"}) {
+        SCOPED_TRACE(start);
+        const auto run = runShell(shellQuote(RDSAMP_PATH) + " -r 100 -f " + start, dir.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("is past the end of the record (15000 samples)"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.qrs"));
 }
 
 }  // namespace
