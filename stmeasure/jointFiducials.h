@@ -6,9 +6,12 @@
 // onset and end from all leads together. Here, of the leads that show a QRS
 // clearly above their noise, the onset is the earliest (before the QRS lies
 // the flat PR segment, which nothing in it mimics), taken where the lead's
-// slope leaves the noise; and J is the median of the leads' (the latest
-// would take any one lead's sloped ST for the QRS, the earliest any one
-// lead's faint last wave for its end).
+// slope leaves the noise; and J is where the leads' combined slope (the
+// magnitude of their slopes together, how fast the heart's vector moves)
+// comes down to stay, by the rule that finds J on one lead. Neither the
+// latest nor the earliest of the leads' own J points: the latest would take
+// any one lead's sloped ST for the QRS, the earliest any one lead's faint
+// last wave for its end.
 #pragma once
 
 #include "stmeasure/averageBeat.h"
