@@ -1,7 +1,5 @@
 #include "stmeasure/jointFiducials.h"
 
-#include "stmeasure/median.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,34 +7,9 @@ namespace stmeasure {
 
 namespace {
 
-// A lead's steepest QRS slope and its slope's noise, each worked out once.
-struct LeadSlopes {
-    double steepest = 0;
-    double noise = 0;
-};
-
-LeadSlopes slopesOf(const BeatShape& shape, std::size_t center, double samplesPerSecond) {
-    return LeadSlopes{qrsSteepestSlope(shape, center, samplesPerSecond),
-                      slopeNoise(shape, samplesPerSecond)};
-}
-
-bool showsItsQrs(const LeadSlopes& slopes) {
-    return slopes.steepest >= jointNoiseMultiple * slopes.noise;
-}
-
-// The onset moved back from where the slope crossed the threshold to where
-// it rises clear of the noise: the threshold is high enough for a sloped ST
-// to count as flat, but what comes before the QRS is the PR segment, and
-// the QRS has begun where its slope leaves the segment's noise.
-double onsetClearOfNoise(const BeatShape& shape, std::size_t onset, const LeadSlopes& slopes,
-                         double samplesPerSecond) {
-    const double bar =
-        std::max(onsetNoiseMultiple * slopes.noise, onsetLeastShare * slopes.steepest);
-    const auto reach = static_cast<std::size_t>(std::lround(flatStretchSeconds * samplesPerSecond));
-    const std::size_t limit = onset > reach ? onset - reach : 0;
-    while (onset > limit + 1 && std::fabs(slopeAt(shape, onset - 1, samplesPerSecond)) >= bar)
-        --onset;
-    return static_cast<double>(onset);
+std::size_t samplesIn(double seconds, double samplesPerSecond) {
+    return std::max<std::size_t>(1,
+                                 static_cast<std::size_t>(std::lround(seconds * samplesPerSecond)));
 }
 
 struct PlacedLead {
@@ -44,14 +17,9 @@ struct PlacedLead {
     long shift = 0;  // own's position p is the lead's p + shift
 };
 
-std::size_t samplesIn(double seconds, double samplesPerSecond) {
-    return std::max<std::size_t>(1,
-                                 static_cast<std::size_t>(std::lround(seconds * samplesPerSecond)));
-}
-
-// The magnitude of the leads' slopes together at own's position index, each
-// slope the difference over half samples on either side: how fast the heart's
-// electrical vector moves, as far as these leads show it.
+// The leads' slopes together: the magnitude of their slopes at own's
+// position index, each the difference over half samples on either side.
+// How fast the heart's electrical vector moves, as far as these leads show it.
 double combinedSlope(const std::vector<PlacedLead>& leads, std::size_t index, std::size_t half,
                      double samplesPerSecond) {
     double sum = 0;
@@ -65,42 +33,87 @@ double combinedSlope(const std::vector<PlacedLead>& leads, std::size_t index, st
     return std::sqrt(sum);
 }
 
-// J by the rule that finds it on one lead (the threshold, the stretch of
-// low slope, the crossing on the narrow difference), on the leads' combined
-// slope: the QRS has ended when the vector has stopped moving fast, whichever
-// lead showed its last wave. A lead whose ST slopes adds that slope to the
-// magnitude as little as the steep leads let it: under the threshold set by
-// the QRS of them all. None when the slope does not stay low within reach.
-std::optional<double> combinedJ(const std::vector<PlacedLead>& leads, std::size_t center,
-                                std::size_t length, double samplesPerSecond) {
-    const std::size_t flat = samplesIn(flatStretchSeconds, samplesPerSecond);
-    const std::size_t reach = samplesIn(latestJSeconds, samplesPerSecond);
-    const std::size_t wide = samplesIn(slopeHalfWidthSeconds, samplesPerSecond);
-    const std::size_t narrow = samplesIn(crossingHalfWidthSeconds, samplesPerSecond);
-    const auto slope = [&](std::size_t index, std::size_t half) {
-        return combinedSlope(leads, index, half, samplesPerSecond);
-    };
-    double steepest = 0;
-    for (std::size_t i = center > flat ? center - flat : 0; i <= center + flat; ++i)
-        steepest = std::max(steepest, slope(i, wide));
-    const double low = std::max(lowSlopeShare * steepest,
-                                std::min(lowSlopeFloorMillivoltsPerSecond, 0.5 * steepest));
+class CombinedSlope {
+public:
+    CombinedSlope(const std::vector<PlacedLead>& leads, std::size_t center, double samplesPerSecond)
+        : leads_(leads),
+          samplesPerSecond_(samplesPerSecond),
+          wide_(samplesIn(slopeHalfWidthSeconds, samplesPerSecond)),
+          narrow_(samplesIn(crossingHalfWidthSeconds, samplesPerSecond)),
+          flat_(samplesIn(flatStretchSeconds, samplesPerSecond)) {
+        for (std::size_t i = center > flat_ ? center - flat_ : 0; i <= center + flat_; ++i)
+            steepest_ = std::max(steepest_, wide(i));
+        // The one-lead threshold (see findQrsBounds), on the QRS of all the leads.
+        low_ = std::max(lowSlopeShare * steepest_,
+                        std::min(lowSlopeFloorMillivoltsPerSecond, 0.5 * steepest_));
+    }
+
+    double wide(std::size_t index) const {
+        return combinedSlope(leads_, index, wide_, samplesPerSecond_);
+    }
+    double narrow(std::size_t index) const {
+        return combinedSlope(leads_, index, narrow_, samplesPerSecond_);
+    }
+    double steepest() const { return steepest_; }
+    double low() const { return low_; }
+    std::size_t flat() const { return flat_; }
+    std::size_t wideHalf() const { return wide_; }
+
+private:
+    const std::vector<PlacedLead>& leads_;
+    double samplesPerSecond_;
+    std::size_t wide_;
+    std::size_t narrow_;
+    std::size_t flat_;
+    double steepest_ = 0;
+    double low_ = 0;
+};
+
+// J: after center, where the slope falls below the threshold and stays below
+// it for flatStretchSeconds, the crossing found on the narrow difference
+// within the wide one's half width of it (as on one lead).
+std::optional<double> jAfter(const CombinedSlope& slope, std::size_t center, std::size_t end) {
     std::size_t lowRun = 0;
-    const std::size_t end = std::min(length, center + reach + flat + 1);
     for (std::size_t i = center + 1; i < end; ++i) {
-        lowRun = slope(i, wide) < low ? lowRun + 1 : 0;
-        if (lowRun < flat) continue;
-        const std::size_t firstLow = i + 1 - flat;
-        const std::size_t from = firstLow > center + wide ? firstLow - wide : center + 1;
-        for (std::size_t k = from; k <= firstLow + wide; ++k) {
-            const double here = slope(k, narrow);
-            if (here < low) {
-                const double before = slope(k - 1, narrow);
+        lowRun = slope.wide(i) < slope.low() ? lowRun + 1 : 0;
+        if (lowRun < slope.flat()) continue;
+        const std::size_t firstLow = i + 1 - slope.flat();
+        const std::size_t half = slope.wideHalf();
+        const std::size_t from = firstLow > center + half ? firstLow - half : center + 1;
+        for (std::size_t k = from; k <= firstLow + half; ++k) {
+            const double here = slope.narrow(k);
+            if (here < slope.low()) {
+                const double before = slope.narrow(k - 1);
                 return static_cast<double>(k - 1) +
-                       (before > here ? (before - low) / (before - here) : 1.0);
+                       (before > here ? (before - slope.low()) / (before - here) : 1.0);
             }
         }
         return static_cast<double>(firstLow);
+    }
+    return std::nullopt;
+}
+
+struct Onset {
+    std::size_t first = 0;          // where the slope leaves the noise
+    std::size_t lowStretchEnd = 0;  // where it crossed the threshold
+};
+
+// The onset: before center, the last sample up to which the slope was below
+// the threshold for flatStretchSeconds; then back from there, by at most as
+// long, to where the slope leaves the noise. The threshold is high enough for
+// a sloped ST to count as flat, but before the QRS lies the PR segment, and
+// the QRS has begun where the slope leaves the segment's noise.
+std::optional<Onset> onsetBefore(const CombinedSlope& slope, std::size_t center, std::size_t first,
+                                 double noise) {
+    std::size_t lowRun = 0;
+    for (std::size_t i = center; i-- > first;) {
+        lowRun = slope.wide(i) < slope.low() ? lowRun + 1 : 0;
+        if (lowRun < slope.flat()) continue;
+        Onset onset{i + slope.flat(), i + slope.flat()};
+        const double bar = std::max(onsetNoiseMultiple * noise, onsetLeastShare * slope.steepest());
+        const std::size_t limit = onset.first > slope.flat() ? onset.first - slope.flat() : 0;
+        while (onset.first > limit + 1 && slope.wide(onset.first - 1) >= bar) --onset.first;
+        return onset;
     }
     return std::nullopt;
 }
@@ -110,42 +123,33 @@ std::optional<double> combinedJ(const std::vector<PlacedLead>& leads, std::size_
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,
                                         const std::vector<NeighbourAverage>& neighbours,
                                         double samplesPerSecond) {
-    const std::optional<QrsBounds> ownBounds = findQrsBounds(own, center, samplesPerSecond);
-    std::vector<double> onsets;
-    std::vector<double> lowStretchEnds;
-    std::vector<double> js;
     std::vector<PlacedLead> shown;
-    const auto take = [&](const BeatShape& shape, const QrsBounds& bounds, const LeadSlopes& slopes,
-                          double shift) {
-        onsets.push_back(onsetClearOfNoise(shape, bounds.onset, slopes, samplesPerSecond) - shift);
-        lowStretchEnds.push_back(static_cast<double>(bounds.onset) - shift);
-        js.push_back(bounds.jPosition - shift);
+    double noiseSquares = 0;
+    const auto consider = [&](const BeatShape& shape, double shift) {
+        const double noise = slopeNoise(shape, samplesPerSecond);
+        if (qrsSteepestSlope(shape, center, samplesPerSecond) < jointNoiseMultiple * noise) return;
         shown.push_back(PlacedLead{&shape, std::lround(shift)});
+        noiseSquares += noise * noise;
     };
-    if (ownBounds) {
-        const LeadSlopes slopes = slopesOf(own, center, samplesPerSecond);
-        if (showsItsQrs(slopes)) take(own, *ownBounds, slopes, 0);
-    }
-    for (const NeighbourAverage& neighbour : neighbours) {
-        if (!neighbour.shape || neighbour.shape->empty()) continue;
-        const BeatShape& shape = *neighbour.shape;
-        const LeadSlopes slopes = slopesOf(shape, center, samplesPerSecond);
-        if (!showsItsQrs(slopes)) continue;
-        if (const std::optional<QrsBounds> bounds = findQrsBounds(shape, center, samplesPerSecond))
-            take(shape, *bounds, slopes, neighbour.shift);
-    }
-    if (onsets.empty()) return ownBounds;
-    // Within the layout, where the isoelectric window and the ST point are looked for.
-    const double last = static_cast<double>(own.size()) - 1;
-    const auto earliest = [last](const std::vector<double>& points) {
-        return std::clamp(std::round(*std::min_element(points.begin(), points.end())), 0.0, last);
-    };
-    const double onset = earliest(onsets);
-    // Where the combined slope never stays low, the leads' own J points, their median.
-    const std::optional<double> combined = combinedJ(shown, center, own.size(), samplesPerSecond);
-    const double j = std::clamp(combined ? *combined : medianOf(std::move(js)), onset, last);
-    return QrsBounds{static_cast<std::size_t>(onset), static_cast<std::size_t>(std::lround(j)), j,
-                     static_cast<std::size_t>(earliest(lowStretchEnds))};
+    consider(own, 0);
+    for (const NeighbourAverage& neighbour : neighbours)
+        if (neighbour.shape && !neighbour.shape->empty())
+            consider(*neighbour.shape, neighbour.shift);
+    if (shown.empty()) return findQrsBounds(own, center, samplesPerSecond);
+
+    const CombinedSlope slope(shown, center, samplesPerSecond);
+    const std::size_t reachAfter = samplesIn(latestJSeconds, samplesPerSecond);
+    const std::size_t reachBefore = samplesIn(earliestOnsetSeconds, samplesPerSecond);
+    const std::size_t end = std::min(own.size(), center + reachAfter + slope.flat() + 1);
+    const std::size_t first =
+        center > reachBefore + slope.flat() ? center - reachBefore - slope.flat() : 0;
+    const std::optional<double> j = jAfter(slope, center, end);
+    const std::optional<Onset> onset = onsetBefore(slope, center, first, std::sqrt(noiseSquares));
+    if (!j || !onset || *j > static_cast<double>(center + reachAfter) ||
+        onset->lowStretchEnd + reachBefore < center)
+        return findQrsBounds(own, center, samplesPerSecond);
+    return QrsBounds{onset->first, static_cast<std::size_t>(std::lround(*j)), *j,
+                     onset->lowStretchEnd};
 }
 
 }  // namespace stmeasure

@@ -3,15 +3,16 @@
 // activity, which each lead sees from its own angle: a lead where the first
 // wave of the QRS is small begins it late, one where the last is small ends
 // it early, one whose ST slopes ends it late. Cardiologists mark a beat's
-// onset and end from all leads together. Here, of the leads that show a QRS
-// clearly above their noise, the onset is the earliest (before the QRS lies
-// the flat PR segment, which nothing in it mimics), taken where the lead's
-// slope leaves the noise; and J is where the leads' combined slope (the
-// magnitude of their slopes together, how fast the heart's vector moves)
-// comes down to stay, by the rule that finds J on one lead. Neither the
-// latest nor the earliest of the leads' own J points: the latest would take
-// any one lead's sloped ST for the QRS, the earliest any one lead's faint
-// last wave for its end.
+// onset and end from all leads together. Here the one-lead rules of
+// findQrsBounds run on the leads' combined slope, the magnitude of their
+// slopes together: how fast the heart's electrical vector moves. The QRS has
+// ended when the vector has stopped moving fast, whichever lead showed its
+// last wave; a lead's sloped ST adds to the magnitude only as much as the
+// threshold that the QRS of all the leads sets lets it. The onset is then
+// moved back to where the combined slope leaves the noise: before the QRS
+// lies the PR segment, flat, and the threshold, high so that a sloped ST
+// counts as flat, is not needed there. Only the leads that show a QRS
+// clearly above their noise take part.
 #pragma once
 
 #include "stmeasure/averageBeat.h"
@@ -34,18 +35,19 @@ struct NeighbourAverage {
 
 // A lead takes part when its QRS's steepest slope is at least this many
 // times what noise alone gives the slope of its average: a lead lost in noise
-// has "bounds" wherever its noise happens to lie low, and taking the latest of
-// them would drag J into the ST segment.
+// only adds noise to the combined slope, which would keep it from staying low
+// and drag J into the ST segment.
 inline constexpr double jointNoiseMultiple = 8.0;
-// A lead's onset lies where its slope is last below this many times its
-// noise, within flatStretchSeconds before the threshold's crossing; on a
-// beat without noise, below this share of the QRS's steepest slope.
+// The onset lies where the combined slope is last below this many times its
+// noise (the leads' noises added as squares), within flatStretchSeconds before
+// the threshold's crossing; on beats without noise, below this share of the
+// combined QRS's steepest slope.
 inline constexpr double onsetNoiseMultiple = 2.0;
 inline constexpr double onsetLeastShare = 0.01;
 
 // The bounds on own's layout around its fiducial point at center, from own
-// and the neighbours that take part; own's own bounds when no lead takes
-// part. None when own has no bounds and no lead that takes part has them.
+// and the neighbours that take part; own's own bounds (findQrsBounds) when no
+// lead takes part or the combined slope gives no bounds within reach.
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,
                                         const std::vector<NeighbourAverage>& neighbours,
                                         double samplesPerSecond);
