@@ -5,14 +5,17 @@
 #include "beatfile/beatRecords.h"
 #include "beatfile/measuredBeatWalk.h"
 #include "beatfile/sequentialMeter.h"
+#include "beatformat/beatSlots.h"
 #include "record/annotationFile.h"
 #include "record/emptyStretch.h"
+#include "record/numberText.h"
 #include "record/physicalTable.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -178,9 +181,22 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
         return next;
     };
     std::size_t listed = 0;
-    const auto listedBeat = [&take, &listed](const BeatRecord& beat) {
-        take(beat);
+    // The beats' places on the beat clock, which a record at 360 Hz keeps
+    // as they are; at another rate, each rounded to the nearest tick, and the
+    // interval since the previous beat the difference of their ticks.
+    const bool rescaled = frequency != beatformat::beatClockPerSecond;
+    const auto tick = [frequency](std::int64_t sample) {
+        return std::llround(static_cast<double>(sample) * beatformat::beatClockPerSecond /
+                            frequency);
+    };
+    const auto listedBeat = [&](const BeatRecord& beat) {
         ++listed;
+        if (!rescaled) return take(beat);
+        BeatRecord onClock = beat;
+        onClock.sample = tick(beat.sample);
+        if (beat.rrSamples != 0)
+            onClock.rrSamples = onClock.sample - tick(beat.sample - beat.rrSamples);
+        take(onClock);
     };
     // The common record goes the short way, straight from signal 0's file;
     // both ways give the same beats.
@@ -202,6 +218,11 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     if (!done) return failure(done.error);
 
     std::vector<std::string> warnings;
+    if (rescaled)
+        warnings.push_back("record " + opened->header.recordName + " is sampled at " +
+                           record::formatShortest(frequency) +
+                           " Hz: the beats' samples are written at 360 a second, stana's clock "
+                           "(rounded to the nearest)");
     const std::size_t leftOut = asked - listed;  // every listed beat is measurable
     if (static_cast<double>(leftOut) > leftOutShareWorthAWarning * static_cast<double>(asked))
         warnings.push_back(

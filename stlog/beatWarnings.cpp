@@ -1,33 +1,69 @@
 // Warnings about the beats of a log, naming the likely cause.
 #include "stlog/beatWarnings.h"
 
+#include "beatformat/beatSlots.h"
+#include "record/numberText.h"
+
 namespace stlog {
 
-void countBeat(BeatTally& tally, const BeatLogRow& row, std::int64_t recordLength) {
+namespace {
+
+// The record's end on the beat file's clock.
+double endOnBeatClock(const RecordExtent& record) {
+    return static_cast<double>(record.samples) * beatformat::beatClockPerSecond /
+           record.samplesPerSecond;
+}
+
+}  // namespace
+
+void countBeat(BeatTally& tally, const BeatLogRow& row, const RecordExtent& record) {
+    if (tally.beats == 0 || row.beatSample > tally.latestSample)
+        tally.latestSample = row.beatSample;
     ++tally.beats;
     if (row.verdict == Verdict::unmeasured) ++tally.unmeasured;
-    if (!(row.beatSample < static_cast<double>(recordLength))) ++tally.pastEnd;
+    if (!(row.beatSample < endOnBeatClock(record))) ++tally.pastEnd;
     if (row.beatSample < 0) ++tally.beforeStart;
 }
 
 std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string& beatSource,
-                                      const std::string& recordName, std::int64_t recordLength) {
+                                      const std::string& recordName, const RecordExtent& record) {
     std::vector<std::string> warnings;
     const std::string ofAll = " of " + std::to_string(tally.beats) + " beats";
-    const std::string otherRecord =
-        "is " + beatSource + " a beat file of another record than " + recordName + "?";
-    if (tally.pastEnd > 0)
-        warnings.push_back(std::to_string(tally.pastEnd) + ofAll + " lie past the end of record " +
-                           recordName + " (" + std::to_string(recordLength) +
-                           " samples) and are unmeasured; " + otherRecord);
+    if (tally.pastEnd > 0) {
+        // Places that are the record's own samples fit the record when read
+        // at its rate: a beat file written before beat files kept 360 a
+        // second whatever the record's rate.
+        const bool ownSamples = record.samplesPerSecond != beatformat::beatClockPerSecond &&
+                                tally.latestSample < static_cast<double>(record.samples);
+        warnings.push_back(
+            std::to_string(tally.pastEnd) + ofAll + " lie past the end of record " + recordName +
+            " (" + std::to_string(record.samples) + " samples) and are unmeasured; " +
+            (ownSamples
+                 ? "their places fit the record's own samples (" +
+                       record::formatShortest(record.samplesPerSecond) +
+                       " a second), not the beat file's 360 a second: make " + beatSource +
+                       " again with beatfile"
+                 : "is " + beatSource + " a beat file of another record than " + recordName + "?"));
+    }
     const bool many = static_cast<double>(tally.unmeasured) >
                       unmeasuredShareWorthAWarning * static_cast<double>(tally.beats);
     // Beats outside the record have warnings of their own: this one is for
-    // the unmeasured beats that they do not explain.
-    if (many && tally.unmeasured > tally.pastEnd + tally.beforeStart)
+    // the unmeasured beats that they do not explain, whose J or ST point lies
+    // on an invalid sample or past the record's end.
+    const std::size_t outside = tally.pastEnd + tally.beforeStart;
+    if (many && tally.unmeasured > outside) {
+        const std::size_t inside = tally.unmeasured - outside;
         warnings.push_back(std::to_string(tally.unmeasured) + ofAll +
-                           " are unmeasured (a J or ST point without a valid sample); " +
-                           otherRecord + " Or is signal 0 invalid there?");
+                           " are unmeasured (a J or ST point without a valid sample): " +
+                           (outside == 0
+                                ? ""
+                                : std::to_string(outside) + (outside == 1 ? " lies" : " lie") +
+                                      " outside the record, ") +
+                           std::to_string(inside) +
+                           (inside == 1 ? " has an invalid sample of the signal at its"
+                                        : " have an invalid sample of the signal at their") +
+                           " J or ST point, or the point past the record's end");
+    }
     return warnings;
 }
 

@@ -22,14 +22,22 @@ struct BeatTally {
     std::size_t unmeasured = 0;
     std::size_t pastEnd = 0;      // at or after the record's last sample
     std::size_t beforeStart = 0;  // before its first sample, warned of on their own
+    double latestSample = 0;      // the latest beat's place, on the beat file's clock
 };
 
-void countBeat(BeatTally& tally, const BeatLogRow& row, std::int64_t recordLength);
+// The record's length: its samples, and their rate.
+struct RecordExtent {
+    std::int64_t samples = 0;
+    double samplesPerSecond = 360;
+};
+
+// row's beat sample is on the beat file's clock (360 a second).
+void countBeat(BeatTally& tally, const BeatLogRow& row, const RecordExtent& record);
 
 // One line each, without the program's name. beatSource names where the
 // beats came from ("100.qrs"), recordName the record.
 std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string& beatSource,
-                                      const std::string& recordName, std::int64_t recordLength);
+                                      const std::string& recordName, const RecordExtent& record);
 
 // The beats of an adaptive log, and the normal ones that count for no
 // episode, by cause.

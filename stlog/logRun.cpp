@@ -3,6 +3,7 @@
 #include "stlog/logRun.h"
 
 #include "beatfile/beatFileMaker.h"
+#include "beatformat/beatSlots.h"
 #include "program/beatDecision.h"
 #include "record/byteFile.h"
 #include "record/emptyStretch.h"
@@ -195,13 +196,14 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
         return failure(failed);
     PictureData picture;
     BeatTally tally;
+    const RecordExtent extent{reader.length(), reader.header().samplingFrequency};
     std::size_t beforeTheStart = 0;
     for (const LoggedBeat& beat : beats) {
         if (!stretch.holds(static_cast<double>(beat.sample))) continue;
         // Its windows lie before the record: rdsamp refuses them, and so the meter finds no value.
         if (beat.sample < 0) ++beforeTheStart;
         const BeatLogRow row = meter.measure(beat);
-        countBeat(tally, row, reader.length());
+        countBeat(tally, row, extent);
         if (std::string failed = csv.write(csvLine(row, options.csvNumbers)); !failed.empty())
             return failure(failed);
         if (!options.svgPath) continue;
@@ -217,7 +219,7 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
          beatWarnings(tally,
                       options.beatFile ? *options.beatFile
                                        : options.recordName + "." + *options.annotator,
-                      options.recordName, reader.length()))
+                      options.recordName, extent))
         warnings.push_back(std::move(warning));
     if (!options.svgPath) return success(std::move(picture));
 
@@ -270,7 +272,10 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
     if (options.beatFile) {
         const Result<std::vector<LoggedBeat>> listed = readBeatFile(*options.beatFile);
         if (!listed) return failure(listed.error);
-        for (const LoggedBeat& beat : *listed) take(std::llround(beat.sample), beat.code);
+        // The beat file's places are on stana's clock: the record's samples are at its own rate.
+        const double toRecord = samplesPerSecond / beatformat::beatClockPerSecond;
+        for (const LoggedBeat& beat : *listed)
+            take(std::llround(beat.sample * toRecord), beat.code);
         if (Status ordered = checkTimeOrder(beats, *options.beatFile); !ordered)
             return failureOf(ordered);
         return success(std::move(beats));

@@ -71,12 +71,13 @@ const std::vector<PlantedBeat> plantedBeats = {
 };
 constexpr double rAboveMillivolts = 1.2;
 
-// A two-signal record NAME in format 212 at 360 Hz, 200 units per mV.
+// A two-signal record NAME in format 212 at 360 Hz unless told, 200 units per mV.
 void writeTwoSignalRecord(const std::filesystem::path& folder, const std::string& name,
-                          const std::vector<std::vector<int>>& samples) {
+                          const std::vector<std::vector<int>>& samples,
+                          double samplesPerSecond = 360.0) {
     record::RecordHeader header;
     header.recordName = name;
-    header.samplingFrequency = 360.0;
+    header.samplingFrequency = samplesPerSecond;
     for (const char* description : {"MLII", "V5"}) {
         record::SignalSpec signal;
         signal.fileName = name + ".dat";
@@ -412,6 +413,51 @@ TEST_F(BeatfileProgram, HelpPrintsTheFullHelp) {
         EXPECT_EQ(result.status, common::successStatus);
         EXPECT_EQ(result.out, std::string(beatfile::helpText) + "\n");
         EXPECT_EQ(result.err, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// stana reads a beat's place at 360 a second whatever the record: a record at
+// another rate gets its beats' samples rescaled to that clock, to the nearest,
+// and the intervals between the rescaled places; one line says so.
+TEST(BeatfileRates, WritesTheBeatsOfAnyRecordAt360ASecond) {
+    const struct {
+        double samplesPerSecond;
+        const char* beatFile;  // worked out by hand: sample * 360 / rate, rounded
+        const char* err;
+    } rates[] = {
+        {250,
+         "1 -0.500000 144 0 1 0.000000\n2 -0.500000 649 505 1 0.000000\n"
+         "3 -0.500000 1152 503 5 0.000000\n4 -0.500000 1760 608 1 0.000000\n",
+         "beatfile: record flat is sampled at 250 Hz: the beats' samples are written at 360 a "
+         "second, stana's clock (rounded to the nearest)\n"},
+        {1000,
+         "1 -0.500000 36 0 1 0.000000\n2 -0.500000 162 126 1 0.000000\n"
+         "3 -0.500000 288 126 5 0.000000\n4 -0.500000 440 152 1 0.000000\n",
+         "beatfile: record flat is sampled at 1000 Hz: the beats' samples are written at 360 a "
+         "second, stana's clock (rounded to the nearest)\n"},
+        {360,
+         "1 -0.500000 100 0 1 0.000000\n2 -0.500000 451 351 1 0.000000\n"
+         "3 -0.500000 800 349 5 0.000000\n4 -0.500000 1222 422 1 0.000000\n",
+         ""},
+    };
+    for (const auto& rate : rates) {
+        SCOPED_TRACE(rate.samplesPerSecond);
+        testsupport::TempDir dir;
+        writeTwoSignalRecord(dir.path(), "flat",
+                             std::vector<std::vector<int>>(2, std::vector<int>(3000, adc(-0.5))),
+                             rate.samplesPerSecond);
+        writeAnnotations(dir / "flat.atr",
+                         {annotation(100, code::normal), annotation(451, code::normal),
+                          annotation(800, code::ventricularPremature),
+                          annotation(1222, code::normal)});
+        const ShellResult result = beatfile(dir.path(), "-r flat -a atr");
+        EXPECT_EQ(result.status, common::successStatus);
+        EXPECT_EQ(result.out, rate.beatFile);
+        EXPECT_EQ(result.err, rate.err);
     }
 }
 

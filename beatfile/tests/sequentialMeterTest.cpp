@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,7 +150,8 @@ beatfile::BeatListRequest requestOf(const record::SignalReader& reader, std::int
 }
 
 // The general way: windows through SignalReader, each converted sample by sample.
-std::string generalBeats(const Written& written, std::int64_t first, std::int64_t end) {
+std::vector<beatfile::BeatRecord> generalRecords(const Written& written, std::int64_t first,
+                                                 std::int64_t end) {
     record::SignalReader reader = openReader(written);
     const record::PhysicalTable toMillivolts(reader.header().signals[0]);
     std::vector<int> samples;
@@ -164,7 +166,26 @@ std::string generalBeats(const Written& written, std::int64_t first, std::int64_
     const auto beats =
         beatfile::makeBeatList(written.annotations, requestOf(reader, first, end), readSignal0);
     EXPECT_TRUE(beats) << beats.error;
-    return beats ? beatfile::formatBeatRecords(*beats) : std::string();
+    return beats ? *beats : std::vector<beatfile::BeatRecord>{};
+}
+
+std::string generalBeats(const Written& written, std::int64_t first, std::int64_t end) {
+    return beatfile::formatBeatRecords(generalRecords(written, first, end));
+}
+
+// What the beat file says of the beats: their samples at 360 a second, the
+// intervals between the beats' ticks.
+std::vector<beatfile::BeatRecord> onBeatClock(std::vector<beatfile::BeatRecord> beats,
+                                              double frequency) {
+    const auto tick = [frequency](std::int64_t sample) {
+        return std::llround(static_cast<double>(sample) * 360.0 / frequency);
+    };
+    for (beatfile::BeatRecord& beat : beats) {
+        if (beat.rrSamples != 0)
+            beat.rrSamples = tick(beat.sample) - tick(beat.sample - beat.rrSamples);
+        beat.sample = tick(beat.sample);
+    }
+    return beats;
 }
 
 std::string sequentialBeats(const Written& written, std::int64_t first, std::int64_t end) {
@@ -207,7 +228,11 @@ TEST_P(SequentialMeter, MeasuresEveryBeatAsTheGeneralWay) {
     const beatfile::BeatSource source{"rec", "atr", std::nullopt, std::nullopt};
     const auto made = beatfile::makeBeatFile(source, {written.dir.path().string()});
     ASSERT_TRUE(made) << made.error;
-    EXPECT_EQ(*made, general);
+    EXPECT_EQ(*made, beatfile::formatBeatRecords(
+                         onBeatClock(generalRecords(written, 0, layout.frames), layout.frequency)));
+    if (layout.frequency == 360.0) {
+        EXPECT_EQ(*made, general);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -132,6 +132,11 @@ std::map<std::int64_t, TrueBeat> writeFixture(const std::filesystem::path& folde
     return truth;
 }
 
+// A beat's place as a beat file gives it: on stana's clock, 360 a second.
+std::string onBeatClock(std::int64_t sample) {
+    return std::to_string(std::llround(static_cast<double>(sample) * 360.0 / samplesPerSecond));
+}
+
 using CsvRow = std::map<std::string, std::string>;
 
 std::vector<CsvRow> readCsv(const std::string& text) {
@@ -282,7 +287,7 @@ TEST_F(AdaptiveProgramTest, TakesTheBeatsAndTheirTypesFromABeatFileToo) {
     std::string beats;
     std::int64_t number = 0;
     for (const auto& [sample, beat] : truth_)
-        beats += std::to_string(++number) + " 0 " + std::to_string(sample) + " 0 " +
+        beats += std::to_string(++number) + " 0 " + onBeatClock(sample) + " 0 " +
                  (beat.normal ? "1" : "5") + " 1\n";
     testsupport::writeFile(dir_ / "fix.qrs", beats);
     const auto fromFile = stlog("--method adaptive -r fix -q fix.qrs");
@@ -304,7 +309,7 @@ TEST_F(AdaptiveProgramTest, WarnsWhenTheNormalBeatsCountForNoEpisode) {
     std::string ventricular;
     std::int64_t number = 0;
     for (const auto& [sample, beat] : truth_) {
-        const std::string line = std::to_string(++number) + " 0 " + std::to_string(sample);
+        const std::string line = std::to_string(++number) + " 0 " + onBeatClock(sample);
         normal += line + " 0 1 1\n";
         ventricular += line + " 0 5 1\n";
     }
@@ -347,7 +352,7 @@ TEST_F(AdaptiveProgramTest, RefusesBeatsOutOfTimeOrderAndWritesNothing) {
     for (const auto& [sample, beat] : truth_) samples.push_back(sample);
     std::swap(samples[40], samples[41]);
     for (std::int64_t sample : samples)
-        beats += std::to_string(++number) + " 0 " + std::to_string(sample) + " 0 1 1\n";
+        beats += std::to_string(++number) + " 0 " + onBeatClock(sample) + " 0 1 1\n";
     testsupport::writeFile(dir_ / "swapped.qrs", beats);
     const auto run = stlog("--method adaptive -r fix -q swapped.qrs --csv log.csv --episodes ep");
     EXPECT_EQ(run.status, 2);

@@ -68,8 +68,8 @@ TEST(StlogOutput, CsvHasALineForEveryVerdict) {
               "stlog: 1 of 6 beats lie past the end of record tiny (2160 samples) and are "
               "unmeasured; is tiny.qrs a beat file of another record than tiny?\n"
               "stlog: 2 of 6 beats are unmeasured (a J or ST point without a valid "
-              "sample); is tiny.qrs a beat file of another record than tiny? Or is signal 0 "
-              "invalid there?\n");
+              "sample): 1 lies outside the record, 1 has an invalid sample of the signal at its "
+              "J or ST point, or the point past the record's end\n");
     // The same bytes under a locale with a decimal comma, where the machine has one.
     EXPECT_EQ(runShell("LC_ALL=de_DE.UTF-8 " + tinyRun, dir.path()).out, run.out);
     // Worked out with Python's floats: a window start of "0:1.044" is sample
