@@ -76,13 +76,17 @@ bool measurableBeatInStretch(const record::Annotation& annotation, std::int64_t 
            annotation.sample < end && annotation.sample + windowOfSample0.last >= 0;
 }
 
+// Whether the warnings say that the beats were put on stana's clock: a beat
+// file's reader is told; stlog, which measures them where they are, is not.
+enum class RescaleNote { said, unsaid };
+
 // The beats handed to take (as a BeatSink); sized hears the annotation
 // file's size first (for a text made of them to take its room at once). The
 // warnings. Templates, so that a sink is called directly for each beat.
 template <typename Sized, typename Take>
 Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
-                                               Sized&& sized, Take&& take);
+                                               RescaleNote note, Sized&& sized, Take&& take);
 
 }  // namespace
 
@@ -98,7 +102,7 @@ Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
     // Each beat's line goes straight into the text: no list of beats.
     BeatFileOutput output;
     Result<std::vector<std::string>> warnings = listBeatsWith(
-        source, searchFolders,
+        source, searchFolders, RescaleNote::said,
         [&output](std::int64_t annotationBytes) {
             output.text.reserve(static_cast<std::size_t>(likelyBeatFileBytes(annotationBytes)));
         },
@@ -119,7 +123,7 @@ Result<std::vector<std::string>> writeBeatFile(
     char* end = start;
     const std::unique_ptr<MillivoltTexts> texts(new MillivoltTexts());
     Result<std::vector<std::string>> warnings = listBeatsWith(
-        source, searchFolders,
+        source, searchFolders, RescaleNote::said,
         [&expect](std::int64_t annotationBytes) { expect(likelyBeatFileBytes(annotationBytes)); },
         [&](const BeatRecord& beat) {
             end = writeBeatRecord(end, beat, *texts);
@@ -136,7 +140,7 @@ Result<std::vector<std::string>> listBeatRecords(const BeatSource& source,
                                                  const std::vector<std::string>& searchFolders,
                                                  const BeatSink& take) {
     return listBeatsWith(
-        source, searchFolders, [](std::int64_t) {}, take);
+        source, searchFolders, RescaleNote::unsaid, [](std::int64_t) {}, take);
 }
 
 namespace {
@@ -144,7 +148,7 @@ namespace {
 template <typename Sized, typename Take>
 Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
                                                const std::vector<std::string>& searchFolders,
-                                               Sized&& sized, Take&& take) {
+                                               RescaleNote note, Sized&& sized, Take&& take) {
     const Result<record::OpenedRecord> opened =
         record::openRecord(source.recordName, searchFolders);
     if (!opened) return failure(opened.error);
@@ -218,7 +222,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     if (!done) return failure(done.error);
 
     std::vector<std::string> warnings;
-    if (rescaled)
+    if (rescaled && note == RescaleNote::said)
         warnings.push_back("record " + opened->header.recordName + " is sampled at " +
                            record::formatShortest(frequency) +
                            " Hz: the beats' samples are written at 360 a second, stana's clock "
