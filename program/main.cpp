@@ -104,7 +104,7 @@ struct SharedFailureNote {
     std::optional<stana::BeatFailure> announced;
 };
 
-enum class BeatOutcome { done, unmeasured, samplerNotFound, answerFileFailed, interrupted };
+enum class BeatOutcome { done, unmeasured, noBeatMeasurable, answerFileFailed, interrupted };
 
 bool wasInterrupted(const stana::ProbeResult& probe) {
     return probe.sampler.end == stana::platform::CommandEnd::interrupted;
@@ -132,9 +132,12 @@ BeatOutcome evaluateBeat(double beatSample, double isoline, const STAnaConfig& c
         } else if (!note.announced || !(failure == *note.announced)) {
             common::reportLine(toolName, stana::unmeasuredMessage(beat));
         }
-        // Without a sampler no later probe can succeed either.
-        if (failure.cause == stana::SharedCause::samplerNotFound)
-            return BeatOutcome::samplerNotFound;
+        // Without a sampler no later probe can succeed either; nor, most
+        // likely, with one that fails alike for the first beat already (a
+        // record it cannot find), whose own lines would go on for every beat.
+        if (failure.cause == stana::SharedCause::samplerNotFound ||
+            (firstBeat && failure.cause == stana::SharedCause::samplerFailed))
+            return BeatOutcome::noBeatMeasurable;
         return BeatOutcome::unmeasured;
     }
     stana::writeReport(std::cout, stana::reportLines(beat, decision));
@@ -150,7 +153,17 @@ ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
     reading.endPosition = beatFileReadLimit;
     for (;;) {
         const beatformat::BeatStep step = beatformat::readBeatStep(fin1, reading);
-        if (step.kind == beatformat::StepKind::end) break;
+        if (step.kind == beatformat::StepKind::end) {
+            // The bound stays; a file that goes on past it says so once, so
+            // that the beats left unread are not taken for beats without change.
+            if (reading.position >= beatFileReadLimit &&
+                beatformat::readBeatEntry(fin1).kind != beatformat::EntryKind::end)
+                common::reportLine(toolName,
+                                   std::string(beatformat::stanaBeatFileName) +
+                                       ": plik ma wiecej niz 100 uderzen; przeczytano tylko "
+                                       "pierwsze 100");
+            break;
+        }
         if (step.kind == beatformat::StepKind::unreadable) {
             outcome.beatFileUnreadable = true;
             break;
@@ -175,7 +188,7 @@ ScanOutcome scanBeats(std::istream& fin1, const STAnaConfig& config) {
             break;
         }
         if (beat != BeatOutcome::done) outcome.somethingMissed = true;
-        if (beat == BeatOutcome::samplerNotFound) break;
+        if (beat == BeatOutcome::noBeatMeasurable) break;
     }
     return outcome;
 }

@@ -33,7 +33,7 @@ std::string sharedCauseMessage(const BeatFailure& failure) {
     return "rdsamp nie podal wartosci probki juz dla pierwszego uderzenia (kod wyjscia " +
            std::to_string(failure.exitStatus) +
            "), zapewne nie znajduje rekordu 100: ustaw WFDB na katalog z plikami 100.hea i "
-           "100.dat; dalsze uderzenia z tym samym bledem nie sa wymieniane";
+           "100.dat; skanowanie przerwane";
 }
 
 }  // namespace stana

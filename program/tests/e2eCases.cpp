@@ -83,6 +83,9 @@ StanaCase readBoundCase() {
     c.beatFile = beats;
     c.otherAnswer = zeroAmplitudes;
     c.expectedStdout = dialoguePrompts;
+    // The rest is not read, and that is said once; the status stays.
+    c.expectedStderr = {
+        "stana: 100.qrs: plik ma wiecej niz 100 uderzen; przeczytano tylko pierwsze 100\n"};
     c.expectedRuns = runs;
     return c;
 }
@@ -264,6 +267,35 @@ std::vector<StanaCase> stanaCases() {
         c.expectedStderr = {
             "stana: nie znaleziono programu rdsamp, zadne uderzenie nie moze byc "
             "zmierzone: dodaj do PATH katalog, w ktorym jest rdsamp\n"};
+        add(c);
+    }
+    {
+        // A sampler that fails alike on both probes of the first beat (a record it
+        // cannot find) would fail on every beat: the scan ends there, said once.
+        StanaCase c;
+        c.name = "SamplerFailingOnTheFirstBeatEndsTheScan";
+        c.stdinText = defaultSettings;
+        c.beatFile = "0 0.1 360 0 0 0\n0 0.1 720 0 0 0\n0 0.1 1080 0 0 0\n";
+        c.samplerFailsWith = 2;
+        c.expectedStdout = dialoguePrompts;
+        c.expectedStatus = 2;
+        c.expectedStderr = {
+            "stana: rdsamp nie podal wartosci probki juz dla pierwszego uderzenia (kod wyjscia "
+            "2), zapewne nie znajduje rekordu 100: ustaw WFDB na katalog z plikami 100.hea i "
+            "100.dat; skanowanie przerwane\n"};
+        c.expectedRuns = {{jWindowAt(1), stWindowAt(1)}};
+        add(c);
+    }
+    {
+        // A file of exactly 100 beats is read whole: nothing to say.
+        StanaCase c;
+        c.name = "BeatFileOfExactly100BeatsSaysNothing";
+        c.stdinText = defaultSettings;
+        c.beatFile = std::string();
+        for (int beat = 1; beat <= 100; ++beat)
+            *c.beatFile += "0 0 " + std::to_string(360 * beat) + " 0 0 0\n";
+        c.otherAnswer = zeroAmplitudes;
+        c.expectedStdout = dialoguePrompts;
         add(c);
     }
     {

@@ -29,6 +29,8 @@ struct StanaCase {
     std::vector<FakeAnswer> answers;
     // The fake's answer to any argument list not in answers; none: it writes nothing.
     std::optional<std::string> otherAnswer;
+    // The fake, after its answer, says it cannot find the record and exits with this status.
+    std::optional<int> samplerFailsWith;
     std::string expectedStdout;  // byte for byte
     int expectedStatus = 0;
     std::vector<std::string> expectedStderr;  // fragments, each somewhere on the standard error

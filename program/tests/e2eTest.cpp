@@ -40,7 +40,11 @@ std::string fakeSamplerScript(const StanaCase& c, const std::filesystem::path& l
         script += shellQuote(answer.arguments) + ") printf '%s' " + shellQuote(answer.answerText) +
                   " ;;\n";
     if (c.otherAnswer) script += "*) printf '%s' " + shellQuote(*c.otherAnswer) + " ;;\n";
-    return script + "esac\n";
+    script += "esac\n";
+    if (c.samplerFailsWith)
+        script += "echo 'rdsamp: cannot find 100.hea in .' >&2; exit " +
+                  std::to_string(*c.samplerFailsWith) + "\n";
+    return script;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -78,7 +82,7 @@ void play(const StanaCase& c, const std::string& environment) {
         EXPECT_NE(result.err.find(fragment), std::string::npos)
             << "missing \"" << fragment << "\" in:\n"
             << result.err;
-    if (c.expectedStatus == 0) {
+    if (c.expectedStatus == 0 && c.expectedStderr.empty()) {
         EXPECT_EQ(result.err.find("stana:"), std::string::npos) << result.err;
     }
     EXPECT_EQ(result.err.find(stanacases::pausePromptFragment) != std::string::npos, c.pauseRuns)

@@ -310,23 +310,34 @@ TEST(StanaSharedFailure, ARecordNotFoundIsSaidOnceWithWhatToDo) {
     EXPECT_EQ(result.out, prompts);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(countOf(result.err, "stana: "), 1) << result.err;
-    EXPECT_NE(result.err.find("ustaw WFDB na katalog z plikami 100.hea i 100.dat"),
+    EXPECT_NE(result.err.find("ustaw WFDB na katalog z plikami 100.hea i 100.dat; skanowanie "
+                              "przerwane"),
               std::string::npos)
         << result.err;
-    EXPECT_EQ(countOf(setup.runs(), "\n"), 6);
+    // The first beat's two probes, and no more: the sampler's own line twice, not once a probe.
+    EXPECT_EQ(countOf(setup.runs(), "\n"), 2);
+    EXPECT_EQ(countOf(result.err, "rdsamp: cannot find"), 2) << result.err;
 }
 
 TEST(StanaSharedFailure, ABeatThatFailsAloneKeepsItsLine) {
-    // The first beat fails like the record were missing; the third in another way.
-    StanaFolder setup("case \"$*\" in *0:3.0*) printf '3.044 -\\n'; exit 0 ;; esac\nexit 2\n",
-                      twoBeats + "0 0.1 1080 0 0 0\n");
+    // The first beat is measured; the second fails as if the record were
+    // missing, the third in another way: each has its line, and the scan goes on.
+    StanaFolder setup(
+        "case \"$*\" in *0:1.0*) printf '1.044 0.300\\n'; exit 0 ;;"
+        " *0:3.0*) printf '3.044 -\\n'; exit 0 ;; esac\nexit 2\n",
+        twoBeats + "0 0.1 1080 0 0 0\n");
     const testsupport::ShellResult result = setup.run();
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(countOf(result.err, "stana: "), 2) << result.err;
+    EXPECT_NE(result.err.find("stana: uderzenie w probce 720: brak wartosci probki w punktach J i "
+                              "ST"),
+              std::string::npos)
+        << result.err;
     EXPECT_NE(result.err.find(
                   "stana: uderzenie w probce 1080: brak wartosci probki w punktach J i ST"),
               std::string::npos)
         << result.err;
+    EXPECT_EQ(countOf(setup.runs(), "\n"), 6);
 }
 
 TEST(StanaSharedFailure, NoSamplerIsSaidOnceAndEndsTheScan) {
