@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -38,6 +40,9 @@ struct Layout {
     double gain = 200.0;
     std::int64_t byteOffset = 0;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const Layout& c, std::ostream* out) { *out << c.name; }
 
 record::RecordHeader headerOf(const Layout& layout) {
     record::RecordHeader header;

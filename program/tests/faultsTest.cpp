@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +84,9 @@ struct ArgumentCase {
     const char* stdoutFragment;  // empty: nothing on the standard output
     const char* stderrFragment;  // empty: nothing on the standard error
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
 
 class StanaArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
@@ -171,6 +176,8 @@ struct OutputCase {
     const char* redirection;
 };
 
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
 class StanaOutputFailure : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(StanaOutputFailure, IsOneLineAndStatus2) {
@@ -198,6 +205,8 @@ struct InterruptCase {
     const char* name;
     const char* signal;
 };
+
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
 
 class StanaInterrupted : public ::testing::TestWithParam<InterruptCase> {};
 
@@ -252,6 +261,8 @@ struct OldAnswerCase {
     int status;
     const char* message;
 };
+
+void PrintTo(const OldAnswerCase& c, std::ostream* out) { *out << c.name; }
 
 class StanaOldAnswer : public ::testing::TestWithParam<OldAnswerCase> {};
 

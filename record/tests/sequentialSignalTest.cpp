@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -104,6 +106,9 @@ struct WrittenLayout {
     std::vector<record::SignalSpec> signals;
     std::size_t frames;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const WrittenLayout& c, std::ostream* out) { *out << c.name; }
 
 class SequentialSignalOfWrittenRecord : public ::testing::TestWithParam<WrittenLayout> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -85,6 +87,9 @@ struct ReadCase {
     std::vector<Annotation> annotations;
     std::vector<StEpisode> expected;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class StEpisodesOfSignalCases : public ::testing::TestWithParam<ReadCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,6 +24,9 @@ struct GeometryCase {
     std::string name;
     BeatGeometry beat;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.name; }
 
 class BeatGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
 

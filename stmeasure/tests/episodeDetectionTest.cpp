@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ struct EpisodeCase {
     std::vector<Run> runs;
     std::vector<Expected> episodes;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const EpisodeCase& c, std::ostream* out) { *out << c.name; }
 
 std::string caseName(const ::testing::TestParamInfo<EpisodeCase>& info) { return info.param.name; }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct DwellCase {
     double width;
     double level;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const DwellCase& c, std::ostream* out) { *out << c.name; }
 
 class DwellLevelTest : public ::testing::TestWithParam<DwellCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +70,9 @@ struct DwellWidthCase {
     StThresholds thresholds;
     double level;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const DwellWidthCase& c, std::ostream* out) { *out << c.name; }
 
 class ReferenceWindowRecordTest : public ::testing::TestWithParam<DwellWidthCase> {};
 

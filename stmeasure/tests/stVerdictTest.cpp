@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ struct AtThreshold {
     double relativeMillivolts;
     StVerdict verdict;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const AtThreshold& c, std::ostream* out) { *out << c.name; }
 
 class StVerdictAtThresholdTest : public ::testing::TestWithParam<AtThreshold> {};
 

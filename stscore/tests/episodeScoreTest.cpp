@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -45,6 +47,9 @@ struct ScoreCase {
     std::int64_t referenceSamples;
     std::int64_t testSamples;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
 
 class EpisodeScore : public ::testing::TestWithParam<ScoreCase> {};
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -41,6 +43,9 @@ struct HostileCase {
     int status;
     const char* message;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileInputFile : public ::testing::TestWithParam<HostileCase> {};
 
@@ -93,6 +98,8 @@ struct FullDiskCase {
     std::string (*command)();
     const char* output;
 };
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
 
 std::string beatfileToFile() { return beatfileCommand() + " -o out.txt"; }
 std::string stlogToFile() { return stlogCommand() + " --csv out.txt"; }

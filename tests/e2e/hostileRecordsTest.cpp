@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
@@ -33,6 +35,9 @@ struct HeaderValueCase {
     const char* recordLine;
     const char* message;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const HeaderValueCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileHeaderValue : public ::testing::TestWithParam<HeaderValueCase> {};
 
