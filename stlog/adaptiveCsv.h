@@ -3,6 +3,7 @@
 // signal's number in a column of its own.
 #pragma once
 
+#include "stlog/csvLog.h"
 #include "stmeasure/adaptiveMethod.h"
 
 #include <cstdint>
@@ -18,10 +19,15 @@ struct AdaptiveRow {
 // What the columns are: with the signal column or without it.
 enum class SignalColumn { absent, present };
 
-std::string adaptiveCsvHeaderLine(SignalColumn signalColumn = SignalColumn::absent);
+// Exact numbers: levels in mV and the heart rate with the fewest digits that
+// read back as the values worked with. Rounded (--round, for reading by eye):
+// levels in whole uV, their columns named so, and the heart rate in whole beats a minute.
+std::string adaptiveCsvHeaderLine(SignalColumn signalColumn = SignalColumn::absent,
+                                  CsvNumbers numbers = CsvNumbers::exact);
 // What a beat lacks (the measurement while the average is too small, the
 // heart rate before the second beat) is left empty.
 std::string adaptiveCsvLine(const AdaptiveRow& row,
-                            SignalColumn signalColumn = SignalColumn::absent);
+                            SignalColumn signalColumn = SignalColumn::absent,
+                            CsvNumbers numbers = CsvNumbers::exact);
 
 }  // namespace stlog

@@ -48,7 +48,8 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
                                     const std::vector<PictureSettings>& pictureSettings,
                                     StreamedOutput& csv) {
     const SignalColumn column = signals.size() > 1 ? SignalColumn::present : SignalColumn::absent;
-    if (const std::string failed = csv.write(adaptiveCsvHeaderLine(column)); !failed.empty())
+    if (const std::string failed = csv.write(adaptiveCsvHeaderLine(column, options.csvNumbers));
+        !failed.empty())
         return failure(failed);
     stmeasure::AdaptiveMethod method(methodSettings(options, signals),
                                      reader.header().samplingFrequency);
@@ -66,7 +67,8 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
         for (stmeasure::MeasuredBeat& measured : rows) {
             countAdaptiveBeat(outcome.signals[place].tally, measured.measured);
             const AdaptiveRow row{beats[measured.index].number, std::move(measured)};
-            if (failed.empty()) failed = csv.write(adaptiveCsvLine(row, column));
+            if (failed.empty())
+                failed = csv.write(adaptiveCsvLine(row, column, options.csvNumbers));
             if (!pictures.empty()) pictures[place]->draw(row);
             place = (place + 1) % signals.size();
         }

@@ -366,6 +366,39 @@ TEST_F(AdaptiveProgramTest, RefusesBeatsOutOfTimeOrderAndWritesNothing) {
     EXPECT_EQ(stlog("-r fix -q swapped.qrs -u 0.1 -o 0.1 --hr 75 --csv /dev/null").status, 0);
 }
 
+// For reading by eye: the levels in whole uV (columns named so), the heart
+// rate in whole beats a minute; everything else as the exact log has it.
+TEST_F(AdaptiveProgramTest, RoundedLogHasWholeMicrovoltsAndBeatsAMinute) {
+    const auto exact = stlog("--method adaptive -r fix -a atr -s 0,1");
+    const auto rounded = stlog("--method adaptive -r fix -a atr -s 0,1 --round");
+    ASSERT_EQ(rounded.status, 0) << rounded.err;
+    const std::vector<CsvRow> exactRows = readCsv(exact.out);
+    const std::vector<CsvRow> roundedRows = readCsv(rounded.out);
+    ASSERT_EQ(roundedRows.size(), exactRows.size());
+    EXPECT_EQ(rounded.out.substr(0, rounded.out.find('\n')),
+              "beat,signal,beat_sample,type,average,averaged_beats,fiducial_sample,"
+              "isoelectric_first,isoelectric_end,onset_sample,j_sample,st_sample,isoelectric_uV,"
+              "j_uV,st_uV,baseline_uV,deviation_uV,relative_uV,heart_rate_bpm,episode");
+    std::size_t measured = 0;
+    for (std::size_t i = 0; i < exactRows.size(); ++i) {
+        const CsvRow& e = exactRows[i];
+        const CsvRow& r = roundedRows[i];
+        for (const char* same : {"beat", "signal", "j_sample", "st_sample", "episode"})
+            EXPECT_EQ(r.at(same), e.at(same));
+        if (e.at("deviation_mV").empty()) continue;
+        ++measured;
+        for (const char* level : {"isoelectric", "j", "st", "deviation", "relative"})
+            EXPECT_EQ(std::stoll(r.at(std::string(level) + "_uV")),
+                      std::llround(std::stod(e.at(std::string(level) + "_mV")) * 1000))
+                << level;
+        if (!e.at("heart_rate_bpm").empty()) {
+            EXPECT_EQ(std::stoll(r.at("heart_rate_bpm")),
+                      std::llround(std::stod(e.at("heart_rate_bpm"))));
+        }
+    }
+    EXPECT_GT(measured, 300u);
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
