@@ -207,9 +207,9 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     const BeatShape& average = meter.average.median;
     const double f = meter.samplesPerSecond;
     const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
-    std::optional<QrsBounds> qrs = neighbours.empty()
-                                       ? findQrsBounds(average, center, f)
-                                       : jointQrsBounds(average, center, neighbours, f);
+    std::optional<QrsBounds> qrs = neighbours.empty() ? findQrsBounds(average, center, f)
+                                                      : jointQrsBounds(average, center, neighbours,
+                                                                       f, &averageGeometry(meter));
     if (!qrs) return std::nullopt;
     if (steadyJ) {
         qrs->jPosition = steadyJPosition(meter.recentJPositions, qrs->jPosition);
@@ -229,7 +229,7 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     // from its own QRS onset.
     std::optional<LevelWindow> knotWindow = isoelectric;
     if (!neighbours.empty()) {
-        const std::optional<QrsBounds> own = findQrsBounds(average, center, f);
+        const std::optional<QrsBounds>& own = averageGeometry(meter).bounds;
         knotWindow = own ? findIsoelectric(average, own->onset, f) : std::nullopt;
     }
     if (knotWindow)
@@ -461,6 +461,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         if (fresh) {
             releaseBeforeOutliers(meter, measured, neighbours);
             meter.average = std::move(*fresh);
+            meter.geometry.reset();
             meter.recentJPositions.clear();  // those of a shape given up
             result.entry = AverageEntry::restarted;
             // The next beats' baseline knots where the new shape has its PR
@@ -469,6 +470,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         }
     } else {
         addBeat(meter.average, std::move(shape), test.difference);
+        meter.geometry.reset();
         result.entry = AverageEntry::entered;
     }
     return success(result);
@@ -493,6 +495,15 @@ Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const Annotat
     meter.waiting.emplace_back(std::move(*placed), 0);
     release(meter, measured, false, neighbours);
     return success();
+}
+
+const LeadGeometry& averageGeometry(AdaptiveMeter& meter) {
+    if (!meter.geometry)
+        meter.geometry = leadGeometry(meter.average.median,
+                                      static_cast<std::size_t>(
+                                          samplesIn(shapeBeforeSeconds, meter.samplesPerSecond)),
+                                      meter.samplesPerSecond);
+    return *meter.geometry;
 }
 
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,

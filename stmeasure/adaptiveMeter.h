@@ -103,6 +103,9 @@ struct AdaptiveMeter {
     std::optional<std::pair<std::int64_t, std::int64_t>> nextFiducial;
     // The fiducial sample of the beat placed last, when it could be placed.
     std::optional<std::int64_t> placedFiducial;
+    // The average's geometry for the joint bounds, once worked out; none
+    // again whenever the average changes.
+    std::optional<LeadGeometry> geometry;
 };
 
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);
@@ -129,6 +132,10 @@ using Neighbours = std::vector<NeighbourAverage>;
 common::Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader,
                        const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
                        std::vector<AdaptiveBeat>& measured, const Neighbours& neighbours = {});
+
+// leadGeometry of the meter's average as it is now, around its fiducial
+// point, worked out on the first call after the average changed.
+const LeadGeometry& averageGeometry(AdaptiveMeter& meter);
 
 // The beats are over: measures those still waiting.
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,

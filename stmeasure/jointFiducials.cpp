@@ -9,18 +9,7 @@ namespace stmeasure {
 
 namespace {
 
-// A lead's steepest QRS slope and its slope's noise, each worked out once.
-struct LeadSlopes {
-    double steepest = 0;
-    double noise = 0;
-};
-
-LeadSlopes slopesOf(const BeatShape& shape, std::size_t center, double samplesPerSecond) {
-    return LeadSlopes{qrsSteepestSlope(shape, center, samplesPerSecond),
-                      slopeNoise(shape, samplesPerSecond)};
-}
-
-bool showsItsQrs(const LeadSlopes& slopes) {
+bool showsItsQrs(const LeadGeometry& slopes) {
     return slopes.steepest >= jointNoiseMultiple * slopes.noise;
 }
 
@@ -28,7 +17,7 @@ bool showsItsQrs(const LeadSlopes& slopes) {
 // it rises clear of the noise: the threshold is high enough for a sloped ST
 // to count as flat, but what comes before the QRS is the PR segment, and
 // the QRS has begun where its slope leaves the segment's noise.
-double onsetClearOfNoise(const BeatShape& shape, std::size_t onset, const LeadSlopes& slopes,
+double onsetClearOfNoise(const BeatShape& shape, std::size_t onset, const LeadGeometry& slopes,
                          double samplesPerSecond) {
     const double bar =
         std::max(onsetNoiseMultiple * slopes.noise, onsetLeastShare * slopes.steepest);
@@ -41,30 +30,35 @@ double onsetClearOfNoise(const BeatShape& shape, std::size_t onset, const LeadSl
 
 }  // namespace
 
+LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond) {
+    return LeadGeometry{findQrsBounds(shape, center, samplesPerSecond),
+                        qrsSteepestSlope(shape, center, samplesPerSecond),
+                        slopeNoise(shape, samplesPerSecond)};
+}
+
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,
                                         const std::vector<NeighbourAverage>& neighbours,
-                                        double samplesPerSecond) {
-    const std::optional<QrsBounds> ownBounds = findQrsBounds(own, center, samplesPerSecond);
+                                        double samplesPerSecond, const LeadGeometry* ownGeometry) {
+    const LeadGeometry ownLead =
+        ownGeometry ? *ownGeometry : leadGeometry(own, center, samplesPerSecond);
+    const std::optional<QrsBounds>& ownBounds = ownLead.bounds;
     std::vector<double> onsets;
     std::vector<double> lowStretchEnds;
     std::vector<double> js;
-    const auto take = [&](const BeatShape& shape, const QrsBounds& bounds, const LeadSlopes& slopes,
-                          double shift) {
+    const auto take = [&](const BeatShape& shape, const QrsBounds& bounds,
+                          const LeadGeometry& slopes, double shift) {
         onsets.push_back(onsetClearOfNoise(shape, bounds.onset, slopes, samplesPerSecond) - shift);
         lowStretchEnds.push_back(static_cast<double>(bounds.onset) - shift);
         js.push_back(bounds.jPosition - shift);
     };
-    if (ownBounds) {
-        const LeadSlopes slopes = slopesOf(own, center, samplesPerSecond);
-        if (showsItsQrs(slopes)) take(own, *ownBounds, slopes, 0);
-    }
+    if (ownBounds && showsItsQrs(ownLead)) take(own, *ownBounds, ownLead, 0);
     for (const NeighbourAverage& neighbour : neighbours) {
         if (!neighbour.shape || neighbour.shape->empty()) continue;
         const BeatShape& shape = *neighbour.shape;
-        const LeadSlopes slopes = slopesOf(shape, center, samplesPerSecond);
-        if (!showsItsQrs(slopes)) continue;
-        if (const std::optional<QrsBounds> bounds = findQrsBounds(shape, center, samplesPerSecond))
-            take(shape, *bounds, slopes, neighbour.shift);
+        const LeadGeometry lead = neighbour.geometry
+                                      ? *neighbour.geometry
+                                      : leadGeometry(shape, center, samplesPerSecond);
+        if (showsItsQrs(lead) && lead.bounds) take(shape, *lead.bounds, lead, neighbour.shift);
     }
     if (onsets.empty()) return ownBounds;
     // Within the layout, where the isoelectric window and the ST point are looked for.
