@@ -1,6 +1,8 @@
 // Slopes, the QRS's bounds and the flattest stretch of the PR segment.
 #include "stmeasure/beatGeometry.h"
 
+#include "stmeasure/median.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,9 +107,7 @@ double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond
         if (std::isfinite(d)) second.push_back(std::fabs(d));
     }
     if (second.empty()) return 0;
-    const auto middle = second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2);
-    std::nth_element(second.begin(), middle, second.end());
-    const double sigma = *middle / (0.6745 * std::sqrt(6.0));
+    const double sigma = nthSmallest(second, second.size() / 2) / (0.6745 * std::sqrt(6.0));
     const double span =
         static_cast<double>(2 * slopeHalfWidth(samplesPerSecond)) / samplesPerSecond;
     return sigma * std::sqrt(2.0) / span;
