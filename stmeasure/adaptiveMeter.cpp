@@ -86,11 +86,11 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
         if (!digital) return failure(digital.error);
         const record::SignalSpec& signalSpec =
             reader.header().signals[static_cast<std::size_t>(signal)];
+        if (!meter.toMillivolts) meter.toMillivolts.emplace(signalSpec);
+        const std::vector<int>& samples = digital->samples.front();
         read.first = first;
-        read.millivolts.clear();
-        read.millivolts.reserve(digital->samples.front().size());
-        for (int sample : digital->samples.front())
-            read.millivolts.push_back(record::toPhysical(signalSpec, sample));
+        read.millivolts.resize(samples.size());
+        meter.toMillivolts->convert(samples.data(), samples.size(), read.millivolts.data());
     }
     const auto from = read.millivolts.begin() + (first - read.first);
     window.millivolts.assign(from, from + (end - first));

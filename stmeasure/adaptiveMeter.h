@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "record/physicalTable.h"
 #include "record/signalReader.h"
 #include "stmeasure/averageBeat.h"
 #include "stmeasure/baseline.h"
@@ -99,6 +100,8 @@ struct AdaptiveMeter {
     // entered the average after each.
     std::deque<std::pair<AdaptiveBeat, std::size_t>> waiting;
     SignalStretch readAhead;  // the piece of the signal read last
+    // The signal's samples in mV, made on the first read.
+    std::optional<record::PhysicalTable> toMillivolts;
     // The next beat's annotation and fiducial sample, found with this one's baseline.
     std::optional<std::pair<std::int64_t, std::int64_t>> nextFiducial;
     // The fiducial sample of the beat placed last, when it could be placed.
