@@ -119,7 +119,9 @@ std::optional<std::int64_t> steepestNear(const AdaptiveMeter& meter, const Signa
 }
 
 // The index within alignSeconds of steepest where the window matches the
-// beat shape average best over the QRS, both taken about their means.
+// beat shape average best over the QRS, both taken about their means. The
+// candidates' sums run side by side, each in the order of a sum of its own:
+// one after the other, each would wait on its every addition.
 std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
                        const SignalWindow& window, std::int64_t steepest) {
     const double f = meter.samplesPerSecond;
@@ -128,24 +130,35 @@ std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
     const std::int64_t after = samplesIn(matchAfterSeconds, f);
     const double averageMean = meanOver(average, center - before, center + after + 1);
     const std::int64_t reach = samplesIn(alignSeconds, f);
+    // The candidates whose stretch lies in the window.
+    const std::int64_t firstCandidate = std::max(steepest - reach, before);
+    const std::int64_t lastCandidate =
+        std::min(steepest + reach, static_cast<std::int64_t>(window.millivolts.size()) - after - 1);
+    if (lastCandidate < firstCandidate) return steepest;
+    const auto candidates = static_cast<std::size_t>(lastCandidate - firstCandidate + 1);
+    // samples[k] is the sample k after the first candidate's (k may be negative).
+    const double* samples = window.millivolts.data() + firstCandidate;
+    const auto at = [samples](std::size_t candidate, std::int64_t k) {
+        return samples[static_cast<std::int64_t>(candidate) + k];
+    };
+    std::vector<double> means(candidates, 0.0);
+    for (std::int64_t k = -before; k <= after; ++k)
+        for (std::size_t c = 0; c < candidates; ++c) means[c] += at(c, k);
+    for (double& mean : means) mean /= static_cast<double>(before + after + 1);
+    std::vector<double> distances(candidates, 0.0);
+    for (std::int64_t k = -before; k <= after; ++k) {
+        const double averageHere = average[static_cast<std::size_t>(center + k)] - averageMean;
+        for (std::size_t c = 0; c < candidates; ++c) {
+            const double d = (at(c, k) - means[c]) - averageHere;
+            distances[c] += d * d;
+        }
+    }
     std::int64_t best = steepest;
     double bestDistance = INFINITY;
-    for (std::int64_t candidate = steepest - reach; candidate <= steepest + reach; ++candidate) {
-        if (candidate - before < 0 ||
-            candidate + after + 1 > static_cast<std::int64_t>(window.millivolts.size()))
-            continue;
-        const double beatMean =
-            meanOver(window.millivolts, candidate - before, candidate + after + 1);
-        double distance = 0;
-        for (std::int64_t k = -before; k <= after; ++k) {
-            const double d =
-                (window.millivolts[static_cast<std::size_t>(candidate + k)] - beatMean) -
-                (average[static_cast<std::size_t>(center + k)] - averageMean);
-            distance += d * d;
-        }
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = candidate;
+    for (std::size_t c = 0; c < candidates; ++c) {
+        if (distances[c] < bestDistance) {
+            bestDistance = distances[c];
+            best = firstCandidate + static_cast<std::int64_t>(c);
         }
     }
     return best;
