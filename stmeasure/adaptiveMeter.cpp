@@ -86,11 +86,11 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
         if (!digital) return failure(digital.error);
         const record::SignalSpec& signalSpec =
             reader.header().signals[static_cast<std::size_t>(signal)];
+        if (!meter.toMillivolts) meter.toMillivolts.emplace(signalSpec);
+        const std::vector<int>& samples = digital->samples.front();
         read.first = first;
-        read.millivolts.clear();
-        read.millivolts.reserve(digital->samples.front().size());
-        for (int sample : digital->samples.front())
-            read.millivolts.push_back(record::toPhysical(signalSpec, sample));
+        read.millivolts.resize(samples.size());
+        meter.toMillivolts->convert(samples.data(), samples.size(), read.millivolts.data());
     }
     const auto from = read.millivolts.begin() + (first - read.first);
     window.millivolts.assign(from, from + (end - first));
@@ -119,7 +119,9 @@ std::optional<std::int64_t> steepestNear(const AdaptiveMeter& meter, const Signa
 }
 
 // The index within alignSeconds of steepest where the window matches the
-// beat shape average best over the QRS, both taken about their means.
+// beat shape average best over the QRS, both taken about their means. The
+// candidates' sums run side by side, each in the order of a sum of its own:
+// one after the other, each would wait on its every addition.
 std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
                        const SignalWindow& window, std::int64_t steepest) {
     const double f = meter.samplesPerSecond;
@@ -128,24 +130,35 @@ std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
     const std::int64_t after = samplesIn(matchAfterSeconds, f);
     const double averageMean = meanOver(average, center - before, center + after + 1);
     const std::int64_t reach = samplesIn(alignSeconds, f);
+    // The candidates whose stretch lies in the window.
+    const std::int64_t firstCandidate = std::max(steepest - reach, before);
+    const std::int64_t lastCandidate =
+        std::min(steepest + reach, static_cast<std::int64_t>(window.millivolts.size()) - after - 1);
+    if (lastCandidate < firstCandidate) return steepest;
+    const auto candidates = static_cast<std::size_t>(lastCandidate - firstCandidate + 1);
+    // samples[k] is the sample k after the first candidate's (k may be negative).
+    const double* samples = window.millivolts.data() + firstCandidate;
+    const auto at = [samples](std::size_t candidate, std::int64_t k) {
+        return samples[static_cast<std::int64_t>(candidate) + k];
+    };
+    std::vector<double> means(candidates, 0.0);
+    for (std::int64_t k = -before; k <= after; ++k)
+        for (std::size_t c = 0; c < candidates; ++c) means[c] += at(c, k);
+    for (double& mean : means) mean /= static_cast<double>(before + after + 1);
+    std::vector<double> distances(candidates, 0.0);
+    for (std::int64_t k = -before; k <= after; ++k) {
+        const double averageHere = average[static_cast<std::size_t>(center + k)] - averageMean;
+        for (std::size_t c = 0; c < candidates; ++c) {
+            const double d = (at(c, k) - means[c]) - averageHere;
+            distances[c] += d * d;
+        }
+    }
     std::int64_t best = steepest;
     double bestDistance = INFINITY;
-    for (std::int64_t candidate = steepest - reach; candidate <= steepest + reach; ++candidate) {
-        if (candidate - before < 0 ||
-            candidate + after + 1 > static_cast<std::int64_t>(window.millivolts.size()))
-            continue;
-        const double beatMean =
-            meanOver(window.millivolts, candidate - before, candidate + after + 1);
-        double distance = 0;
-        for (std::int64_t k = -before; k <= after; ++k) {
-            const double d =
-                (window.millivolts[static_cast<std::size_t>(candidate + k)] - beatMean) -
-                (average[static_cast<std::size_t>(center + k)] - averageMean);
-            distance += d * d;
-        }
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = candidate;
+    for (std::size_t c = 0; c < candidates; ++c) {
+        if (distances[c] < bestDistance) {
+            bestDistance = distances[c];
+            best = firstCandidate + static_cast<std::int64_t>(c);
         }
     }
     return best;
@@ -207,9 +220,9 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     const BeatShape& average = meter.average.median;
     const double f = meter.samplesPerSecond;
     const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
-    std::optional<QrsBounds> qrs = neighbours.empty()
-                                       ? findQrsBounds(average, center, f)
-                                       : jointQrsBounds(average, center, neighbours, f);
+    std::optional<QrsBounds> qrs = neighbours.empty() ? findQrsBounds(average, center, f)
+                                                      : jointQrsBounds(average, center, neighbours,
+                                                                       f, &averageGeometry(meter));
     if (!qrs) return std::nullopt;
     if (steadyJ) {
         qrs->jPosition = steadyJPosition(meter.recentJPositions, qrs->jPosition);
@@ -229,7 +242,7 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     // from its own QRS onset.
     std::optional<LevelWindow> knotWindow = isoelectric;
     if (!neighbours.empty()) {
-        const std::optional<QrsBounds> own = findQrsBounds(average, center, f);
+        const std::optional<QrsBounds>& own = averageGeometry(meter).bounds;
         knotWindow = own ? findIsoelectric(average, own->onset, f) : std::nullopt;
     }
     if (knotWindow)
@@ -461,6 +474,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         if (fresh) {
             releaseBeforeOutliers(meter, measured, neighbours);
             meter.average = std::move(*fresh);
+            meter.geometry.reset();
             meter.recentJPositions.clear();  // those of a shape given up
             result.entry = AverageEntry::restarted;
             // The next beats' baseline knots where the new shape has its PR
@@ -469,6 +483,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         }
     } else {
         addBeat(meter.average, std::move(shape), test.difference);
+        meter.geometry.reset();
         result.entry = AverageEntry::entered;
     }
     return success(result);
@@ -493,6 +508,15 @@ Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const Annotat
     meter.waiting.emplace_back(std::move(*placed), 0);
     release(meter, measured, false, neighbours);
     return success();
+}
+
+const LeadGeometry& averageGeometry(AdaptiveMeter& meter) {
+    if (!meter.geometry)
+        meter.geometry = leadGeometry(meter.average.median,
+                                      static_cast<std::size_t>(
+                                          samplesIn(shapeBeforeSeconds, meter.samplesPerSecond)),
+                                      meter.samplesPerSecond);
+    return *meter.geometry;
 }
 
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "record/physicalTable.h"
 #include "record/signalReader.h"
 #include "stmeasure/averageBeat.h"
 #include "stmeasure/baseline.h"
@@ -99,10 +100,15 @@ struct AdaptiveMeter {
     // entered the average after each.
     std::deque<std::pair<AdaptiveBeat, std::size_t>> waiting;
     SignalStretch readAhead;  // the piece of the signal read last
+    // The signal's samples in mV, made on the first read.
+    std::optional<record::PhysicalTable> toMillivolts;
     // The next beat's annotation and fiducial sample, found with this one's baseline.
     std::optional<std::pair<std::int64_t, std::int64_t>> nextFiducial;
     // The fiducial sample of the beat placed last, when it could be placed.
     std::optional<std::int64_t> placedFiducial;
+    // The average's geometry for the joint bounds, once worked out; none
+    // again whenever the average changes.
+    std::optional<LeadGeometry> geometry;
 };
 
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);
@@ -129,6 +135,10 @@ using Neighbours = std::vector<NeighbourAverage>;
 common::Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader,
                        const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
                        std::vector<AdaptiveBeat>& measured, const Neighbours& neighbours = {});
+
+// leadGeometry of the meter's average as it is now, around its fiducial
+// point, worked out on the first call after the average changed.
+const LeadGeometry& averageGeometry(AdaptiveMeter& meter);
 
 // The beats are over: measures those still waiting.
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,

@@ -54,14 +54,18 @@ double AdaptiveMethod::fiducialOffset(std::size_t place) const {
     return offsets.empty() ? 0.0 : medianOf({offsets.begin(), offsets.end()});
 }
 
-Neighbours AdaptiveMethod::neighboursOf(std::size_t place) const {
+Neighbours AdaptiveMethod::neighboursOf(std::size_t place) {
     Neighbours neighbours;
     if (settings_.fiducials != FiducialRule::joint || lanes_.size() < 2) return neighbours;
     const double own = fiducialOffset(place);
-    for (std::size_t other = 0; other < lanes_.size(); ++other)
-        if (other != place)
-            neighbours.push_back(
-                NeighbourAverage{&lanes_[other].meter.average.median, own - fiducialOffset(other)});
+    for (std::size_t other = 0; other < lanes_.size(); ++other) {
+        if (other == place) continue;
+        AdaptiveMeter& meter = lanes_[other].meter;
+        const LeadGeometry* geometry =
+            meter.average.median.empty() ? nullptr : &averageGeometry(meter);
+        neighbours.push_back(
+            NeighbourAverage{&meter.average.median, own - fiducialOffset(other), geometry});
+    }
     return neighbours;
 }
 

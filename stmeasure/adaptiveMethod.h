@@ -87,7 +87,8 @@ private:
         std::deque<double> fiducialOffsets;
     };
 
-    Neighbours neighboursOf(std::size_t place) const;
+    // The other signals' averages, their geometry worked out where it is not yet.
+    Neighbours neighboursOf(std::size_t place);
     double fiducialOffset(std::size_t place) const;
     void noteFiducials();
     void take(Lane& lane, AdaptiveBeat beat);

@@ -13,28 +13,51 @@ namespace {
 // (if any) leave them, and each column's middle is the median.
 void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatShape& added) {
     const std::size_t length = added.size();
-    const std::size_t capacity = average.capacity;
+    const std::size_t stride = average.capacity + 2;
     const std::size_t count = average.beats.size();
-    if (average.sorted.size() != length * capacity) average.sorted.assign(length * capacity, 0.0);
+    if (average.sorted.size() != length * stride) {
+        average.sorted.assign(length * stride, 0.0);
+        for (std::size_t i = 0; i < length; ++i) average.sorted[i * stride] = -INFINITY;
+        average.spare = average.sorted;
+    }
     average.median.resize(length);
     for (std::size_t i = 0; i < length; ++i) {
-        double* column = average.sorted.data() + i * capacity;
         const double value = added[i];
         if (!replaced) {
             // One more value: shift the larger ones up by one.
+            double* column = average.sorted.data() + i * stride + 1;
             std::size_t at = count - 1;
             for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
             column[at] = value;
+            column[count] = INFINITY;
         } else {
-            // The old value's place moves to where the new one belongs,
-            // shifting the values in between by one.
-            std::size_t at = static_cast<std::size_t>(
-                std::lower_bound(column, column + count, (*replaced)[i]) - column);
-            for (; at + 1 < count && column[at + 1] < value; ++at) column[at] = column[at + 1];
-            for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
-            column[at] = value;
+            // The old value leaves and the new one enters in one pass
+            // without branches: where the new value lands among the old
+            // ones is as good as random from beat to beat, and a loop that
+            // stops there is mispredicted at every column. Each place takes
+            // the new value held between the neighbours that may shift into
+            // it: the one below while the new value is the smaller and the
+            // place lies at or below the old value's, the one above while
+            // the new value is the larger and the place lies at or above it.
+            const double* from = average.sorted.data() + i * stride;
+            double* to = average.spare.data() + i * stride + 1;
+            const double old = (*replaced)[i];
+            const bool falling = value < old;
+            for (std::size_t k = 0; k < count; ++k) {
+                const double below = from[k];
+                const double here = from[k + 1];
+                const double above = from[k + 2];
+                const double low = falling && below < old ? below : here;
+                const double high = !falling && here >= old ? above : here;
+                to[k] = std::max(low, std::min(value, high));
+            }
+            to[count] = INFINITY;
         }
-        const std::size_t middle = count / 2;
+    }
+    if (replaced) std::swap(average.sorted, average.spare);
+    const std::size_t middle = count / 2 + 1;
+    for (std::size_t i = 0; i < length; ++i) {
+        const double* column = average.sorted.data() + i * stride;
         average.median[i] =
             count % 2 == 1 ? column[middle] : (column[middle - 1] + column[middle]) / 2;
     }

@@ -31,8 +31,11 @@ struct AverageBeat {
     std::vector<double> recentDifferences;
     // The beats' values at each sample of the layout, kept in order so that a
     // new beat moves each median by one insertion: sample i's values are
-    // sorted[i * capacity] onwards, beats.size() of them.
+    // sorted[i * (capacity + 2) + 1] onwards, beats.size() of them, between
+    // -infinity and +infinity. A replaced beat's values are sorted into
+    // spare, which then changes places with sorted.
     std::vector<double> sorted;
+    std::vector<double> spare;
 };
 
 // A beat is an outlier when the root mean square of its difference from the

@@ -1,6 +1,8 @@
 // Slopes, the QRS's bounds and the flattest stretch of the PR segment.
 #include "stmeasure/beatGeometry.h"
 
+#include "stmeasure/median.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,9 +33,11 @@ double afterSlowLastWave(const std::vector<double>& millivolts, std::size_t firs
                          double samplesPerSecond) {
     const std::size_t reach = samplesIn(lastWaveReachSeconds, samplesPerSecond);
     if (firstLow == 0 || firstLow + 2 * reach >= millivolts.size()) return j;
-    const double direction = slopeAt(millivolts, firstLow - 1, samplesPerSecond) < 0 ? 1.0 : -1.0;
+    const std::size_t half = slopeHalfWidth(samplesPerSecond);
+    const double direction =
+        slopeOver(millivolts, firstLow - 1, half, samplesPerSecond) < 0 ? 1.0 : -1.0;
     const auto returning = [&](std::size_t i) {
-        return direction * slopeAt(millivolts, i, samplesPerSecond);
+        return direction * slopeOver(millivolts, i, half, samplesPerSecond);
     };
     std::size_t peakAt = firstLow;
     double peak = returning(firstLow);
@@ -103,9 +107,7 @@ double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond
         if (std::isfinite(d)) second.push_back(std::fabs(d));
     }
     if (second.empty()) return 0;
-    const auto middle = second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2);
-    std::nth_element(second.begin(), middle, second.end());
-    const double sigma = *middle / (0.6745 * std::sqrt(6.0));
+    const double sigma = nthSmallest(second, second.size() / 2) / (0.6745 * std::sqrt(6.0));
     const double span =
         static_cast<double>(2 * slopeHalfWidth(samplesPerSecond)) / samplesPerSecond;
     return sigma * std::sqrt(2.0) / span;
@@ -116,9 +118,10 @@ double qrsSteepestSlope(const std::vector<double>& millivolts, std::size_t fiduc
     const std::size_t flat =
         std::max<std::size_t>(1, samplesIn(flatStretchSeconds, samplesPerSecond));
     const std::size_t first = fiducial > flat ? fiducial - flat : 0;
+    const std::size_t half = slopeHalfWidth(samplesPerSecond);
     double steepest = 0;
     for (std::size_t i = first; i <= fiducial + flat && i < millivolts.size(); ++i)
-        steepest = std::max(steepest, std::fabs(slopeAt(millivolts, i, samplesPerSecond)));
+        steepest = std::max(steepest, std::fabs(slopeOver(millivolts, i, half, samplesPerSecond)));
     return steepest;
 }
 
@@ -137,9 +140,10 @@ std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts,
                                           std::size_t end, double samplesPerSecond) {
     end = std::min(end, millivolts.size());
     std::optional<std::size_t> steepest;
+    const std::size_t half = slopeHalfWidth(samplesPerSecond);
     double largest = -1;
     for (std::size_t i = first; i < end; ++i) {
-        const double slope = std::fabs(slopeAt(millivolts, i, samplesPerSecond));
+        const double slope = std::fabs(slopeOver(millivolts, i, half, samplesPerSecond));
         if (slope > largest) {
             largest = slope;
             steepest = i;
@@ -158,10 +162,11 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
 
     const std::size_t first = fiducial > reachBefore + flat ? fiducial - reachBefore - flat : 0;
     const std::size_t end = std::min(millivolts.size(), fiducial + reachAfter + flat + 1);
+    const std::size_t half = slopeHalfWidth(samplesPerSecond);
     std::vector<double> slopes(end - first);
     double steepest = 0;
     for (std::size_t i = first; i < end; ++i) {
-        slopes[i - first] = std::fabs(slopeAt(millivolts, i, samplesPerSecond));
+        slopes[i - first] = std::fabs(slopeOver(millivolts, i, half, samplesPerSecond));
         const bool nearQrs = i + flat >= fiducial && i <= fiducial + flat;
         if (nearQrs) steepest = std::max(steepest, slopes[i - first]);
     }

@@ -120,22 +120,32 @@ std::optional<Onset> onsetBefore(const CombinedSlope& slope, std::size_t center,
 
 }  // namespace
 
+LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond) {
+    return LeadGeometry{findQrsBounds(shape, center, samplesPerSecond),
+                        qrsSteepestSlope(shape, center, samplesPerSecond),
+                        slopeNoise(shape, samplesPerSecond)};
+}
+
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,
                                         const std::vector<NeighbourAverage>& neighbours,
-                                        double samplesPerSecond) {
+                                        double samplesPerSecond, const LeadGeometry* ownGeometry) {
+    const LeadGeometry ownLead =
+        ownGeometry ? *ownGeometry : leadGeometry(own, center, samplesPerSecond);
     std::vector<PlacedLead> shown;
     double noiseSquares = 0;
-    const auto consider = [&](const BeatShape& shape, double shift) {
-        const double noise = slopeNoise(shape, samplesPerSecond);
-        if (qrsSteepestSlope(shape, center, samplesPerSecond) < jointNoiseMultiple * noise) return;
+    const auto consider = [&](const BeatShape& shape, double shift, const LeadGeometry& lead) {
+        if (lead.steepest < jointNoiseMultiple * lead.noise) return;
         shown.push_back(PlacedLead{&shape, std::lround(shift)});
-        noiseSquares += noise * noise;
+        noiseSquares += lead.noise * lead.noise;
     };
-    consider(own, 0);
-    for (const NeighbourAverage& neighbour : neighbours)
-        if (neighbour.shape && !neighbour.shape->empty())
-            consider(*neighbour.shape, neighbour.shift);
-    if (shown.empty()) return findQrsBounds(own, center, samplesPerSecond);
+    consider(own, 0, ownLead);
+    for (const NeighbourAverage& neighbour : neighbours) {
+        if (!neighbour.shape || neighbour.shape->empty()) continue;
+        consider(*neighbour.shape, neighbour.shift,
+                 neighbour.geometry ? *neighbour.geometry
+                                    : leadGeometry(*neighbour.shape, center, samplesPerSecond));
+    }
+    if (shown.empty()) return ownLead.bounds;
 
     const CombinedSlope slope(shown, center, samplesPerSecond);
     const std::size_t reachAfter = samplesIn(latestJSeconds, samplesPerSecond);
@@ -147,7 +157,7 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
     const std::optional<Onset> onset = onsetBefore(slope, center, first, std::sqrt(noiseSquares));
     if (!j || !onset || *j > static_cast<double>(center + reachAfter) ||
         onset->lowStretchEnd + reachBefore < center)
-        return findQrsBounds(own, center, samplesPerSecond);
+        return ownLead.bounds;
     return QrsBounds{onset->first, static_cast<std::size_t>(std::lround(*j)), *j,
                      onset->lowStretchEnd};
 }

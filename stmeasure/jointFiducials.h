@@ -28,9 +28,21 @@ namespace stmeasure {
 // fiducial points, which lie at different places of the QRS from lead to
 // lead: position p of the average being measured is position p + shift of
 // this one.
+// What the joint bounds take from one lead's average beat around its
+// fiducial point: its own bounds, its QRS's steepest slope and its slope's
+// noise. A lead's average takes part in the bounds of every signal measured,
+// so these are worked out once for each state of the average.
+struct LeadGeometry {
+    std::optional<QrsBounds> bounds;
+    double steepest = 0;
+    double noise = 0;
+};
+LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond);
+
 struct NeighbourAverage {
     const BeatShape* shape = nullptr;
     double shift = 0;
+    const LeadGeometry* geometry = nullptr;  // leadGeometry(*shape, ...), or none: worked out here
 };
 
 // A lead takes part when its QRS's steepest slope is at least this many
@@ -48,8 +60,10 @@ inline constexpr double onsetLeastShare = 0.01;
 // The bounds on own's layout around its fiducial point at center, from own
 // and the neighbours that take part; own's own bounds (findQrsBounds) when no
 // lead takes part or the combined slope gives no bounds within reach.
+// ownGeometry, when given, is leadGeometry(own, center, samplesPerSecond).
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,
                                         const std::vector<NeighbourAverage>& neighbours,
-                                        double samplesPerSecond);
+                                        double samplesPerSecond,
+                                        const LeadGeometry* ownGeometry = nullptr);
 
 }  // namespace stmeasure
