@@ -38,6 +38,10 @@ constexpr SettingOption settingOptions[] = {
     {"--hr", nullptr, &stana::STAnaConfig::HR},
 };
 
+// J lies after the average beat's fiducial point, so an ST point further
+// after it than the average reaches lies outside it for every beat.
+constexpr double maxStOffsetMilliseconds = stmeasure::shapeAfterSeconds * 1000;
+
 // More beats than this would only slow the average down.
 constexpr std::int64_t maxAverageBeats = 1000;
 
@@ -117,6 +121,15 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             if (!number || !std::isfinite(*number) || *number < 0)
                 return failure(argument + ": \"" + record::quotable(*text) +
                                "\" is not a duration in ms");
+            // Further on, the ST point of every beat would lie past the average
+            // beat: nothing would be measured, and the run would look like a
+            // record whose beats could not be.
+            if (*number > maxStOffsetMilliseconds)
+                return failure(argument + ": " + record::quotable(*text) +
+                               " ms puts the ST point past the average beat, which ends " +
+                               std::to_string(static_cast<int>(maxStOffsetMilliseconds)) +
+                               " ms after the QRS's fiducial point (at most " +
+                               std::to_string(static_cast<int>(maxStOffsetMilliseconds)) + " ms)");
             options.stOffsetMilliseconds = *number;
         } else if (argument == "--average") {
             const auto text = value();

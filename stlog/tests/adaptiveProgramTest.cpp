@@ -383,6 +383,12 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
          "stlog: -u needs a threshold above 0 mV with --method adaptive (stlog -h shows the "
          "options)\n"},
         {"--method adaptive -r fix -a atr --depression 0 --csv /dev/null", ""},
+        // Past the average beat, every beat's ST point: nothing would be measured.
+        {"--method adaptive -r fix -a atr --st-offset 320.5 --csv /dev/null",
+         "stlog: --st-offset: 320.5 ms puts the ST point past the average beat, which ends 320 "
+         "ms after the QRS's fiducial point (at most 320 ms) (stlog -h shows the options)\n"},
+        {"--method adaptive -r fix -a atr --st-offset 7.4e19 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --st-offset 100000 --csv /dev/null", ""},
     };
     for (const Refused& line : refused) {
         SCOPED_TRACE(line.arguments);
@@ -393,6 +399,16 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
         } else {
             EXPECT_EQ(run.err.rfind("stlog: ", 0), 0u) << run.err;
         }
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "log.csv"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
+    }
+    // The bounds themselves are taken.
+    for (const char* accepted : {"--st-offset 320"}) {
+        SCOPED_TRACE(accepted);
+        const auto run =
+            stlog(std::string("--method adaptive -r fix -a atr --csv /dev/null ") + accepted);
+        EXPECT_EQ(run.status, 0) << run.err;
     }
 }
 
