@@ -13,6 +13,7 @@
 #include "stlog/beatMeter.h"
 #include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
+#include "stlog/plainDecimal.h"
 #include "stlog/svgPicture.h"
 #include "stlog/adaptiveRun.h"
 #include "record/annotationFile.h"
@@ -293,6 +294,25 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
     return success(std::move(beats));
 }
 
+// A deviation is the difference of two of a signal's values, so a reference
+// level wider than the signal's range can make no relative deviation
+// meaningful: a mistake, which would only make every beat an episode.
+Status checkReferenceLevel(const Options& options, const record::RecordHeader& header,
+                           const std::vector<int>& signals) {
+    if (!options.referenceMillivolts) return success();
+    const double level = *options.referenceMillivolts;
+    for (int signal : signals) {
+        const auto place = static_cast<std::size_t>(signal);
+        const double span = record::physicalSpan(header.signals[place]);
+        if (std::fabs(level) <= span) continue;
+        return failure("--reference " + exactDecimal(level) + ": a level beyond what " +
+                           record::signalName(header, place) + " can record (" +
+                           exactDecimal(span) + " mV from its lowest to its highest value)",
+                       common::FailureKind::usage);
+    }
+    return success();
+}
+
 }  // namespace
 
 Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
@@ -330,6 +350,8 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         return success(std::move(outcome));
     }
 
+    if (const Status level = checkReferenceLevel(options, opened->header, *signals); !level)
+        return failureOf(level);
     Result<AdaptiveOutcome> adaptive = failure("");
     {
         const Result<std::vector<NumberedBeat>> beats =

@@ -42,6 +42,11 @@ constexpr SettingOption settingOptions[] = {
 // after it than the average reaches lies outside it for every beat.
 constexpr double maxStOffsetMilliseconds = stmeasure::shapeAfterSeconds * 1000;
 
+// The heart rates a human heart beats at, with room on both sides: a rate
+// outside them is a typing mistake, not a rate to choose the ST point by.
+constexpr double minHeartRatePerMinute = 20;
+constexpr double maxHeartRatePerMinute = 300;
+
 // More beats than this would only slow the average down.
 constexpr std::int64_t maxAverageBeats = 1000;
 
@@ -207,8 +212,12 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
                                " needs a threshold above 0 mV with --method adaptive");
         }
         options.heartRateGiven = given[3];
-        if (options.heartRateGiven && !(options.settings.HR > 0))
-            return failure("--hr needs a heart rate above 0 with --method adaptive");
+        if (options.heartRateGiven && !(options.settings.HR >= minHeartRatePerMinute &&
+                                        options.settings.HR <= maxHeartRatePerMinute))
+            return failure("--hr needs a heart rate from " +
+                           std::to_string(static_cast<int>(minHeartRatePerMinute)) + " to " +
+                           std::to_string(static_cast<int>(maxHeartRatePerMinute)) +
+                           " a minute with --method adaptive");
     }
     return success(std::move(options));
 }

@@ -389,6 +389,18 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
          "ms after the QRS's fiducial point (at most 320 ms) (stlog -h shows the options)\n"},
         {"--method adaptive -r fix -a atr --st-offset 7.4e19 --csv /dev/null", ""},
         {"--method adaptive -r fix -a atr --st-offset 100000 --csv /dev/null", ""},
+        // Beyond what a 16-bit signal at 1000 units a mV records, 65.536 mV.
+        {"--method adaptive -r fix -a atr --reference 65.537 --csv log.csv --episodes ep",
+         "stlog: --reference 65.537: a level beyond what signal 0 (MLII) can record (65.536 mV "
+         "from its lowest to its highest value)\n"},
+        {"--method adaptive -r fix -a atr -s 0,1 --reference -3000000 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --reference 1e20 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --hr 1e308 --csv /dev/null",
+         "stlog: --hr needs a heart rate from 20 to 300 a minute with --method adaptive (stlog -h "
+         "shows the options)\n"},
+        {"--method adaptive -r fix -a atr --hr 1e-308 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --hr 19.9 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --hr 300.1 --csv /dev/null", ""},
     };
     for (const Refused& line : refused) {
         SCOPED_TRACE(line.arguments);
@@ -404,7 +416,8 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
         EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
     }
     // The bounds themselves are taken.
-    for (const char* accepted : {"--st-offset 320"}) {
+    for (const char* accepted :
+         {"--st-offset 320", "--reference 65.536", "--reference -65.536", "--hr 20", "--hr 300"}) {
         SCOPED_TRACE(accepted);
         const auto run =
             stlog(std::string("--method adaptive -r fix -a atr --csv /dev/null ") + accepted);
