@@ -256,6 +256,18 @@ Status checkTimeOrder(const std::vector<NumberedBeat>& beats, const std::string&
     return success();
 }
 
+// No record holds more samples than this (see record/header.h), and beats
+// within it leave the method room for every window it reads around them:
+// one further off is no beat of any record, and its arithmetic would overflow.
+constexpr std::int64_t maxBeatSample = record::maxSignalBytes;
+
+common::Failure beyondAnyRecord(const std::string& source, std::int64_t number,
+                                const std::string& sample) {
+    return failure(source + ": beat " + std::to_string(number) + " (sample " + sample +
+                   ") lies beyond the samples of any record (at most " +
+                   std::to_string(maxBeatSample) + " either side of the start)");
+}
+
 // The beats in the stretch, with their types and their numbers in the whole
 // list, for the adaptive method.
 Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const Stretch& stretch,
@@ -271,7 +283,11 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
     if (options.beatFile) {
         const Result<std::vector<LoggedBeat>> listed = readBeatFile(*options.beatFile);
         if (!listed) return failure(listed.error);
-        for (const LoggedBeat& beat : *listed) take(std::llround(beat.sample), beat.code);
+        for (const LoggedBeat& beat : *listed) {
+            if (!(std::fabs(beat.sample) <= static_cast<float>(maxBeatSample)))
+                return beyondAnyRecord(*options.beatFile, number + 1, exactDecimal(beat.sample));
+            take(std::llround(beat.sample), beat.code);
+        }
         if (Status ordered = checkTimeOrder(beats, *options.beatFile); !ordered)
             return failureOf(ordered);
         return success(std::move(beats));
@@ -286,7 +302,11 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         if (!next) return failure(next.error);
         if (!*next) break;
         const record::Annotation& annotation = (*next)->annotation;
-        if (record::isBeat(annotation.code)) take(annotation.sample, annotation.code);
+        if (!record::isBeat(annotation.code)) continue;
+        if (annotation.sample > maxBeatSample || annotation.sample < -maxBeatSample)
+            return beyondAnyRecord(options.recordName + "." + *options.annotator, number + 1,
+                                   std::to_string(annotation.sample));
+        take(annotation.sample, annotation.code);
     }
     if (Status ordered = checkTimeOrder(beats, options.recordName + "." + *options.annotator);
         !ordered)

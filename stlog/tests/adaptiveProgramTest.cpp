@@ -361,6 +361,41 @@ TEST_F(AdaptiveProgramTest, RefusesBeatsOutOfTimeOrderAndWritesNothing) {
     EXPECT_EQ(stlog("-r fix -q swapped.qrs -u 0.1 -o 0.1 --hr 75 --csv /dev/null").status, 0);
 }
 
+// A position no record's sample can have is refused by its entry, as an
+// out-of-order one is: measured, it would overflow the method's arithmetic.
+TEST_F(AdaptiveProgramTest, RefusesBeatsBeyondAnyRecordAndWritesNothing) {
+    struct Beyond {
+        const char* position;  // as the beat file holds it
+        const char* reported;  // as the message gives it: the single-precision value read
+    };
+    const Beyond cases[] = {
+        {"1e38", "100000000000000000000000000000000000000"},
+        {"1e19", "10000000000000000000"},
+        {"-1e19", "-10000000000000000000"},
+        {"2e18", "2000000000000000000"},
+    };
+    for (const Beyond& beyond : cases) {
+        SCOPED_TRACE(beyond.position);
+        std::string beats;
+        std::int64_t number = 0;
+        for (const auto& [sample, beat] : truth_) {
+            ++number;
+            beats += std::to_string(number) + " 0 " +
+                     (number == 41 ? std::string(beyond.position) : std::to_string(sample)) +
+                     " 0 1 1\n";
+        }
+        testsupport::writeFile(dir_ / "far.qrs", beats);
+        const auto run = stlog("--method adaptive -r fix -q far.qrs --csv log.csv --episodes ep");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("stlog: far.qrs: beat 41 (sample ") + beyond.reported +
+                               ") lies beyond the samples of any record (at most "
+                               "1152921504606846976 either side of the start)\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "log.csv"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
+    }
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
