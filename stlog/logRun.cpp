@@ -6,6 +6,8 @@
 #include "program/beatDecision.h"
 #include "record/byteFile.h"
 #include "record/emptyStretch.h"
+#include "record/fileIdentity.h"
+#include "record/recordSearch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
@@ -334,6 +336,31 @@ Status checkReferenceLevel(const Options& options, const record::RecordHeader& h
 }
 
 }  // namespace
+
+Status checkOutputsAreNoInputs(const Options& options,
+                               const std::vector<std::string>& searchFolders) {
+    const Result<record::OpenedRecord> opened =
+        record::openRecord(options.recordName, searchFolders);
+    if (!opened) return success();
+    std::vector<std::string> inputs = record::recordFiles(*opened);
+    if (options.beatFile) {
+        inputs.push_back(*options.beatFile);
+    } else if (options.annotator) {
+        const Result<std::string> beats =
+            record::locateRecordFile(options.recordName, "." + *options.annotator, searchFolders);
+        if (beats) inputs.push_back(*beats);
+    }
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (options.csvPath) outputs.emplace_back("--csv", *options.csvPath);
+    if (options.svgPath) outputs.emplace_back("--svg", *options.svgPath);
+    if (options.episodesAnnotator)
+        outputs.emplace_back("--episodes",
+                             opened->header.recordName + "." + *options.episodesAnnotator);
+    for (const auto& [option, path] : outputs)
+        if (const std::optional<std::string> same = record::outputIsInput(option, path, inputs))
+            return failure(*same, common::FailureKind::usage);
+    return success();
+}
 
 Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
                           StreamedOutput& csv) {

@@ -35,11 +35,14 @@ int main(int argc, char** argv) {
     const auto fail = [](const std::string& message) {
         return common::reportFailure(toolName, message, common::dataErrorStatus);
     };
+    const std::vector<std::string> searchFolders = record::searchFoldersFromEnvironment();
+    if (const common::Status apart = stlog::checkOutputsAreNoInputs(*options, searchFolders);
+        !apart)
+        return common::reportFailure(toolName, common::failureOf(apart));
     common::Result<std::unique_ptr<stlog::StreamedOutput>> csv =
         stlog::StreamedOutput::open(options->csvPath);
     if (!csv) return fail(csv.error);
-    const common::Result<stlog::LogOutcome> outcome =
-        stlog::runLog(*options, record::searchFoldersFromEnvironment(), **csv);
+    const common::Result<stlog::LogOutcome> outcome = stlog::runLog(*options, searchFolders, **csv);
     // An empty stretch that only the record shows is still a usage error.
     if (!outcome) return common::reportFailure(toolName, common::failureOf(outcome));
     if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
