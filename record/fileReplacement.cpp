@@ -108,21 +108,36 @@ void FileReplacement::write(std::string_view bytes) {
 }
 
 Status FileReplacement::finish() {
-    namespace fs = std::filesystem;
+    if (const Status completed = complete(); !completed) return completed;
+    return commit();
+}
+
+Status FileReplacement::complete() {
     if (!started_) start();
+    if (completed_) return status_;
+    completed_ = true;
     if (!status_) {
         abandon();
         return status_;
     }
-    if (direct_) return writeDirectly(path_, directBytes_);
+    if (direct_) {
+        status_ = writeDirectly(path_, directBytes_);
+        return status_;
+    }
     const bool trimmed = reserved_ <= written_ || osFile::setSize(partial_, written_);
     const bool closed = osFile::close(partial_) && trimmed;
     partial_ = osFile::invalidHandle;
     if (!closed) {
         keepFailure("cannot write");
         abandon();
-        return status_;
     }
+    return status_;
+}
+
+Status FileReplacement::commit() {
+    namespace fs = std::filesystem;
+    if (!completed_) return failure("cannot replace " + path_ + ": not completed");
+    if (!status_ || direct_ || partialPath_.empty()) return status_;
     std::error_code error;
     const fs::path file = fs::u8path(path_);
     const fs::path partial = fs::u8path(partialPath_);

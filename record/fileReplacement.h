@@ -37,7 +37,17 @@ public:
 
     // Makes the bytes written the file at the path (an empty file when there
     // were none); the first failure of a write, the rename's otherwise.
+    // complete() and then commit().
     common::Status finish();
+
+    // The two halves of finish, for outputs that replace their files
+    // together: complete() writes everything out (the fresh file closed, or
+    // a direct target written) and reports any failure; commit() then only
+    // renames the fresh file over the path. A run completes every output,
+    // and commits them only when all completed, so that a failure leaves
+    // every old file as it was.
+    common::Status complete();
+    common::Status commit();
 
     // The first failure so far ("cannot create" once reserve or write has
     // tried to make the fresh file), for a caller that wants to stop early.
@@ -50,7 +60,8 @@ private:
 
     std::string path_;
     bool started_ = false;
-    bool direct_ = false;       // not a regular file: written directly at finish
+    bool direct_ = false;  // not a regular file: written directly at complete
+    bool completed_ = false;
     bool replacesOld_ = false;  // a regular file is there, whose permissions the new one keeps
     std::string directBytes_;   // what a direct target gets at finish
     std::string partialPath_;   // the fresh file beside the path
