@@ -65,6 +65,7 @@ private:
     bool replacesOld_ = false;  // a regular file is there, whose permissions the new one keeps
     std::string directBytes_;   // what a direct target gets at finish
     std::string partialPath_;   // the fresh file beside the path
+    int scratchSlot_ = -1;      // where scratchFiles remembers it
     osFile::Handle partial_ = osFile::invalidHandle;
     std::int64_t written_ = 0;
     std::int64_t reserved_ = 0;  // bytes placed (osFile::reserveSize)

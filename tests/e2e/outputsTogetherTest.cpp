@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using testsupport::runShell;
@@ -83,6 +85,34 @@ TEST(OutputsTogether, AllAreReplacedWhenAllAreWritten) {
     EXPECT_EQ(testsupport::readFile(dir / "a.csv").rfind("beat,beat_sample,", 0), 0u);
     EXPECT_EQ(testsupport::readFile(dir / "a.svg").rfind("<?xml", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(dir / "100.ep"));
+}
+
+}  // namespace
+
+namespace {
+
+// After kill -9 a run's scratch files stay, named by its process; the next
+// run that writes the same file removes them, and leaves a live process's.
+TEST(OutputsTogether, TheNextRunRemovesTheScratchOfAKilledOne) {
+    testsupport::TempDir dir;
+    const auto made = runShell(shellQuote(ECGSYNTH_PATH) +
+                                   " --minutes 1 . >/dev/null && sh -c 'echo $$' >dead.pid && "
+                                   "echo $$ >shell.pid && for p in dead shell; do "
+                                   "echo left >a.csv.tmp$(cat $p.pid)-7; done",
+                               dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string dead = "a.csv.tmp" + testsupport::readFile(dir / "dead.pid");
+    const std::string shell = "a.csv.tmp" + testsupport::readFile(dir / "shell.pid");
+    // The shell that wrote them is gone by now too; a live process is this test's own.
+    const std::string own = "a.csv.tmp" + std::to_string(getpid()) + "-7";
+    testsupport::writeFile(dir / own, "left\n");
+    const auto run = runShell("WFDB=. " + shellQuote(STLOG_PATH) +
+                                  " --method adaptive -r 100 -a atr --csv a.csv",
+                              dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / (dead.substr(0, dead.size() - 1) + "-7")));
+    EXPECT_FALSE(std::filesystem::exists(dir / (shell.substr(0, shell.size() - 1) + "-7")));
+    EXPECT_TRUE(std::filesystem::exists(dir / own));
 }
 
 }  // namespace
