@@ -4,11 +4,13 @@
 #include "beatfile/options.h"
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
+#include "record/fileIdentity.h"
 #include "record/fileReplacement.h"
 #include "record/recordSearch.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,20 @@
 namespace {
 
 constexpr const char* toolName = "beatfile";
+
+// The record's files and its annotations, compared with -o by identity: a
+// record that cannot be opened is left for the run itself to report.
+std::optional<std::string> beatfileOutputIsInput(const beatfile::Options& options) {
+    const std::vector<std::string> folders = record::searchFoldersFromEnvironment();
+    const common::Result<record::OpenedRecord> opened =
+        record::openRecord(options.recordName, folders);
+    if (!opened) return std::nullopt;
+    std::vector<std::string> inputs = record::recordFiles(*opened);
+    const common::Result<std::string> annotations =
+        record::locateRecordFile(options.recordName, "." + options.annotator, folders);
+    if (annotations) inputs.push_back(*annotations);
+    return record::outputIsInput("-o", *options.outputPath, inputs);
+}
 
 }  // namespace
 
@@ -30,6 +46,8 @@ int main(int argc, char** argv) {
     const beatfile::BeatSource source{options->recordName, options->annotator, options->fromTime,
                                       options->toTime};
     if (options->outputPath) {
+        if (const std::optional<std::string> same = beatfileOutputIsInput(*options))
+            return common::reportFailure(toolName, *same, common::usageErrorStatus);
         // Written as the beats are measured; the file at the path is
         // replaced only once the beat file is whole.
         record::FileReplacement file(*options->outputPath);

@@ -2,6 +2,8 @@
 // stays within one file system.
 #include "record/fileReplacement.h"
 
+#include "record/scratchFiles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -20,18 +22,25 @@ namespace {
 // exclusively, so that two writers never share one and a name that appears
 // meanwhile is never followed or emptied; another name when one is taken (the
 // clock makes a first collision unlikely). invalidHandle when none can be made.
-osFile::Handle createFreshBeside(const std::filesystem::path& file, std::string& freshPath) {
+// Its name holds the process's id (see scratchFiles.h), and it is remembered
+// before it exists, so that no signal finds it unremembered.
+osFile::Handle createFreshBeside(const std::filesystem::path& file, std::string& freshPath,
+                                 int& slot) {
+    scratchFiles::removeStale(file.u8string());
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     for (unsigned long long attempt = 0;; ++attempt) {
-        std::filesystem::path candidate = file;
-        candidate += ".tmp" + std::to_string((ticks + attempt) % 1000000000ull);
+        const std::string candidate =
+            scratchFiles::scratchName(file.u8string(), (ticks + attempt) % 1000000ull);
+        slot = scratchFiles::remember(candidate);
         bool taken = false;
-        const osFile::Handle handle = osFile::createNewForWriting(candidate.u8string(), taken);
+        const osFile::Handle handle = osFile::createNewForWriting(candidate, taken);
         if (handle != osFile::invalidHandle) {
-            freshPath = candidate.u8string();
+            freshPath = candidate;
             return handle;
         }
+        scratchFiles::forget(slot);
+        slot = -1;
         if (!taken) return osFile::invalidHandle;
     }
 }
@@ -54,6 +63,8 @@ void FileReplacement::abandon() {
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::u8path(partialPath_), ignored);
     partialPath_.clear();
+    scratchFiles::forget(scratchSlot_);
+    scratchSlot_ = -1;
 }
 
 void FileReplacement::start() {
@@ -69,7 +80,7 @@ void FileReplacement::start() {
         return;
     }
     replacesOld_ = type == fs::file_type::regular;
-    partial_ = createFreshBeside(file, partialPath_);
+    partial_ = createFreshBeside(file, partialPath_, scratchSlot_);
     if (partial_ == osFile::invalidHandle) keepFailure("cannot create");
 }
 
@@ -100,8 +111,14 @@ void FileReplacement::write(std::string_view bytes) {
 }
 
 Status FileReplacement::finish() {
-    namespace fs = std::filesystem;
+    if (const Status completed = complete(); !completed) return completed;
+    return commit();
+}
+
+Status FileReplacement::complete() {
     if (!started_) start();
+    if (completed_) return status_;
+    completed_ = true;
     if (!status_) {
         abandon();
         return status_;
@@ -118,8 +135,14 @@ Status FileReplacement::finish() {
     if (!closed) {
         keepFailure("cannot write");
         abandon();
-        return status_;
     }
+    return status_;
+}
+
+Status FileReplacement::commit() {
+    namespace fs = std::filesystem;
+    if (!completed_) return failure("cannot replace " + path_ + ": not completed");
+    if (!status_ || direct_ || partialPath_.empty()) return status_;
     std::error_code error;
     const fs::path file = fs::u8path(path_);
     const fs::path partial = fs::u8path(partialPath_);
@@ -132,6 +155,8 @@ Status FileReplacement::finish() {
         return status_;
     }
     partialPath_.clear();
+    scratchFiles::forget(scratchSlot_);
+    scratchSlot_ = -1;
     return success();
 }
 

@@ -6,7 +6,7 @@
 // missing (/dev/null, /dev/stdout, a pipe, a link) cannot be replaced: it is
 // opened at the first write and written through as the pieces come, so that
 // memory does not grow with the output (a failure partway leaves there what
-// was written before it).
+// was written before it; complete() closes it, and commit() has nothing to do).
 #pragma once
 
 #include "common/result.h"
@@ -39,7 +39,17 @@ public:
 
     // Makes the bytes written the file at the path (an empty file when there
     // were none); the first failure of a write, the rename's otherwise.
+    // complete() and then commit().
     common::Status finish();
+
+    // The two halves of finish, for outputs that replace their files
+    // together: complete() writes everything out (the fresh file closed, or
+    // a direct target written) and reports any failure; commit() then only
+    // renames the fresh file over the path. A run completes every output,
+    // and commits them only when all completed, so that a failure leaves
+    // every old file as it was.
+    common::Status complete();
+    common::Status commit();
 
     // The first failure so far ("cannot create" once reserve or write has
     // tried to make the fresh file), for a caller that wants to stop early.
@@ -52,9 +62,11 @@ private:
 
     std::string path_;
     bool started_ = false;
-    bool direct_ = false;       // not a regular file: written through, partial_ its handle
+    bool direct_ = false;  // not a regular file: written through, partial_ its handle
+    bool completed_ = false;
     bool replacesOld_ = false;  // a regular file is there, whose permissions the new one keeps
     std::string partialPath_;   // the fresh file beside the path
+    int scratchSlot_ = -1;      // where scratchFiles remembers it
     osFile::Handle partial_ = osFile::invalidHandle;
     std::int64_t written_ = 0;
     std::int64_t reserved_ = 0;  // bytes placed (osFile::reserveSize)

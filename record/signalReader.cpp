@@ -412,6 +412,15 @@ double toPhysical(const SignalSpec& signal, int sample) {
     return (static_cast<double>(sample) - signal.baseline) / signal.adcGain;
 }
 
+double physicalSpan(const SignalSpec& signal) {
+    constexpr int differenceSumBits = 16;
+    constexpr int widestBits = 32;
+    const SignalFormat* format = findSignalFormat(signal.format);
+    int bits = format ? format->bitsPerSample : widestBits;
+    if (format && format->packing == Packing::eightBitDifference) bits = differenceSumBits;
+    return std::ldexp(1.0, bits) / std::fabs(signal.adcGain);
+}
+
 PhysicalWindow toPhysical(const RecordHeader& header, const DigitalWindow& window) {
     PhysicalWindow physical;
     physical.firstSample = window.firstSample;

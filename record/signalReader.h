@@ -146,6 +146,11 @@ bool isInvalidSample(const SignalSpec& signal, int sample);
 // (sample - baseline) / gain in the signal's units; NaN for an invalid sample.
 double toPhysical(const SignalSpec& signal, int sample);
 
+// How far apart two of the signal's values can lie, in its units: the range
+// of the samples its format stores over its gain (format 8 sums differences
+// into 16-bit samples; a format this build does not know, 32 bits).
+double physicalSpan(const SignalSpec& signal);
+
 // A DigitalWindow in physical units: values[k][i] belongs to signals[k].
 struct PhysicalWindow {
     std::int64_t firstSample = 0;

@@ -7,6 +7,8 @@
 #include "program/beatDecision.h"
 #include "record/byteFile.h"
 #include "record/emptyStretch.h"
+#include "record/fileIdentity.h"
+#include "record/recordSearch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
@@ -14,6 +16,7 @@
 #include "stlog/beatMeter.h"
 #include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
+#include "stlog/plainDecimal.h"
 #include "stlog/svgPicture.h"
 #include "stlog/adaptiveRun.h"
 #include "record/annotationFile.h"
@@ -257,6 +260,18 @@ Status checkTimeOrder(const std::vector<NumberedBeat>& beats, const std::string&
     return success();
 }
 
+// No record holds more samples than this (see record/header.h), and beats
+// within it leave the method room for every window it reads around them:
+// one further off is no beat of any record, and its arithmetic would overflow.
+constexpr std::int64_t maxBeatSample = record::maxSignalBytes;
+
+common::Failure beyondAnyRecord(const std::string& source, std::int64_t number,
+                                const std::string& sample) {
+    return failure(source + ": beat " + std::to_string(number) + " (sample " + sample +
+                   ") lies beyond the samples of any record (at most " +
+                   std::to_string(maxBeatSample) + " either side of the start)");
+}
+
 // The beats in the stretch, with their types and their numbers in the whole
 // list, for the adaptive method.
 Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const Stretch& stretch,
@@ -274,8 +289,12 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         if (!listed) return failure(listed.error);
         // The beat file's places are on stana's clock: the record's samples are at its own rate.
         const double toRecord = samplesPerSecond / beatformat::beatClockPerSecond;
-        for (const LoggedBeat& beat : *listed)
-            take(std::llround(beat.sample * toRecord), beat.code);
+        for (const LoggedBeat& beat : *listed) {
+            const double atRecord = static_cast<double>(beat.sample) * toRecord;
+            if (!(std::fabs(atRecord) <= static_cast<double>(maxBeatSample)))
+                return beyondAnyRecord(*options.beatFile, number + 1, exactDecimal(beat.sample));
+            take(std::llround(atRecord), beat.code);
+        }
         if (Status ordered = checkTimeOrder(beats, *options.beatFile); !ordered)
             return failureOf(ordered);
         return success(std::move(beats));
@@ -290,7 +309,11 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         if (!next) return failure(next.error);
         if (!*next) break;
         const record::Annotation& annotation = (*next)->annotation;
-        if (record::isBeat(annotation.code)) take(annotation.sample, annotation.code);
+        if (!record::isBeat(annotation.code)) continue;
+        if (annotation.sample > maxBeatSample || annotation.sample < -maxBeatSample)
+            return beyondAnyRecord(options.recordName + "." + *options.annotator, number + 1,
+                                   std::to_string(annotation.sample));
+        take(annotation.sample, annotation.code);
     }
     if (Status ordered = checkTimeOrder(beats, options.recordName + "." + *options.annotator);
         !ordered)
@@ -298,7 +321,51 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
     return success(std::move(beats));
 }
 
+// A deviation is the difference of two of a signal's values, so a reference
+// level wider than the signal's range can make no relative deviation
+// meaningful: a mistake, which would only make every beat an episode.
+Status checkReferenceLevel(const Options& options, const record::RecordHeader& header,
+                           const std::vector<int>& signals) {
+    if (!options.referenceMillivolts) return success();
+    const double level = *options.referenceMillivolts;
+    for (int signal : signals) {
+        const auto place = static_cast<std::size_t>(signal);
+        const double span = record::physicalSpan(header.signals[place]);
+        if (std::fabs(level) <= span) continue;
+        return failure("--reference " + exactDecimal(level) + ": a level beyond what " +
+                           record::signalName(header, place) + " can record (" +
+                           exactDecimal(span) + " mV from its lowest to its highest value)",
+                       common::FailureKind::usage);
+    }
+    return success();
+}
+
 }  // namespace
+
+Status checkOutputsAreNoInputs(const Options& options,
+                               const std::vector<std::string>& searchFolders) {
+    const Result<record::OpenedRecord> opened =
+        record::openRecord(options.recordName, searchFolders);
+    if (!opened) return success();
+    std::vector<std::string> inputs = record::recordFiles(*opened);
+    if (options.beatFile) {
+        inputs.push_back(*options.beatFile);
+    } else if (options.annotator) {
+        const Result<std::string> beats =
+            record::locateRecordFile(options.recordName, "." + *options.annotator, searchFolders);
+        if (beats) inputs.push_back(*beats);
+    }
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (options.csvPath) outputs.emplace_back("--csv", *options.csvPath);
+    if (options.svgPath) outputs.emplace_back("--svg", *options.svgPath);
+    if (options.episodesAnnotator)
+        outputs.emplace_back("--episodes",
+                             opened->header.recordName + "." + *options.episodesAnnotator);
+    for (const auto& [option, path] : outputs)
+        if (const std::optional<std::string> same = record::outputIsInput(option, path, inputs))
+            return failure(*same, common::FailureKind::usage);
+    return success();
+}
 
 Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>& searchFolders,
                           StreamedOutput& csv) {
@@ -335,6 +402,8 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         return success(std::move(outcome));
     }
 
+    if (const Status level = checkReferenceLevel(options, opened->header, *signals); !level)
+        return failureOf(level);
     Result<AdaptiveOutcome> adaptive = failure("");
     {
         const Result<std::vector<NumberedBeat>> beats =

@@ -30,6 +30,13 @@ struct LogOutcome {
     std::vector<std::string> warnings;
 };
 
+// Refuses (as a mistake on the command line) an output that is the very
+// file of an input: the record's header or signal files, or the beats. Run
+// before any output is opened. A record that cannot be opened passes, for
+// runLog to report.
+common::Status checkOutputsAreNoInputs(const Options& options,
+                                       const std::vector<std::string>& searchFolders);
+
 // searchFolders: where the record is looked for (see record/recordSearch.h).
 // A beat file is opened as given, relative to the current folder. The CSV
 // goes to csv, line by line.

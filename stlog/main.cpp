@@ -4,6 +4,7 @@
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
 #include "record/byteFile.h"
+#include "record/fileReplacement.h"
 #include "record/recordSearch.h"
 #include "stlog/logRun.h"
 #include "stlog/options.h"
@@ -35,31 +36,45 @@ int main(int argc, char** argv) {
     const auto fail = [](const std::string& message) {
         return common::reportFailure(toolName, message, common::dataErrorStatus);
     };
+    const std::vector<std::string> searchFolders = record::searchFoldersFromEnvironment();
+    if (const common::Status apart = stlog::checkOutputsAreNoInputs(*options, searchFolders);
+        !apart)
+        return common::reportFailure(toolName, common::failureOf(apart));
     common::Result<std::unique_ptr<stlog::StreamedOutput>> csv =
         stlog::StreamedOutput::open(options->csvPath);
     if (!csv) return fail(csv.error);
-    const common::Result<stlog::LogOutcome> outcome =
-        stlog::runLog(*options, record::searchFoldersFromEnvironment(), **csv);
+    const common::Result<stlog::LogOutcome> outcome = stlog::runLog(*options, searchFolders, **csv);
     // An empty stretch that only the record shows is still a usage error.
     if (!outcome) return common::reportFailure(toolName, common::failureOf(outcome));
-    if (const std::string failed = (*csv)->finish(); !failed.empty()) return fail(failed);
+    // Every output is written out beside its file before any replaces one:
+    // a picture or episodes that cannot be written leave the old log too.
+    if (const std::string failed = (*csv)->complete(); !failed.empty()) return fail(failed);
+    std::unique_ptr<stlog::StreamedOutput> svg;
     if (!outcome->pictures.empty()) {
         // Written in its parts, never joined: a day's picture is megabytes.
-        common::Result<std::unique_ptr<stlog::StreamedOutput>> svg =
+        common::Result<std::unique_ptr<stlog::StreamedOutput>> opened =
             stlog::StreamedOutput::open(options->svgPath);
-        if (!svg) return fail(svg.error);
-        stlog::StreamedOutput& file = **svg;
+        if (!opened) return fail(opened.error);
+        svg = std::move(*opened);
+        stlog::StreamedOutput& file = *svg;
         const std::string unwritten =
             stlog::writePictures(outcome->pictures,
                                  [&file](std::string_view part) { return file.write(part); });
         if (!unwritten.empty()) return fail(unwritten);
-        if (const std::string failed = (*svg)->finish(); !failed.empty()) return fail(failed);
+        if (const std::string failed = svg->complete(); !failed.empty()) return fail(failed);
     }
+    std::optional<record::FileReplacement> episodes;
     if (outcome->episodes) {
-        const common::Status written =
-            record::writeWholeFile(outcome->episodes->path, outcome->episodes->bytes);
-        if (!written) return fail(written.error);
+        episodes.emplace(outcome->episodes->path);
+        episodes->write(outcome->episodes->bytes);
+        if (const common::Status written = episodes->complete(); !written)
+            return fail(written.error);
     }
+    if (const std::string failed = (*csv)->commit(); !failed.empty()) return fail(failed);
+    if (svg)
+        if (const std::string failed = svg->commit(); !failed.empty()) return fail(failed);
+    if (episodes)
+        if (const common::Status placed = episodes->commit(); !placed) return fail(placed.error);
     // After the outputs, so that a failure stays the one line on stderr.
     for (const std::string& warning : outcome->warnings) common::reportLine(toolName, warning);
     return common::successStatus;

@@ -38,6 +38,15 @@ constexpr SettingOption settingOptions[] = {
     {"--hr", nullptr, &stana::STAnaConfig::HR},
 };
 
+// J lies after the average beat's fiducial point, so an ST point further
+// after it than the average reaches lies outside it for every beat.
+constexpr double maxStOffsetMilliseconds = stmeasure::shapeAfterSeconds * 1000;
+
+// The heart rates a human heart beats at, with room on both sides: a rate
+// outside them is a typing mistake, not a rate to choose the ST point by.
+constexpr double minHeartRatePerMinute = 20;
+constexpr double maxHeartRatePerMinute = 300;
+
 // More beats than this would only slow the average down.
 constexpr std::int64_t maxAverageBeats = 1000;
 
@@ -117,6 +126,15 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             if (!number || !std::isfinite(*number) || *number < 0)
                 return failure(argument + ": \"" + record::quotable(*text) +
                                "\" is not a duration in ms");
+            // Further on, the ST point of every beat would lie past the average
+            // beat: nothing would be measured, and the run would look like a
+            // record whose beats could not be.
+            if (*number > maxStOffsetMilliseconds)
+                return failure(argument + ": " + record::quotable(*text) +
+                               " ms puts the ST point past the average beat, which ends " +
+                               std::to_string(static_cast<int>(maxStOffsetMilliseconds)) +
+                               " ms after the QRS's fiducial point (at most " +
+                               std::to_string(static_cast<int>(maxStOffsetMilliseconds)) + " ms)");
             options.stOffsetMilliseconds = *number;
         } else if (argument == "--average") {
             const auto text = value();
@@ -194,8 +212,12 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
                                " needs a threshold above 0 mV with --method adaptive");
         }
         options.heartRateGiven = given[3];
-        if (options.heartRateGiven && !(options.settings.HR > 0))
-            return failure("--hr needs a heart rate above 0 with --method adaptive");
+        if (options.heartRateGiven && !(options.settings.HR >= minHeartRatePerMinute &&
+                                        options.settings.HR <= maxHeartRatePerMinute))
+            return failure("--hr needs a heart rate from " +
+                           std::to_string(static_cast<int>(minHeartRatePerMinute)) + " to " +
+                           std::to_string(static_cast<int>(maxHeartRatePerMinute)) +
+                           " a minute with --method adaptive");
     }
     return success(std::move(options));
 }

@@ -60,9 +60,14 @@ std::string StreamedOutput::write(std::string_view text) {
 }
 
 std::string StreamedOutput::finish() {
+    if (!complete().empty()) return failed_;
+    return commit();
+}
+
+std::string StreamedOutput::complete() {
     if (!flush().empty()) return failed_;
     if (replacement_) {
-        const common::Status status = replacement_->finish();
+        const common::Status status = replacement_->complete();
         if (!status) return failed_ = status.error;
     } else if (path_) {
         direct_.close();
@@ -70,6 +75,13 @@ std::string StreamedOutput::finish() {
     } else if (std::fflush(stdout) != 0) {
         return failed_ = "cannot write the output";
     }
+    return failed_;
+}
+
+std::string StreamedOutput::commit() {
+    if (!failed_.empty() || !replacement_) return failed_;
+    const common::Status status = replacement_->commit();
+    if (!status) failed_ = status.error;
     return failed_;
 }
 

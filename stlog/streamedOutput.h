@@ -30,8 +30,14 @@ public:
 
     // Appends text; a message when writing failed (and from then on).
     std::string write(std::string_view text);
-    // Writes what is left and puts the file in place; a message when that failed.
+    // Writes what is left and puts the file in place; a message when that
+    // failed. complete() and then commit().
     std::string finish();
+    // The halves of finish, for a run whose outputs replace their files
+    // together (see record::FileReplacement): complete() writes out what is
+    // left, commit() puts a replaced file in place (nothing else waits for it).
+    std::string complete();
+    std::string commit();
 
 private:
     StreamedOutput() = default;

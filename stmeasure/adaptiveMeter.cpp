@@ -24,10 +24,6 @@ using common::Result;
 using common::Status;
 using common::success;
 
-// The beat's shape, from its fiducial point: room for the PR segment of the
-// widest QRS before it and for the ST point of the widest QRS after it.
-constexpr double shapeBeforeSeconds = 0.34;
-constexpr double shapeAfterSeconds = 0.32;
 // Where the fiducial point is looked for around the annotation: annotations
 // sit anywhere from the QRS onset to its peak.
 constexpr double searchBeforeSeconds = 0.1;
@@ -234,6 +230,9 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
         stOffsetFor(heartRatePerMinute.value_or(assumedHeartRatePerMinute)));
     // The ST point to a fraction of a sample, its level interpolated.
     const double stPosition = qrs->jPosition + offset * f;
+    // Compared as a double first: an offset the caller did not bound would
+    // make the conversion below undefined.
+    if (!(stPosition + 1 < static_cast<double>(average.size()))) return std::nullopt;
     const auto stBelow = static_cast<std::size_t>(std::floor(stPosition));
     if (stBelow + 1 >= average.size()) return std::nullopt;
     const std::size_t st = static_cast<std::size_t>(std::lround(stPosition));

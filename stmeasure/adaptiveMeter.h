@@ -28,6 +28,13 @@ struct AdaptiveSettings {
     std::optional<double> stOffsetSeconds;           // none: by the heart rate
 };
 
+// The average beat's window around its fiducial point: room for the PR
+// segment of the widest QRS before it and for the ST point of the widest QRS
+// after it. J lies after the fiducial point, so no ST point more than
+// shapeAfterSeconds after J can lie inside it.
+inline constexpr double shapeBeforeSeconds = 0.34;
+inline constexpr double shapeAfterSeconds = 0.32;
+
 // The ST point after J: 80 ms, or 60 ms from 120 beats a minute on.
 inline constexpr double stOffsetSeconds = 0.08;
 inline constexpr double fastStOffsetSeconds = 0.06;

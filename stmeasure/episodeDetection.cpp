@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace stmeasure {
 
@@ -15,6 +16,17 @@ namespace {
 constexpr int elevation = 0;
 constexpr int depression = 1;
 constexpr double microvoltsPerMillivolt = 1000;
+
+// A relative deviation is bounded by the physical range of its signal, which
+// a header's gain can make wider than an int holds in uV: the extreme is
+// rounded as a double and saturated, never converted out of range.
+int microvoltsOf(double millivolts) {
+    const double microvolts = std::round(millivolts * microvoltsPerMillivolt);
+    constexpr auto largest = static_cast<double>(std::numeric_limits<int>::max());
+    if (!(microvolts > -largest)) return -std::numeric_limits<int>::max();
+    if (!(microvolts < largest)) return std::numeric_limits<int>::max();
+    return static_cast<int>(microvolts);
+}
 
 std::int64_t samplesOf(double seconds, double samplesPerSecond) {
     return static_cast<std::int64_t>(std::ceil(seconds * samplesPerSecond));
@@ -162,8 +174,7 @@ void EpisodeTracker::updateEpisode(int direction, std::int64_t endSample) {
     record::StEpisode& episode = episodes_[static_cast<std::size_t>(lane.episode - 1)];
     episode.endSample = endSample;
     episode.extremeSample = lane.extremeSample;
-    episode.extremeMicrovolts =
-        static_cast<int>(std::lround(lane.extremeMillivolts * microvoltsPerMillivolt));
+    episode.extremeMicrovolts = microvoltsOf(lane.extremeMillivolts);
 }
 
 // The core counts from now on: the episode begins at its lead-in.

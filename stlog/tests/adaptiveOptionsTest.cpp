@@ -246,7 +246,7 @@ TEST_F(AdaptiveOptionsTest, TheStPointMovesTo60msAt120PerMinute) {
         const char* heartRate;
     };
     for (const Case& run : {Case{"--hr 120", 15, "120"}, Case{"--hr 119.9", 20, "119.9"},
-                            Case{"--hr 400", 15, "400"}, Case{"--hr 30", 20, "30"}}) {
+                            Case{"--hr 300", 15, "300"}, Case{"--hr 30", 20, "30"}}) {
         SCOPED_TRACE(run.options);
         std::size_t checked = 0;
         for (const CsvRow& row : logWith(run.options)) {

@@ -399,6 +399,41 @@ TEST_F(AdaptiveProgramTest, RoundedLogHasWholeMicrovoltsAndBeatsAMinute) {
     EXPECT_GT(measured, 300u);
 }
 
+// A position no record's sample can have is refused by its entry, as an
+// out-of-order one is: measured, it would overflow the method's arithmetic.
+TEST_F(AdaptiveProgramTest, RefusesBeatsBeyondAnyRecordAndWritesNothing) {
+    struct Beyond {
+        const char* position;  // as the beat file holds it
+        const char* reported;  // as the message gives it: the single-precision value read
+    };
+    const Beyond cases[] = {
+        {"1e38", "100000000000000000000000000000000000000"},
+        {"1e19", "10000000000000000000"},
+        {"-1e19", "-10000000000000000000"},
+        {"2e18", "2000000000000000000"},
+    };
+    for (const Beyond& beyond : cases) {
+        SCOPED_TRACE(beyond.position);
+        std::string beats;
+        std::int64_t number = 0;
+        for (const auto& [sample, beat] : truth_) {
+            ++number;
+            beats += std::to_string(number) + " 0 " +
+                     (number == 41 ? std::string(beyond.position) : onBeatClock(sample)) +
+                     " 0 1 1\n";
+        }
+        testsupport::writeFile(dir_ / "far.qrs", beats);
+        const auto run = stlog("--method adaptive -r fix -q far.qrs --csv log.csv --episodes ep");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("stlog: far.qrs: beat 41 (sample ") + beyond.reported +
+                               ") lies beyond the samples of any record (at most "
+                               "1152921504606846976 either side of the start)\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "log.csv"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
+    }
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
@@ -421,6 +456,24 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
          "stlog: -u needs a threshold above 0 mV with --method adaptive (stlog -h shows the "
          "options)\n"},
         {"--method adaptive -r fix -a atr --depression 0 --csv /dev/null", ""},
+        // Past the average beat, every beat's ST point: nothing would be measured.
+        {"--method adaptive -r fix -a atr --st-offset 320.5 --csv /dev/null",
+         "stlog: --st-offset: 320.5 ms puts the ST point past the average beat, which ends 320 "
+         "ms after the QRS's fiducial point (at most 320 ms) (stlog -h shows the options)\n"},
+        {"--method adaptive -r fix -a atr --st-offset 7.4e19 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --st-offset 100000 --csv /dev/null", ""},
+        // Beyond what a 16-bit signal at 1000 units a mV records, 65.536 mV.
+        {"--method adaptive -r fix -a atr --reference 65.537 --csv log.csv --episodes ep",
+         "stlog: --reference 65.537: a level beyond what signal 0 (MLII) can record (65.536 mV "
+         "from its lowest to its highest value)\n"},
+        {"--method adaptive -r fix -a atr -s 0,1 --reference -3000000 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --reference 1e20 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --hr 1e308 --csv /dev/null",
+         "stlog: --hr needs a heart rate from 20 to 300 a minute with --method adaptive (stlog -h "
+         "shows the options)\n"},
+        {"--method adaptive -r fix -a atr --hr 1e-308 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --hr 19.9 --csv /dev/null", ""},
+        {"--method adaptive -r fix -a atr --hr 300.1 --csv /dev/null", ""},
     };
     for (const Refused& line : refused) {
         SCOPED_TRACE(line.arguments);
@@ -431,6 +484,17 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
         } else {
             EXPECT_EQ(run.err.rfind("stlog: ", 0), 0u) << run.err;
         }
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "log.csv"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
+    }
+    // The bounds themselves are taken.
+    for (const char* accepted :
+         {"--st-offset 320", "--reference 65.536", "--reference -65.536", "--hr 20", "--hr 300"}) {
+        SCOPED_TRACE(accepted);
+        const auto run =
+            stlog(std::string("--method adaptive -r fix -a atr --csv /dev/null ") + accepted);
+        EXPECT_EQ(run.status, 0) << run.err;
     }
 }
 

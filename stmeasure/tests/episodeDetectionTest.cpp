@@ -106,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         EpisodeCase{"elevationThenDepression",
                     {{40, 0.2}, {40, -0.2}, {40, 0.0}},
                     {{up, 0, 39, 0, 200}, {down, 40, 79, 40, -200}}},
+        // 3000 V and 1e20 mV: beyond an int in uV, written as the largest one.
+        EpisodeCase{"anExtremeBeyondAnIntIsSaturated",
+                    {{35, 3000000.0}, {40, 0.0}},
+                    {{up, 0, 34, 0, 2147483647}}},
+        EpisodeCase{"aDepressionBeyondAnIntIsSaturated",
+                    {{35, -1e20}, {40, 0.0}},
+                    {{down, 0, 34, 0, -2147483647}}},
         EpisodeCase{"stillUnderWayAtTheEnd", {{10, 0.0}, {35, -0.3}}, {{down, 10, 44, 10, -300}}},
         // Single points beyond every 20 s, for 200 s: each dip is bridged,
         // but nothing is beyond for more than an instant.
