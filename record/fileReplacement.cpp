@@ -25,7 +25,7 @@ namespace {
 // Its name holds the process's id (see scratchFiles.h), and it is remembered
 // before it exists, so that no signal finds it unremembered.
 osFile::Handle createFreshBeside(const std::filesystem::path& file, std::string& freshPath,
-                                 int& slot) {
+                                 int& slot, std::string& reason) {
     scratchFiles::removeStale(file.u8string());
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
@@ -39,6 +39,7 @@ osFile::Handle createFreshBeside(const std::filesystem::path& file, std::string&
             freshPath = candidate;
             return handle;
         }
+        reason = osFile::lastFailureReason();
         scratchFiles::forget(slot);
         slot = -1;
         if (!taken) return osFile::invalidHandle;
@@ -51,9 +52,9 @@ FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
 
 FileReplacement::~FileReplacement() { abandon(); }
 
-void FileReplacement::keepFailure(const std::string& what) {
+void FileReplacement::keepFailure(const std::string& what, const std::string& reason) {
     if (!status_) return;
-    status_ = failure(what + " " + path_);
+    status_ = failure(what + " " + path_ + (reason.empty() ? "" : ": " + reason));
 }
 
 void FileReplacement::abandon() {
@@ -76,12 +77,14 @@ void FileReplacement::start() {
     if (type != fs::file_type::regular && type != fs::file_type::not_found) {
         direct_ = true;
         partial_ = osFile::createForWriting(path_);
-        if (partial_ == osFile::invalidHandle) keepFailure("cannot create");
+        if (partial_ == osFile::invalidHandle)
+            keepFailure("cannot create", osFile::lastFailureReason());
         return;
     }
     replacesOld_ = type == fs::file_type::regular;
-    partial_ = createFreshBeside(file, partialPath_, scratchSlot_);
-    if (partial_ == osFile::invalidHandle) keepFailure("cannot create");
+    std::string reason;
+    partial_ = createFreshBeside(file, partialPath_, scratchSlot_, reason);
+    if (partial_ == osFile::invalidHandle) keepFailure("cannot create", reason);
 }
 
 void FileReplacement::reserve(std::int64_t bytes) {

@@ -57,8 +57,9 @@ public:
 
 private:
     void start();  // the fresh file, or the direct target's kind found out
-    void keepFailure(const std::string& what);  // "cannot create", "cannot write" ...
-    void abandon();                             // closes and removes the fresh file
+    // "cannot create", "cannot write" ..., with the system's reason where it gave one.
+    void keepFailure(const std::string& what, const std::string& reason = std::string());
+    void abandon();  // closes and removes the fresh file
 
     std::string path_;
     bool started_ = false;

@@ -2,6 +2,7 @@
 #include "record/osFile.h"
 
 #include <cerrno>
+#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -35,6 +36,9 @@ std::wstring widePath(const std::string& path) {
 #endif
 
 }  // namespace
+
+// Both the POSIX calls and the C runtime's on Windows say why in errno.
+std::string lastFailureReason() { return std::generic_category().message(errno); }
 
 #ifdef _WIN32
 

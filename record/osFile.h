@@ -32,6 +32,10 @@ struct OpenedFile {
 OpenedFile openRegularForReading(const std::string& path);
 // Creates the file or empties it.
 Handle createForWriting(const std::string& path);
+// What the system said of the call that failed last in this thread ("No such
+// file or directory"), for a message that tells the user what to mend. Read
+// it at once: later calls may change it.
+std::string lastFailureReason();
 // Creates a file that is not there yet; taken tells that the name was (a file,
 // a link, anything), which a caller can answer with another name.
 Handle createNewForWriting(const std::string& path, bool& taken);

@@ -1,5 +1,7 @@
 #include "stlog/streamedOutput.h"
 
+#include "record/osFile.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -26,7 +28,9 @@ common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(
     const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         output->direct_.open(target, std::ios::binary | std::ios::trunc);
-        if (!output->direct_) return common::failure("cannot create " + *path);
+        if (!output->direct_)
+            return common::failure("cannot create " + *path + ": " +
+                                   record::osFile::lastFailureReason());
         return common::success(std::move(output));
     }
     output->replacement_ = std::make_unique<record::FileReplacement>(*path);

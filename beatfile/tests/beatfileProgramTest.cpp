@@ -299,7 +299,7 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
         {"start past the end", "-r demo -a atr -f s3001", common::dataErrorStatus,
          "beatfile: start s3001 (sample 3001) is past the end of the record (3000 samples)\n"},
         {"output folder missing", "-r demo -a atr -o missing/100.qrs", common::dataErrorStatus,
-         "beatfile: cannot create missing/100.qrs\n"},
+         "beatfile: cannot create missing/100.qrs: No such file or directory\n"},
         {"unknown option", "-r demo -a atr -s 0", common::usageErrorStatus,
          "beatfile: unknown option \"-s\"; " + usage + "\n"},
         {"no annotator", "-r demo", common::usageErrorStatus,

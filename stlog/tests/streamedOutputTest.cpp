@@ -95,7 +95,7 @@ TEST(StreamedOutput, ADeviceIsWrittenDirectlyAndAMissingFolderFails) {
     const std::string missing = (dir / "no-such-folder" / "log.csv").string();
     const auto failed = StreamedOutput::open(missing);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error, "cannot create " + missing);
+    EXPECT_EQ(failed.error, "cannot create " + missing + ": No such file or directory");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,6 +22,9 @@ struct Refused {
     const char* command;  // after "WFDB=. ", with stlog and beatfile for the programs
     const char* message;  // the whole of stderr
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const Refused& c, std::ostream* out) { *out << c.name; }
 
 std::string programs(const std::string& command) {
     std::string line = command;

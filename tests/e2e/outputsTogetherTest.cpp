@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -25,6 +27,9 @@ struct Failing {
     const char* svg;     // --svg's path
     const char* message;
 };
+
+// ctest lists a case by its name, not by its bytes.
+void PrintTo(const Failing& c, std::ostream* out) { *out << c.name; }
 
 std::string caseName(const ::testing::TestParamInfo<Failing>& info) { return info.param.name; }
 
@@ -60,16 +65,17 @@ TEST_P(OutputsTogetherTest, OneThatFailsLeavesEveryOldFile) {
     EXPECT_EQ(namesIn(dir / "pictures"), std::set<std::string>{"a.svg"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, OutputsTogetherTest,
-                         ::testing::Values(
-                             // 32 KiB a file: the log's 15 KB fit, the picture's 66 KB do not.
-                             Failing{"noRoomForThePicture", "ulimit -f 64; trap '' XFSZ; ",
-                                     "pictures/a.svg", "stlog: cannot write pictures/a.svg\n"},
-                             Failing{"noFolderForThePicture", "", "missing/a.svg",
-                                     "stlog: cannot create missing/a.svg\n"},
-                             Failing{"theEpisodesNameIsAFolder", "mkdir 100.ep && ",
-                                     "pictures/a.svg", "stlog: cannot create 100.ep\n"}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputsTogetherTest,
+    ::testing::Values(
+        // 32 KiB a file: the log's 15 KB fit, the picture's 66 KB do not.
+        Failing{"noRoomForThePicture", "ulimit -f 64; trap '' XFSZ; ", "pictures/a.svg",
+                "stlog: cannot write pictures/a.svg\n"},
+        Failing{"noFolderForThePicture", "", "missing/a.svg",
+                "stlog: cannot create missing/a.svg: No such file or directory\n"},
+        Failing{"theEpisodesNameIsAFolder", "mkdir 100.ep && ", "pictures/a.svg",
+                "stlog: cannot create 100.ep: Is a directory\n"}),
+    caseName);
 
 // With room for all of them, all of them are replaced.
 TEST(OutputsTogether, AllAreReplacedWhenAllAreWritten) {

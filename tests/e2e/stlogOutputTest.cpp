@@ -263,7 +263,7 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
         {"beat file entry not a number", "-r tiny -q bad.qrs -u 0.1 -o 0.1 --hr 0", 2,
          "stlog: bad.qrs: entry 8 is not a number\n"},
         {"unwritable picture", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 --svg no/such/st.svg", 2,
-         "stlog: cannot create no/such/st.svg\n"},
+         "stlog: cannot create no/such/st.svg: No such file or directory\n"},
         {"empty stretch, seen from the times",
          "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00", 1,
          "stlog: the stretch -f 10:00 -t 5:00 is empty: -t must come after -f (stlog -h shows the "
