@@ -23,8 +23,8 @@ struct Refused {
     const char* message;  // the whole of stderr
 };
 
-// ctest lists a case by its name, not by its bytes.
-void PrintTo(const Refused& c, std::ostream* out) { *out << c.name; }
+// ctest lists a case by its command, not by its bytes.
+void PrintTo(const Refused& c, std::ostream* out) { *out << c.command; }
 
 std::string programs(const std::string& command) {
     std::string line = command;
