@@ -87,10 +87,14 @@ BeatExtent beatExtent(const AmbulatoryBeat& beat) {
     return {start, beat.tEndSeconds};
 }
 
-double qrsWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, double timeSeconds) {
+double qrsWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal,
+                  double timeSeconds) {
     const double width = qrsSeconds(beat);
+    // An axis shift turns the ventricles' vector against the lead; the atria's
+    // small waves are left as they were, so that the PR level stays put.
+    const double axis = beat.qrsScale[signal];
     if (beat.ectopic) {
-        return lead.ectopicMv *
+        return axis * lead.ectopicMv *
                (sharpBump(at(timeSeconds, mainCentre * width, mainHalf * width)) +
                 backShare * sharpBump(at(timeSeconds, backCentre * width, backHalf * width)));
     }
@@ -102,7 +106,7 @@ double qrsWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, double timeS
         lead.qMv * sharpBump(at(timeSeconds, qCentre * width, qHalf * width)) +
         lead.rMv * sharpBump(at(timeSeconds, rCentre * width, rHalf * width)) +
         beat.sScale * lead.sMv * sharpBump(at(timeSeconds, sCentre * width, sHalf * width));
-    return beat.amplitudeScale * (atrial + qrs);
+    return beat.amplitudeScale * (atrial + axis * qrs);
 }
 
 double beatWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal,
@@ -117,8 +121,9 @@ double beatWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal,
             timeSeconds > width ? lead.stSlopeMvPerSecond * (timeSeconds - width) : 0.0;
         st = (level * rise + slope) * stFade(beat, timeSeconds);
     }
-    const double t = (beat.ectopic ? lead.ectopicTMv : lead.tMv) * tWave(beat, timeSeconds);
-    return qrsWavesMv(lead, beat, timeSeconds) + st + beat.amplitudeScale * t;
+    const double t = (beat.ectopic ? lead.ectopicTMv : lead.tMv + beat.tChangeMv[signal]) *
+                     tWave(beat, timeSeconds);
+    return qrsWavesMv(lead, beat, signal, timeSeconds) + st + beat.amplitudeScale * t;
 }
 
 }  // namespace ecgsynth::ambulatory

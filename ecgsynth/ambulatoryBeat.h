@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "ecgsynth/ambulatoryEvents.h"
+
 namespace ecgsynth::ambulatory {
 
 // The waves of one lead of one record, in mV, and the slope of its ST
@@ -36,9 +38,15 @@ struct AmbulatoryBeat {
     double tStartSeconds = 0.2;  // from the onset; the ST segment runs from J to here
     double tPeakSeconds = 0.3;
     double tEndSeconds = 0.4;
-    double sScale = 1.0;                // this beat's S depth against the lead's
-    double amplitudeScale = 1.0;        // breathing moves the heart a little
-    double stChangeMv[2] = {0.0, 0.0};  // the planted episodes' change, per signal
+    double sScale = 1.0;          // this beat's S depth against the lead's
+    double amplitudeScale = 1.0;  // breathing moves the heart a little
+    // Per signal: the ST level's planted change (episodes, drift, rate-related
+    // change, axis shift), the QRS amplitude's factor (an axis shift), the T
+    // wave's change, and which event is under way.
+    double stChangeMv[2] = {0.0, 0.0};
+    double qrsScale[2] = {1.0, 1.0};
+    double tChangeMv[2] = {0.0, 0.0};
+    EventKind event[2] = {EventKind::none, EventKind::none};
 };
 
 // Seconds from the onset over which the beat's waves are not zero.
@@ -55,6 +63,6 @@ double beatWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal,
 
 // The same without the ST level and slope and the T wave: the QRS alone
 // (with P wave and atrial wave), which is zero from the J point on.
-double qrsWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, double timeSeconds);
+double qrsWavesMv(const LeadForm& lead, const AmbulatoryBeat& beat, int signal, double timeSeconds);
 
 }  // namespace ecgsynth::ambulatory

@@ -78,33 +78,78 @@ double plantedChange(const std::vector<PlantedEpisode>& episodes, int signal, do
 
 std::int64_t toSample(double seconds) { return std::llround(seconds * samplesPerSecond); }
 
+// Whether the course has begun and not yet ended at seconds.
+bool underWay(const PlantedEpisode& course, double seconds) {
+    return seconds > course.startSeconds && seconds < eventEndSeconds(course);
+}
+
+// The episodes and events that may be under way at a time, found by indices
+// that only move forward, so that long records stay cheap.
+struct LiveChanges {
+    const std::vector<PlantedEpisode>& episodes;
+    const std::vector<OtherEvent>& events;
+    std::size_t firstEpisode = 0;
+    std::size_t firstEvent = 0;
+
+    std::vector<PlantedEpisode> episodesAt(double seconds) {
+        while (firstEpisode < episodes.size() &&
+               eventEndSeconds(episodes[firstEpisode]) < seconds) {
+            ++firstEpisode;
+        }
+        return {episodes.begin() + static_cast<std::ptrdiff_t>(firstEpisode),
+                episodes.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(episodes.size(), firstEpisode + 2))};
+    }
+    const OtherEvent* eventAt(double seconds) {
+        while (firstEvent < events.size() && eventEndSeconds(events[firstEvent].course) < seconds) {
+            ++firstEvent;
+        }
+        if (firstEvent < events.size() && underWay(events[firstEvent].course, seconds)) {
+            return &events[firstEvent];
+        }
+        return nullptr;
+    }
+};
+
+// The ST level, QRS size, T wave and event of each lead at the beat's onset.
+void setChanges(AmbulatoryBeat& beat, const std::vector<PlantedEpisode>& live,
+                const OtherEvent* event, const StDrift& drift, double seconds) {
+    const double share = event ? episodeShare(event->course, seconds) : 0.0;
+    for (int signal = 0; signal < static_cast<int>(signalCount); ++signal) {
+        const auto s = static_cast<std::size_t>(signal);
+        beat.stChangeMv[s] =
+            plantedChange(live, signal, seconds) + stDriftMv(drift, signal, seconds);
+        beat.event[s] = EventKind::none;
+        for (const PlantedEpisode& episode : live) {
+            if (episode.signal == signal && underWay(episode, seconds)) {
+                beat.event[s] = EventKind::ischaemic;
+            }
+        }
+        if (event) {
+            if (beat.event[s] == EventKind::none) {
+                beat.event[s] = event->kind;
+            }
+            beat.stChangeMv[s] += share * event->stMv[s];
+            beat.qrsScale[s] = 1.0 + share * event->qrsShare[s];
+            beat.tChangeMv[s] = share * event->tMv[s];
+        }
+    }
+}
+
 // Beat after beat: normal ones at the rate of the moment, now and then an
 // ectopic one early, followed by a compensatory pause.
 std::vector<AmbulatoryBeat> planBeats(const SynthOptions& options, const RhythmForm& form,
-                                      const RhythmCurves& curves,
-                                      const std::vector<PlantedEpisode>& episodes,
+                                      const RhythmCurves& curves, const AmbulatoryPlan& plan,
                                       std::mt19937_64& beatDraws) {
     const double meanRrSeconds = secondsPerMinute / options.heartRateBpm;
     std::vector<AmbulatoryBeat> beats;
     double onsetSeconds = firstOnsetSeconds;
     double rrSeconds = meanRrSeconds;
     bool ectopicNext = false;  // decided with the interval that leads to it
-    // Episodes run from the first normal beat on; the first episode's index
-    // only moves forward, so this is cheap for long records.
-    std::size_t firstLive = 0;
+    LiveChanges changes{plan.episodes, plan.otherEvents};
     while (true) {
-        while (firstLive < episodes.size()) {
-            const PlantedEpisode& e = episodes[firstLive];
-            if (e.startSeconds + e.rampInSeconds + e.plateauSeconds + e.rampOutSeconds >=
-                onsetSeconds) {
-                break;
-            }
-            ++firstLive;
-        }
-        const std::vector<PlantedEpisode> live(
-            episodes.begin() + static_cast<std::ptrdiff_t>(firstLive),
-            episodes.begin() +
-                static_cast<std::ptrdiff_t>(std::min(episodes.size(), firstLive + 2)));
+        const std::vector<PlantedEpisode> live = changes.episodesAt(onsetSeconds);
+        const OtherEvent* event = changes.eventAt(onsetSeconds);
         AmbulatoryBeat beat;
         beat.ectopic = ectopicNext;
         const double rateScale = std::sqrt(rrSeconds / referenceRrSeconds);
@@ -130,18 +175,19 @@ std::vector<AmbulatoryBeat> planBeats(const SynthOptions& options, const RhythmF
         beat.sScale =
             1.0 + 0.25 * curveValue(curves.sDepth, onsetSeconds) + 0.08 * uniformSigned(beatDraws);
         beat.amplitudeScale = 1.0 + 0.04 * curveValue(curves.amplitude, onsetSeconds);
-        for (int signal = 0; signal < static_cast<int>(signalCount); ++signal) {
-            beat.stChangeMv[signal] = plantedChange(live, signal, onsetSeconds);
-        }
+        setChanges(beat, live, event, plan.stDrift, onsetSeconds);
         if (beat.onsetSample + toSample(beat.tEndSeconds) >= options.lengthSamples) {
             break;
         }
         beats.push_back(beat);
 
-        // The next beat: the rate of the moment, quicker during an episode.
+        // The next beat: the rate of the moment, quicker during an episode
+        // and during a rate-related change.
+        const double rateEvent =
+            event ? event->rateGain * episodeShare(event->course, onsetSeconds) : 0.0;
         const double swing = 0.08 * curveValue(curves.slowRate, onsetSeconds) +
                              0.03 * curveValue(curves.quickRate, onsetSeconds) +
-                             form.episodeRateGain * episodesShare(live, onsetSeconds);
+                             form.episodeRateGain * episodesShare(live, onsetSeconds) + rateEvent;
         const double normalRr = std::max(shortestRrSeconds, meanRrSeconds / (1.0 + swing));
         ectopicNext = !beat.ectopic && uniform01(beatDraws) < form.ectopicShare;
         double nextRr = normalRr;
@@ -221,8 +267,18 @@ AmbulatoryPlan planRecord(const SynthOptions& options, const Parts& parts) {
     curves.pr = makeSmoothCurve(rhythm, 120.0, durationSeconds);
     curves.sDepth = makeSmoothCurve(rhythm, 20.0, durationSeconds);
     curves.amplitude = makeSmoothCurve(rhythm, 4.0, durationSeconds);
+    std::mt19937_64 eventDraws = makeGenerator(options.seed, RandomStream::otherEvents);
+    std::vector<OtherEvent> events = planOtherEvents(eventDraws, durationSeconds);
+    if (parts.otherEvents) {
+        plan.otherEvents = std::move(events);
+    }
+    std::mt19937_64 driftDraws = makeGenerator(options.seed, RandomStream::stDrift);
+    StDrift drift = planStDrift(driftDraws, durationSeconds);
+    if (parts.stDrift) {
+        plan.stDrift = std::move(drift);
+    }
     std::mt19937_64 beatDraws = makeGenerator(options.seed, RandomStream::beatForm);
-    plan.beats = planBeats(options, form, curves, plan.episodes, beatDraws);
+    plan.beats = planBeats(options, form, curves, plan, beatDraws);
 
     std::mt19937_64 artefacts = makeGenerator(options.seed, RandomStream::artefacts);
     std::vector<MotionStep> motion = planMotion(artefacts, options.lengthSamples);

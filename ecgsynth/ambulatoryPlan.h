@@ -1,6 +1,7 @@
 // Everything about an ambulatory record that is drawn before its samples:
-// each lead's waves, the beats with their timing, the ST episodes, and the
-// artefacts (electrode motion steps and bursts of muscle noise).
+// each lead's waves, the beats with their timing, the ST episodes, the ST
+// changes that are not ischaemia, and the artefacts (electrode motion steps
+// and bursts of muscle noise).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "ecgsynth/ambulatoryBeat.h"
 #include "ecgsynth/ambulatoryEpisodes.h"
+#include "ecgsynth/ambulatoryEvents.h"
 #include "ecgsynth/ambulatoryLayout.h"
 #include "ecgsynth/smoothCurve.h"
 #include "ecgsynth/synthOptions.h"
@@ -43,6 +45,8 @@ struct AmbulatoryPlan {
     std::int64_t lengthSamples = 0;
     LeadForm leads[signalCount];
     std::vector<PlantedEpisode> episodes;
+    std::vector<OtherEvent> otherEvents;
+    StDrift stDrift;
     std::vector<AmbulatoryBeat> beats;
     std::vector<MotionStep> motionSteps;
     std::vector<MuscleBurst> muscleBursts;
@@ -54,6 +58,8 @@ struct AmbulatoryPlan {
 struct Parts {
     bool motionSteps = true;
     bool muscleBursts = true;
+    bool stDrift = true;
+    bool otherEvents = true;
 };
 
 AmbulatoryPlan planRecord(const SynthOptions& options, const Parts& parts = Parts{});

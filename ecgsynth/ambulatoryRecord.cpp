@@ -76,13 +76,28 @@ struct CleanHistory {
     std::int64_t end() const { return first + static_cast<std::int64_t>(mv[0].size()); }
 };
 
+// The rate-related changes and axis shifts that the database would annotate
+// as ST episodes, each lead on its own, in the events' order.
+std::vector<record::StEpisode> otherEpisodeMarks(const std::vector<OtherEvent>& events) {
+    std::vector<record::StEpisode> marks;
+    for (const OtherEvent& event : events) {
+        for (int signal = 0; signal < static_cast<int>(signalCount); ++signal) {
+            if (isStEpisode(event, signal)) {
+                marks.push_back(episodeMarks(leadEpisode(event, signal), samplesPerSecond));
+            }
+        }
+    }
+    return marks;
+}
+
 }  // namespace
 
 std::string formatTruthLine(const TruthLine& line) {
     return std::to_string(line.annotationSample) + (line.ectopic ? ",V," : ",N,") +
            std::to_string(line.signal) + "," + std::to_string(line.rSample) + "," +
            std::to_string(line.jSample) + "," + millivoltText(line.isoelectricMv) + "," +
-           millivoltText(line.st60Mv) + "," + millivoltText(line.st80Mv) + "\n";
+           millivoltText(line.st60Mv) + "," + millivoltText(line.st80Mv) + "," +
+           eventWord(line.event) + "," + millivoltText(line.stChangeMv) + "\n";
 }
 
 record::RecordHeader headerFields(const SynthOptions& options) {
@@ -173,8 +188,15 @@ common::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
     if (!episodeBytes) {
         return common::failure(episodeBytes.error);
     }
+    const std::vector<record::StEpisode> otherMarks = otherEpisodeMarks(stream.plan.otherEvents);
+    auto otherBytes =
+        record::encodeAnnotations(record::stEpisodeAnnotations(otherMarks), name + ".stn");
+    if (!otherBytes) {
+        return common::failure(otherBytes.error);
+    }
     const std::vector<NamedFile> files = {{name + ".atr", std::move(*annotationBytes)},
                                           {name + ".ste", std::move(*episodeBytes)},
+                                          {name + ".stn", std::move(*otherBytes)},
                                           {name + ".hea", record::formatHeader(header)}};
     if (auto filesWritten = writeNamedFiles(scratch, files); !filesWritten) {
         return common::failure(filesWritten.error);
@@ -184,9 +206,14 @@ common::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratc
         std::count_if(beats.begin(), beats.end(),
                       [](const AmbulatoryBeat& beat) { return beat.ectopic; }));
     written.episodes = stream.plan.episodes.size();
+    for (const OtherEvent& event : stream.plan.otherEvents) {
+        ++written
+              .otherEvents[static_cast<int>(event.kind) - static_cast<int>(EventKind::rateRelated)];
+    }
+    written.otherEpisodes = otherMarks.size();
     return common::success(std::vector<std::string>{name + ".dat", name + ".atr",
                                                     name + ".truth.csv", name + ".ste",
-                                                    name + ".hea"});
+                                                    name + ".stn", name + ".hea"});
 }
 
 common::Result<Written> writeRecord(const std::string& folder, const SynthOptions& options,
@@ -213,7 +240,12 @@ std::string summaryText(const std::string& folder, const SynthOptions& options,
            " min), " + std::to_string(written.beats) + " beats (" +
            std::to_string(written.ectopicBeats) + " ectopic)\n" +
            "planted ST episodes: " + std::to_string(written.episodes) + ", marked in " +
-           options.recordName + ".ste\n";
+           options.recordName + ".ste\n" +
+           "other ST and T changes: " + std::to_string(written.otherEvents[0]) + " rate-related, " +
+           std::to_string(written.otherEvents[1]) + " axis shifts, " +
+           std::to_string(written.otherEvents[2]) + " T-wave changes; " +
+           std::to_string(written.otherEpisodes) + " ST episodes among them, marked in " +
+           options.recordName + ".stn\n";
 }
 
 }  // namespace ecgsynth::ambulatory

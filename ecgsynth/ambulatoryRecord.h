@@ -1,8 +1,10 @@
 // The ambulatory profile's files: NAME.hea and NAME.dat (250 Hz, two signals,
 // format 212, gain 200), NAME.atr (N and V near each QRS onset),
-// NAME.truth.csv (per beat and signal: R and J samples, the isoelectric level
-// and the ST deviation at J+60 and J+80 ms) and NAME.ste (the planted ST
-// episodes as the European ST-T Database marks them).
+// NAME.truth.csv (per beat and signal: R and J samples, the isoelectric level,
+// the ST deviation at J+60 and J+80 ms, the event under way and the planted
+// change of the ST level), NAME.ste (the planted ischaemic ST episodes as the
+// European ST-T Database marks them) and NAME.stn (the ST episodes that are
+// not ischaemia, rate-related changes and axis shifts, marked the same way).
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,8 @@
 namespace ecgsynth::ambulatory {
 
 inline constexpr const char* truthHeaderLine =
-    "annotation_sample,type,signal,r_sample,j_sample,isoelectric_mv,st60_mv,st80_mv\n";
+    "annotation_sample,type,signal,r_sample,j_sample,isoelectric_mv,st60_mv,st80_mv,event,"
+    "st_change_mv\n";
 
 // One line of the truth file, from the clean signal (without noise).
 struct TruthLine {
@@ -32,6 +35,8 @@ struct TruthLine {
     double isoelectricMv = 0.0;
     double st60Mv = 0.0;
     double st80Mv = 0.0;
+    EventKind event = EventKind::none;
+    double stChangeMv = 0.0;
 };
 std::string formatTruthLine(const TruthLine& line);
 
@@ -46,6 +51,8 @@ struct Written {
     std::size_t beats = 0;
     std::size_t ectopicBeats = 0;
     std::size_t episodes = 0;
+    std::size_t otherEvents[3] = {0, 0, 0};  // rate-related, axis shifts, T-wave changes
+    std::size_t otherEpisodes = 0;           // the ST episodes among them, per lead
 };
 
 record::RecordHeader headerFields(const SynthOptions& options);
@@ -79,6 +86,8 @@ TruthLine truthLine(const AmbulatoryBeat& beat, int signal, const Clean& clean,
     line.ectopic = beat.ectopic;
     line.signal = signal;
     line.jSample = beat.jSample;
+    line.event = beat.event[signal];
+    line.stChangeMv = beat.stChangeMv[signal];
     const std::int64_t prEnd = beat.onsetSample - 1;
     line.isoelectricMv = clean(prEnd);
     line.st60Mv = waves(beat.jSample + offset(st60Seconds)) - waves(prEnd);

@@ -257,7 +257,8 @@ std::string helpText() {
            "  --record NAME    record name instead of 100\n"
            "  --profile NAME   default, or ambulatory: a Holter-like record at 250 Hz, as\n"
            "                   hard to measure as a real one, with the truth per beat and\n"
-           "                   signal in NAME.truth.csv and its ST episodes in NAME.ste\n"
+           "                   signal in NAME.truth.csv, its ST episodes in NAME.ste and\n"
+           "                   the ST episodes that are not ischaemia in NAME.stn\n"
            "                   (noise " +
            record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
            record::formatShortest(ambulatory::defaultWanderMv) +
@@ -265,7 +266,7 @@ std::string helpText() {
            "                   --episodes takes only none); see docs/ecgsynth.md\n"
            "  -h, --help       show this text\n"
            "Options may also be written --name=VALUE. On success it prints the record\n"
-           "and the planted episodes in two lines.\n"
+           "and the planted episodes in two lines (three with --profile ambulatory).\n"
            "Exit status: 0 the record written, 1 a mistake on the command line, 2 a\n"
            "folder or file that cannot be written, or another run writing the same\n"
            "record into DIR now (nothing of the run is left behind), or standard output\n"

@@ -23,6 +23,8 @@ enum class RandomStream : std::uint32_t {
     artefacts = 8,
     muscle = 9,
     breathing = 10,
+    otherEvents = 11,
+    stDrift = 12,
 };
 
 // channel tells apart the generators of one stream, e.g. one for each signal.

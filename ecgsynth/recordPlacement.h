@@ -18,8 +18,8 @@ namespace ecgsynth {
 // Every suffix that ecgsynth writes after a record's name, with either profile:
 // files of an older record under these names are replaced or removed, so no
 // stale truth file outlives the record it describes.
-inline constexpr const char* recordFileSuffixes[] = {".dat",       ".atr", ".qrs",
-                                                     ".truth.csv", ".ste", ".hea"};
+inline constexpr const char* recordFileSuffixes[] = {".dat", ".atr", ".qrs", ".truth.csv",
+                                                     ".ste", ".stn", ".hea"};
 
 // One rename; a parameter so that the tests can make any step fail.
 using RenameStep = std::function<std::error_code(const std::filesystem::path& from,

@@ -43,6 +43,8 @@ struct Truth {
     double isoelectricMv;
     double st60Mv;
     double st80Mv;
+    std::string event;
+    double stChangeMv;
 };
 
 std::vector<Truth> readTruth(const std::string& text) {
@@ -70,6 +72,9 @@ std::vector<Truth> readTruth(const std::string& text) {
         t.st60Mv = std::stod(field);
         std::getline(fields, field, ',');
         t.st80Mv = std::stod(field);
+        std::getline(fields, t.event, ',');
+        std::getline(fields, field, ',');
+        t.stChangeMv = std::stod(field);
         truth.push_back(t);
     }
     return truth;
@@ -82,6 +87,7 @@ struct ReadBack {
     std::vector<Truth> truth;
     std::vector<record::Annotation> beats;
     std::vector<record::Annotation> episodeMarks;
+    std::vector<record::Annotation> otherMarks;
     Written written;
 
     ReadBack(const SynthOptions& options, const Parts& parts = Parts{},
@@ -100,6 +106,8 @@ struct ReadBack {
         beats = *record::parseAnnotations(testsupport::readFile(folder / "100.atr"), "100.atr");
         episodeMarks =
             *record::parseAnnotations(testsupport::readFile(folder / "100.ste"), "100.ste");
+        otherMarks =
+            *record::parseAnnotations(testsupport::readFile(folder / "100.stn"), "100.stn");
     }
     double mv(int signal, std::int64_t sample) const {
         return adc[static_cast<std::size_t>(signal)][static_cast<std::size_t>(sample)] * adcStepMv;
@@ -194,11 +202,12 @@ TEST(AmbulatoryTruth, WanderMovesTheIsoelectricLevelButNotTheDeviations) {
 // Each marked episode, read back from NAME.ste, against the truth file: the
 // deviation from the lead's reference (its first 30 s) passes 0.05 mV at the
 // onset, grows to the marked extreme and falls back by the end; the other
-// lead stays at its reference.
+// lead stays at its reference. The ST changes that are not ischaemia, and the
+// drift, are off: they would add to the episodes' own.
 TEST(AmbulatoryEpisodes, RampInAndOutAsMarked) {
     SynthOptions options = ambulatoryOptions(40, 0.0, 0.0);
     options.heartRateBpm = 70;
-    const ReadBack record(options, Parts{false, false});
+    const ReadBack record(options, Parts{false, false, false, false});
     ASSERT_GE(record.written.episodes, 3u);
     for (std::size_t i = 1; i < record.episodeMarks.size(); ++i) {
         ASSERT_LE(record.episodeMarks[i - 1].sample, record.episodeMarks[i].sample)
@@ -332,6 +341,286 @@ std::uint64_t fingerprint(const std::string& bytes) {
     return hash;
 }
 
+// What the written signal shows of one beat in one lead, from the samples
+// alone: the ST level at J+60 ms, the R wave's height and the T wave's height
+// above the end of the PR segment, the last two divided by the beat's
+// breathing scale so that they compare from beat to beat.
+struct Reading {
+    double stMv;
+    double rMv;
+    double tMv;
+};
+
+Reading readBeat(const ReadBack& record, const AmbulatoryBeat& beat, int signal) {
+    const double pr = record.mv(signal, beat.onsetSample - 1);
+    double highest = pr;
+    for (std::int64_t k = beat.onsetSample; k < beat.jSample; ++k) {
+        highest = std::max(highest, record.mv(signal, k));
+    }
+    const std::int64_t tPeak =
+        beat.onsetSample + std::llround(beat.tPeakSeconds * samplesPerSecond);
+    return {record.mv(signal, beat.jSample + 15) - pr, (highest - pr) / beat.amplitudeScale,
+            (record.mv(signal, tPeak) - pr) / beat.amplitudeScale};
+}
+
+// The last normal beat before seconds, and the normal beat nearest it.
+const AmbulatoryBeat& beatBefore(const AmbulatoryPlan& plan, double seconds) {
+    const AmbulatoryBeat* found = &plan.beats.front();
+    for (const AmbulatoryBeat& beat : plan.beats) {
+        if (static_cast<double>(beat.onsetSample) / samplesPerSecond >= seconds) {
+            break;
+        }
+        if (!beat.ectopic) {
+            found = &beat;
+        }
+    }
+    return *found;
+}
+
+double plateauMiddle(const PlantedEpisode& course) {
+    return course.startSeconds + course.rampInSeconds + course.plateauSeconds / 2;
+}
+
+// Noise, wander, artefacts and the drift off: each reading of a beat is its
+// truth to two roundings of half a converter step, so a change between two
+// beats holds to two steps; the atrial wave under the PR end moves with the
+// breathing scale by up to 0.003 mV more.
+constexpr double levelTolerance = 2 * adcStepMv + 0.003;
+
+struct EventCase {
+    EventKind kind;
+    int signal;
+    // Which readings the event changes: ST level, R height, T height.
+    bool st, r, t;
+};
+
+class AmbulatoryEventSeen : public ::testing::TestWithParam<EventCase> {};
+
+// Each event, at its plateau against the beat before it began, in the written
+// signal: the readings it changes change by what the plan drew, the others
+// stay.
+TEST_P(AmbulatoryEventSeen, AsPlannedInTheWrittenSignal) {
+    const EventCase& c = GetParam();
+    SynthOptions options = ambulatoryOptions(60, 0.0, 0.0);
+    options.heartRateBpm = 70;
+    options.seed = 4;  // two events of each kind or more
+    // Each kind alone: the ischaemic episodes without the other changes, the
+    // other changes without the episodes.
+    options.plantEpisodes = c.kind == EventKind::ischaemic;
+    const Parts parts{false, false, false, c.kind != EventKind::ischaemic};
+    const ReadBack record(options, parts);
+    const AmbulatoryPlan plan = planRecord(options, parts);
+    std::size_t seen = 0;
+    const auto check = [&](const PlantedEpisode& course, double stMv, double rShare, double tMv) {
+        SCOPED_TRACE("event from " + std::to_string(course.startSeconds) + " s");
+        const Reading before = readBeat(record, beatBefore(plan, course.startSeconds), c.signal);
+        const Reading during = readBeat(record, beatBefore(plan, plateauMiddle(course)), c.signal);
+        EXPECT_NEAR(during.stMv - before.stMv, c.st ? stMv : 0.0, levelTolerance);
+        // The R wave's top falls within a sample of its centre: 1 % off.
+        EXPECT_NEAR(during.rMv / before.rMv, 1.0 + (c.r ? rShare : 0.0), 0.015);
+        EXPECT_NEAR(during.tMv - before.tMv, c.t ? tMv : 0.0, levelTolerance);
+        ++seen;
+    };
+    for (const PlantedEpisode& episode : plan.episodes) {
+        if (c.kind == EventKind::ischaemic) {
+            check(episode, episode.signal == c.signal ? episode.extremeMv : 0.0, 0.0, 0.0);
+        }
+    }
+    for (const OtherEvent& event : plan.otherEvents) {
+        if (event.kind == c.kind) {
+            const auto s = static_cast<std::size_t>(c.signal);
+            check(event.course, event.stMv[s], event.qrsShare[s], event.tMv[s]);
+        }
+    }
+    EXPECT_GE(seen, 2u) << "too few events of the kind to tell";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindAndLead, AmbulatoryEventSeen,
+                         ::testing::Values(EventCase{EventKind::ischaemic, 0, true, false, false},
+                                           EventCase{EventKind::ischaemic, 1, true, false, false},
+                                           EventCase{EventKind::rateRelated, 0, true, false, false},
+                                           EventCase{EventKind::rateRelated, 1, true, false, false},
+                                           EventCase{EventKind::axisShift, 0, true, true, false},
+                                           EventCase{EventKind::axisShift, 1, true, true, false},
+                                           EventCase{EventKind::tChange, 0, false, false, true},
+                                           EventCase{EventKind::tChange, 1, false, false, true}),
+                         [](const ::testing::TestParamInfo<EventCase>& info) {
+                             return std::string(eventWord(info.param.kind)) + "Lead" +
+                                    std::to_string(info.param.signal);
+                         });
+
+// Where the truth says none, nothing moves: every normal beat whose truth
+// names no event in a lead reads as the first such beat, the drift aside.
+// And where it names an event, the plan has that event under way.
+TEST(AmbulatoryEvents, NoneWhereTheTruthSaysNone) {
+    SynthOptions options = ambulatoryOptions(60, 0.0, 0.0);
+    options.heartRateBpm = 70;
+    options.seed = 4;  // every kind of event
+    const Parts parts{false, false, false, true};
+    const ReadBack record(options, parts);
+    const AmbulatoryPlan plan = planRecord(options, parts);
+    ASSERT_EQ(record.truth.size(), 2 * plan.beats.size());
+    std::size_t quiet = 0;
+    std::map<std::string, std::size_t> named;
+    for (int signal = 0; signal < 2; ++signal) {
+        const Reading* first = nullptr;
+        Reading firstReading{};
+        for (std::size_t b = 0; b < plan.beats.size(); ++b) {
+            const AmbulatoryBeat& beat = plan.beats[b];
+            const Truth& t = record.truth[2 * b + static_cast<std::size_t>(signal)];
+            ASSERT_EQ(t.signal, signal);
+            ++named[t.event];
+            if (beat.ectopic || t.event != "none") {
+                continue;
+            }
+            SCOPED_TRACE("beat at " + std::to_string(beat.onsetSample));
+            const Reading reading = readBeat(record, beat, signal);
+            if (!first) {
+                firstReading = reading;
+                first = &firstReading;
+                continue;
+            }
+            ++quiet;
+            ASSERT_NEAR(reading.stMv, first->stMv, levelTolerance);
+            ASSERT_NEAR(reading.rMv / first->rMv, 1.0, 0.015);
+            ASSERT_NEAR(reading.tMv, first->tMv, levelTolerance);
+            ASSERT_NEAR(t.stChangeMv, 0.0, 1e-6);
+        }
+    }
+    EXPECT_GT(quiet, 1000u);
+    for (const char* word : {"ischaemic", "rate", "axis", "t_wave"}) {
+        EXPECT_GT(named[word], 0u) << word;
+    }
+    EXPECT_EQ(named.size(), 5u) << "and no other word";
+}
+
+// Each lead's drift, read in the written signal as the SD of its minute
+// medians of the ST level: within what quiet leads of real records show.
+TEST(AmbulatoryEvents, DriftOfTheMinuteMediansAsInRealLeads) {
+    std::vector<double> sds;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        SynthOptions options = ambulatoryOptions(30, 0.0, 0.0);
+        options.seed = seed;
+        options.plantEpisodes = false;
+        const Parts parts{false, false, true, false};
+        const ReadBack record(options, parts);
+        const AmbulatoryPlan plan = planRecord(options, parts);
+        for (int signal = 0; signal < 2; ++signal) {
+            std::map<std::int64_t, std::vector<double>> minutes;
+            for (const AmbulatoryBeat& beat : plan.beats) {
+                if (!beat.ectopic) {
+                    minutes[beat.onsetSample / (60 * 250)].push_back(
+                        readBeat(record, beat, signal).stMv);
+                }
+            }
+            std::vector<double> medians;
+            for (auto& [minute, levels] : minutes) {
+                std::sort(levels.begin(), levels.end());
+                medians.push_back(levels[levels.size() / 2]);
+            }
+            double mean = 0, squares = 0;
+            for (double m : medians) mean += m / static_cast<double>(medians.size());
+            for (double m : medians) squares += (m - mean) * (m - mean);
+            sds.push_back(std::sqrt(squares / static_cast<double>(medians.size() - 1)));
+        }
+    }
+    const auto [least, most] = std::minmax_element(sds.begin(), sds.end());
+    EXPECT_GE(*least, 0.0015);
+    EXPECT_LE(*most, 0.025);
+    EXPECT_GT(*most - *least, 0.004) << "the size is drawn per lead";
+}
+
+// The sizes the events are drawn to, over many seeds: some rate-related
+// changes and axis steps pass the database's 0.1 mV, T changes are 0.2 to
+// 0.5 mV, and the rate climbs by a quarter to 60 %.
+TEST(AmbulatoryEvents, SizesOverManySeeds) {
+    std::map<EventKind, std::size_t> count, beyond;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SynthOptions options = ambulatoryOptions(30, 0.0, 0.0);
+        options.seed = seed;
+        for (const OtherEvent& event : planRecord(options).otherEvents) {
+            ++count[event.kind];
+            for (int signal = 0; signal < 2; ++signal) {
+                const auto s = static_cast<std::size_t>(signal);
+                if (isStEpisode(event, signal)) {
+                    ++beyond[event.kind];
+                }
+                if (event.kind == EventKind::tChange) {
+                    EXPECT_GE(std::abs(event.tMv[s]), 0.2);
+                    EXPECT_LE(std::abs(event.tMv[s]), 0.5);
+                    EXPECT_EQ(event.stMv[s], 0.0);
+                }
+            }
+            if (event.kind == EventKind::rateRelated) {
+                EXPECT_GE(event.rateGain, 0.25);
+                EXPECT_LE(event.rateGain, 0.6);
+                EXPECT_GE(event.course.plateauSeconds, minEpisodeSeconds);
+            }
+            if (event.kind == EventKind::axisShift) {
+                EXPECT_LE(event.course.rampInSeconds, 4.0) << "within a few beats";
+            }
+        }
+    }
+    for (EventKind kind : {EventKind::rateRelated, EventKind::axisShift, EventKind::tChange}) {
+        EXPECT_GE(count[kind], 10u) << eventWord(kind);
+    }
+    EXPECT_GE(beyond[EventKind::rateRelated], 3u);
+    EXPECT_GE(beyond[EventKind::axisShift], 5u);
+    EXPECT_EQ(beyond[EventKind::tChange], 0u);
+}
+
+// NAME.stn: the rate-related changes and axis shifts that pass 0.1 mV, each
+// lead's on its own, in the database's marks: where the truth's planted
+// change passes 0.05 mV, at the plateau's middle, and back; pinned by bytes.
+TEST(AmbulatoryEvents, TheStnFileMarksTheOtherStEpisodes) {
+    SynthOptions options = ambulatoryOptions(60, 0.0, 0.0);
+    options.plantEpisodes = false;
+    const Parts parts{false, false, false, true};
+    const ReadBack record(options, parts);
+    const AmbulatoryPlan plan = planRecord(options, parts);
+    std::size_t expected = 0;
+    for (int signal = 0; signal < 2; ++signal) {
+        std::vector<const OtherEvent*> events;
+        for (const OtherEvent& event : plan.otherEvents) {
+            if (isStEpisode(event, signal)) {
+                events.push_back(&event);
+            }
+        }
+        expected += events.size();
+        const std::vector<record::StEpisode> marked =
+            record::stEpisodesOfSignal(record.otherMarks, signal,
+                                       static_cast<std::int64_t>(record.adc[0].size()));
+        ASSERT_EQ(marked.size(), events.size()) << "signal " << signal;
+        for (std::size_t i = 0; i < marked.size(); ++i) {
+            const record::StEpisode& episode = marked[i];
+            const double stMv = events[i]->stMv[static_cast<std::size_t>(signal)];
+            SCOPED_TRACE("episode at " + std::to_string(episode.onsetSample));
+            EXPECT_EQ(episode.extremeMicrovolts, std::lround(stMv * 1000));
+            ASSERT_TRUE(episode.extremeSample.has_value());
+            EXPECT_EQ(*episode.extremeSample,
+                      std::llround(plateauMiddle(events[i]->course) * samplesPerSecond));
+            // The truth's planted change, beat by beat, passes 0.05 mV
+            // between the beats either side of each mark.
+            const double sign = stMv < 0 ? -1.0 : 1.0;
+            for (const std::int64_t mark : {episode.onsetSample, episode.endSample}) {
+                std::size_t next = 0;
+                while (next < plan.beats.size() && plan.beats[next].onsetSample <= mark) ++next;
+                ASSERT_TRUE(next > 0 && next < plan.beats.size());
+                const auto change = [&](std::size_t b) {
+                    return record.truth[2 * b + static_cast<std::size_t>(signal)].stChangeMv;
+                };
+                const double a = sign * change(next - 1) - episodeMarkMv;
+                const double b = sign * change(next) - episodeMarkMv;
+                EXPECT_LE(a * b, 1e-9) << "mark at " << mark;
+            }
+        }
+    }
+    EXPECT_GE(expected, 3u);
+    EXPECT_EQ(record.written.otherEpisodes, expected);
+    // As first written; a change here is a change of the record.
+    EXPECT_EQ(fingerprint(testsupport::readFile(record.folder / "100.stn")), 0xf30ef76557c1c761u);
+}
+
 TEST(AmbulatoryBytes, QuickNormalNoiseHasUnitVarianceWithinItsBounds) {
     std::mt19937_64 generator = makeGenerator(5, RandomStream::noise);
     constexpr int draws = 200000;
@@ -354,13 +643,13 @@ TEST(AmbulatoryBytes, SameSeedSameBytesWhateverTheBlockSizeAndTheSeedChangesThem
     const ReadBack pieces(options, Parts{}, 1000);
     const ReadBack small(options, Parts{}, 7);
     const auto files = folderFiles(whole.folder.path());
-    EXPECT_EQ(files.size(), 5u);
+    EXPECT_EQ(files.size(), 6u);
     EXPECT_EQ(files, folderFiles(pieces.folder.path()));
     EXPECT_EQ(files, folderFiles(small.folder.path()));
     // As first written: only + - * / and sqrt go into the samples, so this
     // holds on every platform; a change here is a change of the record.
-    EXPECT_EQ(fingerprint(files.at("100.dat")), 0xce198f589c8e0103u);
-    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x179fb208dd7b6c67u);
+    EXPECT_EQ(fingerprint(files.at("100.dat")), 0x794bf2928480d369u);
+    EXPECT_EQ(fingerprint(files.at("100.truth.csv")), 0x2cccaf277e124467u);
     SynthOptions other = options;
     other.seed = 2;
     const ReadBack otherSeed(other);

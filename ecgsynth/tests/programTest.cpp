@@ -63,7 +63,7 @@ TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"100.atr", "100.dat", "100.hea", "100.ste",
-                                               "100.truth.csv"}));
+                                               "100.stn", "100.truth.csv"}));
     EXPECT_EQ(testsupport::readFile(work / "out" / "100.hea").rfind("100 2 250 15000\n", 0), 0u);
     // The same bytes as this build's own writer makes: when the program is
     // another platform's build, the same bytes on both platforms.
@@ -74,7 +74,8 @@ TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
     options.noiseMv = ambulatory::defaultNoiseMv;
     options.wanderMv = ambulatory::defaultWanderMv;
     ASSERT_TRUE(ambulatory::writeRecord((work / "here").string(), options));
-    for (const char* name : {"100.atr", "100.dat", "100.hea", "100.ste", "100.truth.csv"}) {
+    for (const char* name :
+         {"100.atr", "100.dat", "100.hea", "100.ste", "100.stn", "100.truth.csv"}) {
         EXPECT_EQ(testsupport::readFile(work / "out" / name),
                   testsupport::readFile(work / "here" / name))
             << name;
