@@ -3,6 +3,8 @@
 // and widths, and the same bytes for the same seed whatever the block size.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -393,6 +395,11 @@ struct EventCase {
     // Which readings the event changes: ST level, R height, T height.
     bool st, r, t;
 };
+
+// ctest lists a case by its event and lead, not by its bytes.
+void PrintTo(const EventCase& c, std::ostream* out) {
+    *out << eventWord(c.kind) << " on lead " << c.signal;
+}
 
 class AmbulatoryEventSeen : public ::testing::TestWithParam<EventCase> {};
 
