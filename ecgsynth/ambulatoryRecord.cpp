@@ -225,7 +225,7 @@ common::Result<Written> writeRecord(const std::string& folder, const SynthOption
         [&](const fs::path& scratch) {
             return writeIntoScratch(scratch, options, blockSamples, parts, written);
         },
-        rename);
+        rename, replacingOf(options));
     if (!placed) {
         return common::failure(placed.error);
     }

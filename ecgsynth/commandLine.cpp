@@ -174,6 +174,10 @@ common::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
             command.showHelp = true;
             return common::success(command);
         }
+        if (arg == "--overwrite") {
+            command.options.overwrite = true;
+            continue;
+        }
         std::string option = arg;
         std::string value;
         const std::size_t equals = arg.find('=');
@@ -264,6 +268,8 @@ std::string helpText() {
            record::formatShortest(ambulatory::defaultWanderMv) +
            " mV, 30 minutes unless told;\n"
            "                   --episodes takes only none); see docs/ecgsynth.md\n"
+           "  --overwrite      replace a record of that name that ecgsynth did not write\n"
+           "                   (without it such a record is left as it is: an error)\n"
            "  -h, --help       show this text\n"
            "Options may also be written --name=VALUE. On success it prints the record\n"
            "and the planted episodes in two lines (three with --profile ambulatory).\n"

@@ -249,8 +249,12 @@ common::Status writeNamedFiles(const fs::path& folder, const std::vector<NamedFi
     return common::success();
 }
 
+Replacing replacingOf(const SynthOptions& options) {
+    return options.overwrite ? Replacing::anyRecord : Replacing::ownRecordsOnly;
+}
+
 common::Status writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                               const SynthRecord& record) {
+                               const SynthRecord& record, Replacing replacing) {
     const auto companions = companionFiles(header, record);
     if (!companions) {
         return common::failure(companions.error);
@@ -262,12 +266,13 @@ common::Status writeDemoRecord(const std::string& folder, const record::RecordHe
                 return common::failure(written.error);
             }
             return common::success(placementOrder(header, *companions));
-        });
+        },
+        renameFile, replacing);
 }
 
 common::Status writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                   const ScratchWriter& writeIntoScratch,
-                                   const RenameStep& rename) {
+                                   const ScratchWriter& writeIntoScratch, const RenameStep& rename,
+                                   Replacing replacing) {
     const auto folderPath = prepareFolder(folder);
     if (!folderPath) {
         return common::failure(folderPath.error);
@@ -282,6 +287,20 @@ common::Status writeStreamedRecord(const std::string& folder, const std::string&
     }
     if (auto recovered = recoverCutShortReplacement(*folderPath, recordName, rename); !recovered) {
         return recovered;
+    }
+    if (replacing == Replacing::ownRecordsOnly) {
+        const std::vector<std::string> foreign = foreignRecordFiles(*folderPath, recordName);
+        if (!foreign.empty()) {
+            std::string files;
+            for (std::size_t i = 0; i < foreign.size(); ++i)
+                files += (i == 0 ? "" : i + 1 == foreign.size() ? " and " : ", ") + foreign[i];
+            const bool one = foreign.size() == 1;
+            return common::failure(files + " in " + folder + (one ? " is" : " are") +
+                                   " of a record " + recordName +
+                                   " that ecgsynth did not write: left as " +
+                                   (one ? "it is (--overwrite replaces it)"
+                                        : "they are (--overwrite replaces them)"));
+        }
     }
     const fs::path scratch = scratchFolder(*folderPath, recordName);
     if (auto made = makeScratchFolder(scratch); !made) {
@@ -300,10 +319,12 @@ common::Result<std::size_t> writeDefaultRecord(const std::string& folder,
                                                const SynthOptions& options,
                                                std::int64_t blockSamples) {
     std::size_t beatCount = 0;
-    const auto written =
-        writeStreamedRecord(folder, options.recordName, [&](const fs::path& scratch) {
+    const auto written = writeStreamedRecord(
+        folder, options.recordName,
+        [&](const fs::path& scratch) {
             return writeDefaultIntoScratch(scratch, options, blockSamples, beatCount);
-        });
+        },
+        renameFile, replacingOf(options));
     if (!written) {
         return common::failure(written.error);
     }

@@ -45,7 +45,8 @@ common::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader
 // older record of that name (see placeRecordFiles); on a failure nothing of
 // this run is left behind.
 common::Status writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                               const SynthRecord& record);
+                               const SynthRecord& record,
+                               Replacing replacing = Replacing::ownRecordsOnly);
 
 // The same for the default record made a block of blockSamples at a time, so
 // that memory does not grow with the record's length; the same bytes.
@@ -63,8 +64,13 @@ common::Status writeNamedFiles(const std::filesystem::path& folder,
                                const std::vector<NamedFile>& files);
 using ScratchWriter =
     std::function<common::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
+// A record there that ecgsynth did not write is refused, naming its files,
+// unless replacing says any record.
 common::Status writeStreamedRecord(const std::string& folder, const std::string& recordName,
                                    const ScratchWriter& writeIntoScratch,
-                                   const RenameStep& rename = renameFile);
+                                   const RenameStep& rename = renameFile,
+                                   Replacing replacing = Replacing::ownRecordsOnly);
+
+Replacing replacingOf(const SynthOptions& options);
 
 }  // namespace ecgsynth

@@ -43,7 +43,35 @@ bool holdsOldFile(const fs::path& path) {
     return !error && fs::exists(status) && !fs::is_directory(status);
 }
 
+// What ecgsynth writes into every header it makes, as its first comment.
+constexpr const char* ownHeaderMark = "# made by: ecgsynth";
+
+bool writtenByEcgsynth(const fs::path& header) {
+    // A header is small; one that is not cannot be ours.
+    constexpr std::int64_t largestHeaderBytes = 1 << 20;
+    const common::Result<std::string> text =
+        record::readWholeFile(header.u8string(), largestHeaderBytes);
+    if (!text) return false;
+    std::size_t at = 0;
+    while (at < text->size()) {
+        const std::size_t end = std::min(text->find('\n', at), text->size());
+        if (text->compare(at, std::string(ownHeaderMark).size(), ownHeaderMark) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::vector<std::string> foreignRecordFiles(const fs::path& folder, const std::string& recordName) {
+    std::vector<std::string> present;
+    for (const char* suffix : recordFileSuffixes)
+        if (holdsOldFile(folder / fs::u8path(recordName + suffix)))
+            present.push_back(recordName + suffix);
+    const fs::path header = folder / fs::u8path(recordName + ".hea");
+    if (present.empty() || (holdsOldFile(header) && writtenByEcgsynth(header))) return {};
+    return present;
+}
 
 std::error_code renameFile(const fs::path& from, const fs::path& to) {
     std::error_code error;

@@ -21,6 +21,17 @@ namespace ecgsynth {
 inline constexpr const char* recordFileSuffixes[] = {".dat", ".atr", ".qrs", ".truth.csv",
                                                      ".ste", ".stn", ".hea"};
 
+// Whether a run may replace a record that ecgsynth did not write (one whose
+// header does not say "made by: ecgsynth", or files of the record's names
+// without such a header): a real record must not be lost to a demo by a
+// folder named wrongly.
+enum class Replacing { ownRecordsOnly, anyRecord };
+
+// The files of the record recordName in folder that a run would replace and
+// that ecgsynth did not write; none when there are none or ecgsynth wrote them.
+std::vector<std::string> foreignRecordFiles(const std::filesystem::path& folder,
+                                            const std::string& recordName);
+
 // One rename; a parameter so that the tests can make any step fail.
 using RenameStep = std::function<std::error_code(const std::filesystem::path& from,
                                                  const std::filesystem::path& to)>;

@@ -35,6 +35,8 @@ struct SynthOptions {
     // The ambulatory profile plans its own episodes from the seed, unless
     // told "--episodes none".
     bool plantEpisodes = true;
+    // A record of that name that ecgsynth did not write is replaced only when told (--overwrite).
+    bool overwrite = false;
 };
 
 }  // namespace ecgsynth

@@ -258,3 +258,71 @@ TEST(EcgsynthProgram, AnOutputThatCannotBeWrittenIsStatusTwo) {
 
 }  // namespace
 }  // namespace ecgsynth
+
+namespace ecgsynth {
+namespace {
+
+// A real record of the record's name (MIT-BIH 100 in a folder named
+// wrongly) is not lost to a synthetic one: only a record that ecgsynth wrote
+// itself, as its header says, is replaced without being told.
+TEST(EcgsynthProgram, ReplacesOnlyARecordItWroteUnlessTold) {
+    const std::string realHeader =
+        "100 2 360 650000\n100.dat 212 200 11 1024 995 -22131 0 MLII\n"
+        "100.dat 212 200 11 1024 1011 20052 0 V5\n# 69 M 1085 1629 x1\n";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // in the folder before the run
+        const char* options;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"a real record",
+         {{"100.hea", realHeader}, {"100.dat", "samples"}, {"100.atr", "beats"}},
+         "",
+         2,
+         "ecgsynth: 100.dat, 100.atr and 100.hea in out are of a record 100 that ecgsynth did not "
+         "write: left as they are (--overwrite replaces them)\n"},
+        {"beats of a record without its header",
+         {{"100.atr", "beats"}},
+         "",
+         2,
+         "ecgsynth: 100.atr in out is of a record 100 that ecgsynth did not write: left as it "
+         "is (--overwrite replaces it)\n"},
+        {"a real record, told",
+         {{"100.hea", realHeader}, {"100.dat", "samples"}},
+         "--overwrite ",
+         0,
+         ""},
+        {"another record's files", {{"101.hea", realHeader}, {"101.dat", "samples"}}, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir work;
+        fs::create_directory(work / "out");
+        for (const auto& [name, bytes] : c.files)
+            testsupport::writeFile(work / "out" / name, bytes);
+        const auto run =
+            testsupport::runShell(ecgsynthCommand + " " + c.options + "--minutes 1 out",
+                                  work.path());
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        for (const auto& [name, bytes] : c.files) {
+            const bool kept = c.status != 0 || name.rfind("100", 0) != 0;
+            if (kept) {
+                EXPECT_EQ(testsupport::readFile(work / "out" / name), bytes) << name;
+            }
+        }
+        if (c.status == 0) {
+            EXPECT_NE(testsupport::readFile(work / "out" / "100.hea").find("# made by: ecgsynth"),
+                      std::string::npos);
+            // A record ecgsynth wrote is replaced by the next run without a word.
+            const auto again =
+                testsupport::runShell(ecgsynthCommand + " --minutes 1 --seed 2 out", work.path());
+            EXPECT_EQ(again.status, 0) << again.err;
+            EXPECT_EQ(again.err, "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ecgsynth
