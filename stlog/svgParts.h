@@ -25,8 +25,8 @@ double trendPanelHeight();
 std::string writeTrendPanel(const std::vector<TrendPoint>& points,
                             const std::vector<EpisodeSpan>& episodes,
                             const PictureSettings& settings, double top, const PictureSink& write);
-// rows: the beats whose strips may be drawn; reported: how many beats were reported in all.
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t reported,
+// rows: the beats whose strips may be drawn; standingOut: how many beats stand out in all.
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
                   const PictureSettings& settings, double top);
 
 }  // namespace stlog

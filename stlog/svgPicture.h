@@ -1,5 +1,5 @@
 // The picture of a whole record: the ST deviation of every beat against time,
-// and below it strips of signal 0 around the reported beats. One
+// and below it strips of the signal around the beats that stand out. One
 // self-contained SVG file: no scripts, no external fonts or files.
 #pragma once
 
@@ -21,7 +21,7 @@ struct PictureSettings {
     double samplesPerSecond = 360;           // of the record, to place the strips' samples in time
     double elevationThresholdMillivolts = 0;
     double depressionThresholdMillivolts = 0;
-    double boundMillimetres = 4;  // elevations from here on are not reported
+    double boundMillimetres = 4;  // stana leaves out elevations from here on
     // The time axis; an empty range (end not after start) fits the beats.
     double startSeconds = 0;
     double endSeconds = 0;
@@ -52,7 +52,8 @@ struct PictureData {
     std::vector<TrendPoint> trend;
     std::vector<EpisodeSpan> episodes;
     std::vector<BeatLogRow> strips;  // rows with a strip
-    // Beats that stand out: reported elevations and depressions, elevations above the bound.
+    // Beats that stand out: elevations and depressions beyond the thresholds,
+    // elevations above the bound.
     std::size_t standingOutBeats = 0;
 };
 
@@ -61,7 +62,7 @@ bool standsOut(Verdict verdict);
 
 // The beats whose strips the picture draws, as indexes into points in their
 // order: the beats that matter most to a reader. Of each kind of beat that
-// stands out (reported elevations and depressions, elevations above the
+// stands out (elevations and depressions beyond the thresholds, elevations above the
 // bound) the most extreme first, taken in turn from each kind, each at least
 // a (2 x maxStrips)th of the time axis away from the beats of its kind
 // already taken, so that the strips spread over the record's episodes; at

@@ -187,10 +187,15 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
     return svg;
 }
 
-std::string heading(std::size_t drawn, std::size_t standingOut) {
-    if (standingOut == 0) return "No beat reported or above the bound.";
+std::string heading(std::size_t drawn, std::size_t standingOut, const PictureSettings& settings) {
+    const bool bound = std::isfinite(settings.boundMillimetres);
+    if (standingOut == 0)
+        return bound ? "No beat beyond a threshold or above the bound."
+                     : "No beat beyond a threshold.";
     if (drawn == standingOut)
-        return "Every reported beat and every elevation above the bound: " + std::to_string(drawn);
+        return (bound ? "Every beat beyond a threshold and every elevation above the bound: "
+                      : "Every beat beyond a threshold: ") +
+               std::to_string(drawn);
     return "The most extreme beats of each kind, spread over the record: " + std::to_string(drawn) +
            " of " + std::to_string(standingOut);
 }
@@ -204,8 +209,8 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
         if (row.strip && drawn.size() < settings.maxStrips) drawn.push_back(&row);
 
     std::string svg = "<g class=\"strips-panel\">\n";
-    svg +=
-        textElement("subtitle", marginLeft, top + 18, "start", heading(drawn.size(), standingOut));
+    svg += textElement("subtitle", marginLeft, top + 18, "start",
+                       heading(drawn.size(), standingOut, settings));
     if (!drawn.empty()) {
         svg += textElement(
             "label", marginLeft, top + 34, "start",

@@ -1,6 +1,6 @@
 // The trend panel: ST deviation in mm of every beat against time, with the
-// elevation and depression thresholds and the bound of the reported
-// elevations as lines. Measured beats are dots on a line that breaks at
+// elevation and depression thresholds and the bound above which stana leaves
+// elevations out as lines. Measured beats are dots on a line that breaks at
 // every unmeasured beat; an unmeasured beat is a tick in a lane of its own
 // under the plot. ST episodes, where the method finds them, are bands behind
 // it all. Times read h:mm:ss; the lines' labels sit in the right margin, off
@@ -31,12 +31,12 @@ constexpr int wantedTimeTicks = 10;
 constexpr double limitLabelGap = 12;  // least distance between two lines' labels
 constexpr int wantedDeviationTicks = 6;
 constexpr double tickLength = 4;
-constexpr double reportedDotRadius = 2.6;
+constexpr double standingOutDotRadius = 2.6;
 constexpr double plainDotRadius = 1.4;
 constexpr int labelDecimals = 3;
 // Wide enough for the text of a key entry in the 11 px sans-serif.
 constexpr double characterWidth = 6.2;
-constexpr double keyEntryGap = 30;
+constexpr double keyEntryGap = 24;
 // The panel's text goes out whenever this much of it has gathered.
 constexpr std::size_t pieceBytes = 65536;
 
@@ -73,8 +73,10 @@ std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The beats of each verdict; without a bound (the adaptive method) none can
-// lie above it, and the episodes are counted instead.
+// The beats of each verdict. They are counted by what they are, beyond a
+// threshold, not as reported: stana reports at most 100 of them and the
+// adaptive method none. Without a bound (the adaptive method) none can lie
+// above it, and the episodes are counted instead.
 std::string summary(const std::vector<TrendPoint>& rows, const std::vector<EpisodeSpan>& episodes,
                     const PictureSettings& settings) {
     const auto of = [&rows](Verdict verdict) {
@@ -85,7 +87,7 @@ std::string summary(const std::vector<TrendPoint>& rows, const std::vector<Episo
     std::string text = counted(rows.size(), "beat", "beats") + ": " +
                        counted(of(Verdict::elevation), "elevation", "elevations") + " and " +
                        counted(of(Verdict::depression), "depression", "depressions") +
-                       " reported, ";
+                       " beyond the thresholds, ";
     if (std::isfinite(settings.boundMillimetres))
         text +=
             counted(of(Verdict::notBelowBound), "elevation", "elevations") + " above the bound, ";
@@ -107,9 +109,9 @@ std::string key(double left, double y, const PictureSettings& settings) {
         Verdict verdict;
         const char* text;
     } entries[] = {
-        {Verdict::elevation, "elevation (reported)"},
-        {Verdict::depression, "depression (reported)"},
-        {Verdict::notBelowBound, "above the bound (not reported)"},
+        {Verdict::elevation, "elevation beyond the threshold"},
+        {Verdict::depression, "depression beyond the threshold"},
+        {Verdict::notBelowBound, "above the bound (stana omits)"},
         {Verdict::none, "within the thresholds"},
         {Verdict::unmeasured, "unmeasured"},
     };
@@ -126,7 +128,7 @@ std::string key(double left, double y, const PictureSettings& settings) {
         if (entry.verdict == Verdict::unmeasured)
             svg += lineElement(cssClass, x, y - 5, x, y + 5);
         else
-            svg += circleElement(cssClass, x, y, reportedDotRadius + 1);
+            svg += circleElement(cssClass, x, y, standingOutDotRadius + 1);
         svg += textElement("label", x + 8, y + 4, "start", entry.text);
         advance(entry.text);
     }
@@ -286,7 +288,7 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
     }
     if (lineOpen) svg += "\"/>\n";
 
-    // One mark a beat; the reported ones last, so that no plain dot hides them.
+    // One mark a beat; those that stand out last, so that no plain dot hides them.
     const auto mark = [&](const TrendPoint& row) {
         const std::string cssClass = std::string("beat ") + verdictName(row.verdict);
         if (!hasDeviation(row)) {
@@ -295,7 +297,7 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
             out.spillWhenFull();
             return;
         }
-        const double radius = row.verdict == Verdict::none ? plainDotRadius : reportedDotRadius;
+        const double radius = row.verdict == Verdict::none ? plainDotRadius : standingOutDotRadius;
         svg += circleElement(cssClass, beatX(row), y(row.deviationMillimetres), radius);
         out.spillWhenFull();
     };

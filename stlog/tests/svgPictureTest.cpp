@@ -208,8 +208,61 @@ TEST(SvgPicture, OneStripPerBeatThatCarriesOneUpToTheBound) {
     EXPECT_TRUE(withClasses(none, "g", {"strip"}).empty());
     bool said = false;
     for (const auto& element : none.elements)
-        said = said || element.text == "No beat reported or above the bound.";
+        said = said || element.text == "No beat beyond a threshold or above the bound.";
     EXPECT_TRUE(said);
+}
+
+// Neither method reports every beat beyond a threshold (stana at most 100,
+// the adaptive method none): the picture counts and names them for what they are.
+TEST(SvgPicture, NamesTheBeatsThatStandOutForWhatTheyAreNotAsReported) {
+    PictureSettings adaptive = settings(10);
+    adaptive.boundMillimetres = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        PictureSettings settings;
+        std::vector<BeatLogRow> rows;
+        std::vector<std::string> texts;  // each one whole text element of the picture
+    };
+    const Case cases[] = {
+        {"stana, strips for some",
+         settings(2),
+         nineBeats(),
+         {"9 beats: 1 elevation and 2 depressions beyond the thresholds, 1 elevation above the "
+          "bound, 2 beats unmeasured",
+          "elevation beyond the threshold", "depression beyond the threshold",
+          "above the bound (stana omits)",
+          "The most extreme beats of each kind, spread over the record: 2 of 4"}},
+        {"stana, a strip for each",
+         settings(10),
+         {beat(1, Verdict::elevation, 2, true), beat(2, Verdict::none, 0)},
+         {"2 beats: 1 elevation and 0 depressions beyond the thresholds, 0 elevations above the "
+          "bound, 0 beats unmeasured",
+          "Every beat beyond a threshold and every elevation above the bound: 1"}},
+        {"stana, none",
+         settings(10),
+         {beat(1, Verdict::none, 0)},
+         {"No beat beyond a threshold or above the bound."}},
+        {"adaptive, a strip for each",
+         adaptive,
+         {beat(1, Verdict::depression, -2, true), beat(2, Verdict::none, 0)},
+         {"2 beats: 0 elevations and 1 depression beyond the thresholds, 0 beats unmeasured",
+          "elevation beyond the threshold", "Every beat beyond a threshold: 1"}},
+        {"adaptive, none", adaptive, {beat(1, Verdict::none, 0)}, {"No beat beyond a threshold."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = renderPicture(c.rows, c.settings);
+        const XmlDocument document = readXml(svg);
+        ASSERT_EQ(document.error, "");
+        for (const std::string& wanted : c.texts) {
+            SCOPED_TRACE(wanted);
+            EXPECT_TRUE(std::any_of(document.elements.begin(), document.elements.end(),
+                                    [&](const auto& element) { return element.text == wanted; }));
+        }
+        EXPECT_EQ(svg.find("reported"), std::string::npos);
+        EXPECT_EQ(svg.find("above the bound") == std::string::npos,
+                  !std::isfinite(c.settings.boundMillimetres));
+    }
 }
 
 TEST(SvgPicture, AxesAreLabelledWithTheirUnits) {
@@ -355,7 +408,7 @@ TEST(SvgPicture, ShadesTheStEpisodesAndCountsThemWhereTheMethodFindsThem) {
               std::string::npos);
     EXPECT_NE(svg.find(">ST episode<"), std::string::npos);  // in the key
     // No bound: nothing can lie above it, and neither key nor summary speaks of it.
-    EXPECT_EQ(svg.find("above the bound (not reported)"), std::string::npos);
+    EXPECT_EQ(svg.find("above the bound (stana omits)"), std::string::npos);
     EXPECT_EQ(svg.find("elevation above the bound,"), std::string::npos);
 
     data.episodes.clear();
