@@ -1,6 +1,7 @@
 #include "stlog/adaptivePicture.h"
 
 #include "program/beatDecision.h"
+#include "record/annotation.h"
 
 namespace stlog {
 
@@ -30,7 +31,8 @@ void AdaptivePicture::draw(const AdaptiveRow& row) {
     ++data_.standingOutBeats;
     const stmeasure::StMeasurement& m = *beat.measurement;
     places_.push_back(StripPlace{data_.trend.size() - 1, row.beatNumber, sample, m.jSample,
-                                 m.stSample, (m.isoelectricFirst + m.isoelectricEnd) / 2});
+                                 m.stSample, (m.isoelectricFirst + m.isoelectricEnd) / 2,
+                                 beat.beat.code, m.deviationMillivolts});
 }
 
 PictureData AdaptivePicture::finish(const std::vector<record::StEpisode>& episodes,
@@ -72,6 +74,12 @@ void AdaptivePicture::drawStrips(const PictureSettings& settings) {
         strip.j = reading(at.j);
         strip.st = reading(at.st);
         strip.isolineMillivolts = rawAt(at.isoelectric).value_or(0);
+        // The reference level is what the relative deviation leaves of the measured one.
+        const double deviationMm = at.deviationMillivolts * stana::millimetresPerMillivolt;
+        const std::string_view type = record::annotationMnemonic(at.beatType);
+        data_.relativeStrips.push_back(
+            RelativeStrip{type.empty() ? std::to_string(at.beatType) : std::string(type),
+                          deviationMm, deviationMm - point.deviationMillimetres});
         data_.strips.push_back(std::move(strip));
     }
     places_.clear();

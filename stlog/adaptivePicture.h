@@ -37,6 +37,8 @@ private:
         std::int64_t j = 0;
         std::int64_t st = 0;
         std::int64_t isoelectric = 0;
+        int beatType = 0;
+        double deviationMillivolts = 0;  // as measured, the reference level not taken off
     };
 
     void drawStrips(const PictureSettings& settings);

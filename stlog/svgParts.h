@@ -25,8 +25,10 @@ double trendPanelHeight();
 std::string writeTrendPanel(const std::vector<TrendPoint>& points,
                             const std::vector<EpisodeSpan>& episodes,
                             const PictureSettings& settings, double top, const PictureSink& write);
-// rows: the beats whose strips may be drawn; standingOut: how many beats stand out in all.
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
-                  const PictureSettings& settings, double top);
+// rows: the beats whose strips may be drawn, relative: what the adaptive
+// method adds to each (empty, or one a row); standingOut: how many beats
+// stand out in all.
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, const std::vector<RelativeStrip>& relative,
+                  std::size_t standingOut, const PictureSettings& settings, double top);
 
 }  // namespace stlog

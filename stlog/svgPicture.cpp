@@ -35,6 +35,7 @@ const char* const styleSheet =
     ".trend{fill:none;stroke:#aaa;stroke-width:0.7}\n"
     ".signal{fill:none;stroke:#111;stroke-width:1.2}\n"
     ".isoline{stroke:#2a9d4b;stroke-width:1.2;stroke-dasharray:4 3}\n"
+    ".reference-level{stroke:#0f8b8d;stroke-width:1.2;stroke-dasharray:8 2 2 2}\n"
     ".limit{stroke-width:1.2;stroke-dasharray:7 4}\n"
     "line.elevation,line.limit.elevation{stroke:#d62728}\n"
     "line.depression,line.limit.depression{stroke:#1f5fbf}\n"
@@ -85,8 +86,8 @@ std::string writePanels(const std::vector<PanelSource>& pictures, const PictureS
     std::vector<Panel> strips;
     double stripsHeight = 0;
     for (const PanelSource& picture : pictures) {
-        strips.push_back(stripsPanel(picture.data.strips, picture.data.standingOutBeats,
-                                     picture.settings,
+        strips.push_back(stripsPanel(picture.data.strips, picture.data.relativeStrips,
+                                     picture.data.standingOutBeats, picture.settings,
                                      pictureMargin + trendsHeight + stripsHeight));
         stripsHeight += strips.back().height;
     }

@@ -46,12 +46,25 @@ struct EpisodeSpan {
     bool elevation = false;  // else a depression
 };
 
+// What the adaptive method adds to the row of a beat whose strip is drawn.
+// The strip shows the beat as recorded, while the row's deviation and verdict
+// go by the deviation relative to the signal's reference level: the strip
+// draws that level too, and its caption gives both deviations.
+struct RelativeStrip {
+    std::string beatType;             // the annotation's mnemonic, e.g. "N"
+    double deviationMillimetres = 0;  // as measured, the reference level not taken off
+    double referenceMillimetres = 0;  // the signal's reference level
+};
+
 // What a picture is drawn from, kept while a record is logged: a point a
 // beat, the ST episodes, and the rows of the beats whose strips are drawn.
 struct PictureData {
     std::vector<TrendPoint> trend;
     std::vector<EpisodeSpan> episodes;
     std::vector<BeatLogRow> strips;  // rows with a strip
+    // The adaptive method's: one a row of strips, in their order. Empty for
+    // stana's method, whose deviation is the beat's own.
+    std::vector<RelativeStrip> relativeStrips;
     // Beats that stand out: elevations and depressions beyond the thresholds,
     // elevations above the bound.
     std::size_t standingOutBeats = 0;

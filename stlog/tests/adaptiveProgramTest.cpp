@@ -6,6 +6,7 @@
 #include "record/annotation.h"
 #include "record/recordWriter.h"
 #include "record/stEpisodes.h"
+#include "stlog/tests/xmlCheck.h"
 #include "stmeasure/tests/syntheticBeat.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -359,6 +360,58 @@ TEST_F(AdaptiveProgramTest, RefusesBeatsOutOfTimeOrderAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
     // The default method measures each beat on its own, in any order.
     EXPECT_EQ(stlog("-r fix -q swapped.qrs -u 0.1 -o 0.1 --hr 75 --csv /dev/null").status, 0);
+}
+
+// Each strip's caption gives the figures of its beat's line in the log: the
+// relative deviation that decided, the deviation as measured and the type;
+// the reference level drawn is the one the log's two deviations differ by.
+TEST_F(AdaptiveProgramTest, StripsShowTheReferenceLevelAndTheLogsTwoDeviations) {
+    const auto run = stlog("--method adaptive -r fix -a atr --csv log.csv --svg lead0.svg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, CsvRow> byBeat;
+    for (const CsvRow& row : readCsv(testsupport::readFile(dir_ / "log.csv")))
+        byBeat[row.at("beat")] = row;
+    const stlogtest::XmlDocument svg =
+        stlogtest::readXml(testsupport::readFile(dir_ / "lead0.svg"));
+    ASSERT_EQ(svg.error, "");
+    const auto captions = stlogtest::withClasses(svg, "text", {"caption"});
+    const auto strips = stlogtest::withClasses(svg, "g", {"strip"});
+    ASSERT_GT(strips.size(), 3u);  // the depression's
+    ASSERT_EQ(captions.size(), 3 * strips.size());
+    EXPECT_EQ(stlogtest::withClasses(svg, "line", {"reference-level"}).size(),
+              strips.size() + 1);  // and the key's
+    const auto millimetres = [](double millivolts) {
+        const double mm = millivolts * 10;
+        std::ostringstream text;
+        text.precision(2);
+        text << std::fixed << mm;
+        std::string figure = text.str();
+        while (figure.back() == '0') figure.pop_back();
+        if (figure.back() == '.') figure.pop_back();
+        return (mm > 0 ? "+" : "") + figure + " mm";
+    };
+    double reference = 0;
+    for (std::size_t i = 0; i < captions.size(); i += 3) {
+        const std::string& place = captions[i].text;  // "0:01:05.2, beat 82 (N)"
+        SCOPED_TRACE(place);
+        const auto beatAt = place.find("beat ");
+        ASSERT_NE(beatAt, std::string::npos);
+        const std::string number =
+            place.substr(beatAt + 5, place.find(' ', beatAt + 5) - beatAt - 5);
+        const CsvRow& row = byBeat.at(number);
+        EXPECT_EQ(place.substr(place.find('(')), "(" + row.at("type") + ")");
+        EXPECT_EQ(captions[i + 1].text,
+                  "depression: relative " + millimetres(std::stod(row.at("relative_mV"))));
+        EXPECT_EQ(captions[i + 2].text,
+                  "deviation " + millimetres(std::stod(row.at("deviation_mV"))));
+        reference = std::stod(row.at("deviation_mV")) - std::stod(row.at("relative_mV"));
+    }
+    // The reference level of the first 30 s, about 0.08 mV: 0.8 mm above the isoline.
+    EXPECT_NEAR(reference, 0.08, 0.01);
+    std::string key;
+    for (const auto& element : svg.elements)
+        if (element.text.rfind("the reference level, ", 0) == 0) key = element.text;
+    EXPECT_EQ(key, "the reference level, " + millimetres(reference) + " from the isoline");
 }
 
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {

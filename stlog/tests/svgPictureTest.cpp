@@ -347,6 +347,92 @@ TEST(SvgPicture, StripsLieOnEcgPaperWithACalibrationPulse) {
     EXPECT_NEAR(p[1] - attribute(st.front(), "cy"), 2.5 * millimetre, 0.11);
 }
 
+// The adaptive method judges a beat by its deviation relative to the signal's
+// reference level while its strip shows the beat as recorded: the strip
+// draws the reference level, and the caption gives both figures and the type.
+TEST(SvgPicture, AdaptiveStripsDrawTheReferenceLevelAndCaptionBothDeviations) {
+    struct Case {
+        const char* name;
+        BeatLogRow row;
+        std::optional<RelativeStrip> relative;
+        std::vector<std::string> caption;  // its lines in order
+        const char* key;                   // the reference level's, or empty for none
+    };
+    const Case cases[] = {
+        {"stana's own deviation",
+         beat(2, Verdict::elevation, 2.5, true),
+         std::nullopt,
+         {"0:00:02.0, beat 2", "elevation +2.5 mm"},
+         ""},
+        {"an elevation above a reference level above the isoline",
+         beat(2, Verdict::elevation, 2.5, true),
+         RelativeStrip{"N", 3.3, 0.8},
+         {"0:00:02.0, beat 2 (N)", "elevation: relative +2.5 mm", "deviation +3.3 mm"},
+         "the reference level, +0.8 mm from the isoline"},
+        {"a depression below a reference level below the isoline",
+         beat(4, Verdict::depression, -1.25, true),
+         RelativeStrip{"V", -2.75, -1.5},
+         {"0:00:04.0, beat 4 (V)", "depression: relative -1.25 mm", "deviation -2.75 mm"},
+         "the reference level, -1.5 mm from the isoline"},
+        {"a reference level that rounds to nothing",
+         beat(4, Verdict::depression, -1.25, true),
+         RelativeStrip{"N", -1.252, -0.002},
+         {"0:00:04.0, beat 4 (N)", "depression: relative -1.25 mm", "deviation -1.25 mm"},
+         "the reference level, 0 mm from the isoline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureData data;
+        data.trend.push_back(trendPointOf(c.row));
+        data.strips.push_back(c.row);
+        if (c.relative) data.relativeStrips.push_back(*c.relative);
+        data.standingOutBeats = 1;
+        const XmlDocument document = readXml(renderPicture(data, settings(10)));
+        ASSERT_EQ(document.error, "");
+
+        std::vector<std::string> caption;
+        for (const auto& text : withClasses(document, "text", {"caption"}))
+            caption.push_back(text.text);
+        EXPECT_EQ(caption, c.caption);
+        // The line of the verdict in its colour, the others plain.
+        const auto coloured =
+            withClasses(document, "text", {"caption", verdictName(c.row.verdict)});
+        ASSERT_EQ(coloured.size(), 1u);
+        EXPECT_EQ(coloured.front().text, c.caption[1]);
+        // Each caption line above the paper, and clear of the one before.
+        const auto frames = withClasses(document, "rect", {"frame"});
+        ASSERT_EQ(frames.size(), 2u);
+        const auto captions = withClasses(document, "text", {"caption"});
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            EXPECT_LT(attribute(captions[i], "y"), attribute(frames[1], "y"));
+            if (i > 0) {
+                EXPECT_GE(attribute(captions[i], "y") - attribute(captions[i - 1], "y"), 11);
+            }
+        }
+
+        const auto reference = inStrips(document, "line", "reference-level");
+        const auto keys = withClasses(document, "line", {"key", "reference-level"});
+        const bool keyed = std::any_of(document.elements.begin(), document.elements.end(),
+                                       [&](const auto& element) { return element.text == c.key; });
+        if (!c.relative) {
+            EXPECT_TRUE(reference.empty());
+            EXPECT_TRUE(keys.empty());
+            continue;
+        }
+        ASSERT_EQ(reference.size(), 1u);
+        EXPECT_EQ(keys.size(), 1u);
+        EXPECT_TRUE(keyed);
+        // 0.1 mV a millimetre of paper, as of the trend: the reference level
+        // lies its millimetres above the isoline (y grows downwards).
+        const auto isoline = inStrips(document, "line", "isoline");
+        ASSERT_EQ(isoline.size(), 1u);
+        const double millimetre = 7;
+        EXPECT_NEAR(attribute(isoline.front(), "y1") - attribute(reference.front(), "y1"),
+                    c.relative->referenceMillimetres * millimetre, 0.11);
+        EXPECT_EQ(attribute(reference.front(), "y1"), attribute(reference.front(), "y2"));
+    }
+}
+
 TEST(SvgPicture, LabelsStayOffTheDataAndInsideThePicture) {
     // Thresholds close to each other and to the bound: their labels must not
     // pile up, and stay right of the plot, inside the picture.
