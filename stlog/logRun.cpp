@@ -14,6 +14,7 @@
 #include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
 #include "stlog/svgPicture.h"
+#include "stlog/adaptivePicture.h"
 #include "stlog/adaptiveRun.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"
@@ -330,6 +331,15 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         return success(std::move(outcome));
     }
 
+    // Read first: a file that cannot be read stops the run before the log begins.
+    std::optional<ReferenceMarks> reference;
+    if (options.referenceEpisodesAnnotator) {
+        Result<ReferenceMarks> read =
+            readReferenceMarks(options.recordName, *options.referenceEpisodesAnnotator,
+                               searchFolders, frequency);
+        if (!read) return failureOf(read);
+        reference = std::move(*read);
+    }
     Result<AdaptiveOutcome> adaptive = failure("");
     {
         const Result<std::vector<NumberedBeat>> beats =
@@ -345,6 +355,9 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
                               record::signalName(opened->header,
                                                  static_cast<std::size_t>((*signals)[place]))))
             outcome.warnings.push_back(std::move(warning));
+        if (reference)
+            signal.picture.reference =
+                referenceEpisodesOf(*reference, (*signals)[place], reader->length(), frequency);
         if (options.svgPath)
             outcome.pictures.push_back(Picture{std::move(signal.picture), pictures[place]});
     }

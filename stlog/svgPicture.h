@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,18 @@ struct EpisodeSpan {
     double fromSeconds = 0;
     double toSeconds = 0;
     bool elevation = false;  // else a depression
+    // Where the episode is most extreme, and its deviation there (signed);
+    // none when the annotator marked no extreme.
+    std::optional<double> extremeSeconds;
+    double extremeMillimetres = 0;
+};
+
+// Another annotator's episodes of the signal, drawn in a lane beneath the
+// method's own so that agreement shows at a glance.
+struct ReferenceEpisodes {
+    std::string source;  // the annotation file, as the picture names it
+    std::vector<EpisodeSpan> episodes;
+    bool anyMarks = false;  // whether the file marks an ST episode on any signal
 };
 
 // What the adaptive method adds to the row of a beat whose strip is drawn.
@@ -60,7 +73,8 @@ struct RelativeStrip {
 // beat, the ST episodes, and the rows of the beats whose strips are drawn.
 struct PictureData {
     std::vector<TrendPoint> trend;
-    std::vector<EpisodeSpan> episodes;
+    std::vector<EpisodeSpan> episodes;  // the signal's, in onset order: episode n at n - 1
+    std::optional<ReferenceEpisodes> reference;
     std::vector<BeatLogRow> strips;  // rows with a strip
     // The adaptive method's: one a row of strips, in their order. Empty for
     // stana's method, whose deviation is the beat's own.

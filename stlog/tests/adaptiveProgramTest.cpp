@@ -414,6 +414,71 @@ TEST_F(AdaptiveProgramTest, StripsShowTheReferenceLevelAndTheLogsTwoDeviations) 
     EXPECT_EQ(key, "the reference level, " + millimetres(reference) + " from the isoline");
 }
 
+// A reference annotator's episodes of two signals in one file: each trend
+// panel shows its own signal's beneath the method's, numbered and timed.
+TEST_F(AdaptiveProgramTest, EachSignalsPanelShowsItsReferenceEpisodesBeneathItsOwn) {
+    const auto at = [](double seconds) {
+        return static_cast<std::int64_t>(std::lround(seconds * samplesPerSecond));
+    };
+    std::vector<record::StEpisode> reference(2);
+    reference[0] = {0, record::StDirection::depression, at(60), at(130), at(95), -200};
+    reference[1] = {1, record::StDirection::elevation, at(20), at(40), at(30), 150};
+    const auto bytes =
+        record::encodeAnnotations(record::stEpisodeAnnotations(reference), "fix.ref");
+    ASSERT_TRUE(bytes) << bytes.error;
+    testsupport::writeFile(dir_ / "fix.ref", *bytes);
+
+    const auto run = stlog(
+        "--method adaptive -r fix -a atr -s 0,1 --reference-episodes ref --csv log.csv --svg "
+        "both.svg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string svg = testsupport::readFile(dir_ / "both.svg");
+    ASSERT_EQ(stlogtest::readXml(svg).error, "");
+    const auto count = [&svg](const std::string& text, std::size_t from, std::size_t to) {
+        std::size_t found = 0;
+        for (auto at = svg.find(text, from); at < to; at = svg.find(text, at + 1)) ++found;
+        return found;
+    };
+    const std::size_t secondPanel = svg.find("signal 1 (V5)");
+    const std::size_t strips = svg.find("strips-panel");
+    ASSERT_LT(secondPanel, strips);
+    const std::string lead0 = ">1: depression 0:01:00 to 0:02:10, extreme -2 mm at 0:01:35<";
+    const std::string lead1 = ">1: elevation 0:00:20 to 0:00:40, extreme +1.5 mm at 0:00:30<";
+    EXPECT_EQ(count(lead0, 0, secondPanel), 1u);
+    EXPECT_EQ(count(lead0, secondPanel, strips), 0u);
+    EXPECT_EQ(count(lead1, 0, secondPanel), 0u);
+    EXPECT_EQ(count(lead1, secondPanel, strips), 1u);
+    EXPECT_EQ(count(">Reference episodes, fix.ref<", 0, secondPanel), 1u);
+    EXPECT_EQ(count(">Reference episodes, fix.ref<", secondPanel, strips), 1u);
+    // The method's own: lead 0's depression, numbered as in the log, and none on lead 1.
+    EXPECT_EQ(count(">1: depression 0:0", 0, secondPanel), 2u);
+    EXPECT_EQ(count(">No ST episode found.<", secondPanel, strips), 1u);
+    std::size_t inEpisode = 0;
+    for (const CsvRow& row : readCsv(testsupport::readFile(dir_ / "log.csv")))
+        if (row.at("signal") == "0" && row.at("episode") != "") {
+            EXPECT_EQ(row.at("episode"), "1");
+            ++inEpisode;
+        }
+    EXPECT_GT(inEpisode, 50u);
+    // A bar each in the lanes: lead 0's two, lead 1's reference one.
+    EXPECT_EQ(count("<rect class=\"episode-bar depression\"", 0, secondPanel), 2u);
+    EXPECT_EQ(count("<rect class=\"episode-bar elevation\"", secondPanel, strips), 1u);
+    EXPECT_EQ(count("class=\"episode-bar", secondPanel, strips), 1u);
+}
+
+// A reference file that cannot be found stops the run before the log.
+TEST_F(AdaptiveProgramTest, AMissingReferenceFileWritesNoLog) {
+    const auto run = stlog(
+        "--method adaptive -r fix -a atr --reference-episodes nope --csv log.csv --svg st.svg");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("stlog: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("fix.nope"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "st.svg"));
+    const auto log = dir_ / "log.csv";
+    EXPECT_TRUE(!std::filesystem::exists(log) || testsupport::readFile(log).empty());
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
@@ -436,6 +501,12 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
          "stlog: -u needs a threshold above 0 mV with --method adaptive (stlog -h shows the "
          "options)\n"},
         {"--method adaptive -r fix -a atr --depression 0 --csv /dev/null", ""},
+        {"-r fix -a atr -u 0.1 -o 0.1 --hr 75 --reference-episodes atr --svg st.svg",
+         "stlog: --reference-episodes needs --method adaptive (stlog -h shows the options)\n"},
+        {"--method adaptive -r fix -a atr --reference-episodes atr --csv /dev/null",
+         "stlog: --reference-episodes is drawn in the picture: it needs --svg FILE (stlog -h "
+         "shows the options)\n"},
+        {"--method adaptive -r fix -a atr --svg st.svg --reference-episodes", ""},
     };
     for (const Refused& line : refused) {
         SCOPED_TRACE(line.arguments);

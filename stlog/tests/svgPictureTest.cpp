@@ -80,6 +80,18 @@ std::vector<BeatLogRow> nineBeats() {
     };
 }
 
+EpisodeSpan episode(double from, double to, bool elevation,
+                    std::optional<double> extremeSeconds = std::nullopt,
+                    double extremeMillimetres = 0) {
+    EpisodeSpan span;
+    span.fromSeconds = from;
+    span.toSeconds = to;
+    span.elevation = elevation;
+    span.extremeSeconds = extremeSeconds;
+    span.extremeMillimetres = extremeMillimetres;
+    return span;
+}
+
 // Elements of a strip: those with the class, but not the panel's key.
 std::vector<stlogtest::XmlElement> inStrips(const XmlDocument& document, const std::string& name,
                                             const std::string& cssClass) {
@@ -470,7 +482,8 @@ TEST(SvgPicture, LabelsStayOffTheDataAndInsideThePicture) {
 TEST(SvgPicture, ShadesTheStEpisodesAndCountsThemWhereTheMethodFindsThem) {
     PictureData data;
     for (const BeatLogRow& row : nineBeats()) data.trend.push_back(trendPointOf(row));
-    data.episodes = {{1.5, 4.5, true}, {7.5, 20, false}};  // the second runs past the axis
+    data.episodes = {episode(1.5, 4.5, true),
+                     episode(7.5, 20, false)};  // the second runs past the axis
     PictureSettings adaptive = settings(10);
     adaptive.boundMillimetres = std::numeric_limits<double>::infinity();
     adaptive.showsEpisodes = true;
@@ -503,6 +516,145 @@ TEST(SvgPicture, ShadesTheStEpisodesAndCountsThemWhereTheMethodFindsThem) {
     EXPECT_EQ(stana.find("class=\"episode"), std::string::npos);
     EXPECT_EQ(stana.find("ST episode"), std::string::npos);
     EXPECT_NE(stana.find("1 elevation above the bound"), std::string::npos);
+}
+
+// Every episode numbered and timed, the method's in a lane under the plot
+// and the reference annotator's in a lane beneath, so that the bars of
+// episodes that agree lie one above the other.
+TEST(SvgPicture, NumbersAndTimesTheEpisodesAndDrawsTheReferenceBeneath) {
+    struct Case {
+        const char* name;
+        std::vector<EpisodeSpan> found;
+        std::optional<ReferenceEpisodes> reference;
+        std::vector<std::string> numbers;           // of the method's bars
+        std::vector<std::string> referenceNumbers;  // of the reference's; none: no lane
+        std::vector<std::string> list;              // the headings and entries, in order
+    };
+    // Times listed to the nearest second, halves up.
+    const std::vector<EpisodeSpan> found = {episode(1.5, 4.5, true, 2, 2.5),
+                                            episode(6.5, 8.25, false, 7, -3)};
+    const Case cases[] = {
+        {"the method's alone, in two columns",
+         {episode(0.5, 1.5, true), episode(2.5, 3.5, false, 3, -1.256), episode(6, 8, true)},
+         std::nullopt,
+         {"1", "2", "3"},
+         {},
+         {"ST episodes found, numbered as in the log's episode column:",
+          "1: elevation 0:00:01 to 0:00:02",
+          "2: depression 0:00:03 to 0:00:04, extreme -1.26 mm "
+          "at 0:00:03",
+          "3: elevation 0:00:06 to 0:00:08"}},
+        {"beside a reference: one column each",
+         found,
+         ReferenceEpisodes{"100.ref", {episode(1, 5, true, 2.5, 2), episode(12, 14, false)}, true},
+         {"1", "2"},
+         {"1"},  // the second lies past the axis: neither drawn nor listed
+         {"ST episodes found, numbered as in the log's episode column:",
+          "1: elevation 0:00:02 to 0:00:05, extreme +2.5 mm at 0:00:02",
+          "2: depression 0:00:07 to 0:00:08, extreme -3 mm at 0:00:07",
+          "Reference episodes, 100.ref",
+          "1: elevation 0:00:01 to 0:00:05, extreme +2 mm at 0:00:03"}},
+        {"a reference without episodes on this signal",
+         {},
+         ReferenceEpisodes{"100.ref", {}, true},
+         {},
+         {},
+         {"No ST episode found.", "Reference episodes, 100.ref: none on signal 0"}},
+        {"a reference file without an episode mark (a beat file)",
+         found,
+         ReferenceEpisodes{"100.atr", {}, false},
+         {"1", "2"},
+         {},
+         {"ST episodes found, numbered as in the log's episode column:",
+          "1: elevation 0:00:02 to 0:00:05, extreme +2.5 mm at 0:00:02",
+          "2: depression 0:00:07 to 0:00:08, extreme -3 mm at 0:00:07",
+          "Reference episodes, 100.atr: the file marks no ST episode"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureData data;
+        for (const BeatLogRow& row : nineBeats()) data.trend.push_back(trendPointOf(row));
+        data.strips.push_back(beat(2, Verdict::elevation, 2.5, true));
+        data.episodes = c.found;
+        data.reference = c.reference;
+        PictureSettings adaptive = settings(10);
+        adaptive.boundMillimetres = std::numeric_limits<double>::infinity();
+        adaptive.showsEpisodes = true;
+        adaptive.endSeconds = 10;
+        const XmlDocument document = readXml(renderPicture(data, adaptive));
+        ASSERT_EQ(document.error, "");
+
+        // The lanes in order below the plot, each framed.
+        const auto frames = withClasses(document, "rect", {"frame"});
+        const auto lanes = withClasses(document, "rect", {"lane"});
+        ASSERT_EQ(lanes.size(), c.reference ? 3u : 2u);
+        const double plotLeft = attribute(frames.front(), "x");
+        const double plotWidth = attribute(frames.front(), "width");
+        std::vector<std::vector<std::string>> numbers(lanes.size());
+        std::vector<std::vector<double>> barLefts(lanes.size());
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+            const double top = attribute(lanes[lane], "y");
+            if (lane > 0) {
+                EXPECT_GT(top,
+                          attribute(lanes[lane - 1], "y") + attribute(lanes[lane - 1], "height"));
+            }
+            const auto inLane = [&](const stlogtest::XmlElement& element, const char* y) {
+                return attribute(element, y) >= top &&
+                       attribute(element, y) <= top + attribute(lanes[lane], "height");
+            };
+            for (const auto& bar : withClasses(document, "rect", {"episode-bar"}))
+                if (inLane(bar, "y")) barLefts[lane].push_back(attribute(bar, "x"));
+            for (const auto& number : withClasses(document, "text", {"episode-number"}))
+                if (inLane(number, "y")) numbers[lane].push_back(number.text);
+        }
+        EXPECT_TRUE(numbers[0].empty());  // the unmeasured beats' lane
+        EXPECT_EQ(numbers[1], c.numbers);
+        EXPECT_EQ(barLefts[1].size(), c.found.size());
+        for (std::size_t i = 0; i < barLefts[1].size(); ++i)
+            EXPECT_NEAR(barLefts[1][i], plotLeft + plotWidth * c.found[i].fromSeconds / 10, 0.1);
+        if (c.reference) {
+            EXPECT_EQ(numbers[2], c.referenceNumbers);
+            ASSERT_EQ(barLefts[2].size(), c.referenceNumbers.size());
+            for (std::size_t i = 0; i < barLefts[2].size(); ++i)
+                EXPECT_NEAR(barLefts[2][i],
+                            plotLeft + plotWidth * c.reference->episodes[i].fromSeconds / 10, 0.1);
+        }
+        // An extreme tick for each episode that marks one on the axis.
+        std::size_t extremes = 0;
+        for (const auto& e : c.found) extremes += e.extremeSeconds ? 1 : 0;
+        if (c.reference)
+            for (const auto& e : c.reference->episodes)
+                extremes += e.extremeSeconds && *e.extremeSeconds <= 10 ? 1 : 0;
+        EXPECT_EQ(withClasses(document, "line", {"episode-extreme"}).size(), extremes);
+
+        // The list, under the time axis and above the strips.
+        std::vector<std::string> list;
+        double axisTitle = 0;
+        double stripsTitle = 0;
+        double lastListed = 0;
+        for (const auto& element : document.elements) {
+            if (element.text == "time from the record's start [h:mm:ss]")
+                axisTitle = attribute(element, "y");
+            if (withClasses(XmlDocument{"", {element}}, "text", {"subtitle"}).size() == 1)
+                stripsTitle = attribute(element, "y");
+            const bool heading = element.text.rfind("ST episodes found", 0) == 0 ||
+                                 element.text.rfind("No ST episode found", 0) == 0 ||
+                                 element.text.rfind("Reference episodes", 0) == 0;
+            if (heading ||
+                withClasses(XmlDocument{"", {element}}, "text", {"episode-entry"}).size()) {
+                list.push_back(element.text);
+                lastListed = std::max(lastListed, attribute(element, "y"));
+                EXPECT_GT(attribute(element, "y"), axisTitle);
+            }
+        }
+        EXPECT_EQ(list, c.list);
+        EXPECT_GT(stripsTitle, lastListed + 10);
+    }
+
+    // stana's method finds no episodes: no lanes for them, no list.
+    const XmlDocument stana = readXml(renderPicture(nineBeats(), settings(10)));
+    EXPECT_EQ(withClasses(stana, "rect", {"lane"}).size(), 1u);
+    EXPECT_TRUE(withClasses(stana, "text", {"episode-entry"}).empty());
 }
 
 TEST(SvgPicture, UnmeasuredBeatsShowInTheirLaneAndPastTheEndAreCounted) {
