@@ -28,7 +28,8 @@ struct PictureSettings {
     double endSeconds = 0;
     // Most strips drawn; the rows carry strips for at most this many beats.
     std::size_t maxStrips = 0;
-    // The method finds ST episodes: the trend shades them and counts them.
+    // The method finds ST episodes: the trend shades them, counts them, and
+    // numbers, lanes and lists them (and the reference's, when given).
     bool showsEpisodes = false;
 };
 
