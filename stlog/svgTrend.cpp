@@ -85,7 +85,7 @@ std::string signedMillimetres(double millimetres, int decimals = labelDecimals) 
     return (millimetres > 0 ? "+" : "") + trimmedDecimal(millimetres, decimals) + " mm";
 }
 
-// Whether an episode lies at least in part on the time axis: the others are
+// Whether any of an episode lies on the time axis: the others are
 // neither drawn nor listed (a reference file covers the whole record, the
 // axis perhaps a stretch of it).
 bool onAxis(const EpisodeSpan& episode, const ValueRange& times) {
