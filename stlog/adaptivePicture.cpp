@@ -1,8 +1,17 @@
 #include "stlog/adaptivePicture.h"
 
 #include "program/beatDecision.h"
+#include "record/annotation.h"
+#include "record/annotationFile.h"
+#include "record/recordAnnotations.h"
 
 namespace stlog {
+
+namespace {
+
+constexpr double microvoltsPerMillivolt = 1000;
+
+}  // namespace
 
 Verdict verdictOf(stmeasure::StVerdict verdict) {
     switch (verdict) {
@@ -12,6 +21,47 @@ Verdict verdictOf(stmeasure::StVerdict verdict) {
         case stmeasure::StVerdict::unmeasured: break;
     }
     return Verdict::unmeasured;
+}
+
+EpisodeSpan episodeSpanOf(const record::StEpisode& episode, double samplesPerSecond) {
+    EpisodeSpan span;
+    span.fromSeconds = static_cast<double>(episode.onsetSample) / samplesPerSecond;
+    span.toSeconds = static_cast<double>(episode.endSample) / samplesPerSecond;
+    span.elevation = episode.direction == record::StDirection::elevation;
+    if (episode.extremeSample) {
+        span.extremeSeconds = static_cast<double>(*episode.extremeSample) / samplesPerSecond;
+        span.extremeMillimetres =
+            episode.extremeMicrovolts / microvoltsPerMillivolt * stana::millimetresPerMillivolt;
+    }
+    return span;
+}
+
+// Only the marks are kept: a reference file may hold a day of beats around a
+// few dozen of them.
+common::Result<ReferenceMarks> readReferenceMarks(const std::string& recordName,
+                                                  const std::string& annotator,
+                                                  const std::vector<std::string>& searchFolders,
+                                                  double samplesPerSecond) {
+    common::Result<record::AnnotationReader> opened =
+        record::openAnnotationFile(recordName, annotator, searchFolders);
+    if (!opened) return common::failure(opened.error);
+    record::RecordAnnotationReader file(std::move(*opened), samplesPerSecond);
+    ReferenceMarks read{recordName + "." + annotator, {}};
+    for (;;) {
+        const common::Result<const record::PlacedAnnotation*> next = file.advance();
+        if (!next) return common::failure(next.error);
+        if (!*next) return common::success(std::move(read));
+        if (record::stMarkSignal((*next)->annotation)) read.marks.push_back((*next)->annotation);
+    }
+}
+
+ReferenceEpisodes referenceEpisodesOf(const ReferenceMarks& file, int signal,
+                                      std::int64_t recordLength, double samplesPerSecond) {
+    ReferenceEpisodes reference{file.source, {}, !file.marks.empty()};
+    for (const record::StEpisode& episode :
+         record::stEpisodesOfSignal(file.marks, signal, recordLength))
+        reference.episodes.push_back(episodeSpanOf(episode, samplesPerSecond));
+    return reference;
 }
 
 AdaptivePicture::AdaptivePicture(record::SignalReader& reader, const Options& options, int signal)
@@ -30,17 +80,14 @@ void AdaptivePicture::draw(const AdaptiveRow& row) {
     ++data_.standingOutBeats;
     const stmeasure::StMeasurement& m = *beat.measurement;
     places_.push_back(StripPlace{data_.trend.size() - 1, row.beatNumber, sample, m.jSample,
-                                 m.stSample, (m.isoelectricFirst + m.isoelectricEnd) / 2});
+                                 m.stSample, (m.isoelectricFirst + m.isoelectricEnd) / 2,
+                                 beat.beat.code, m.deviationMillivolts});
 }
 
 PictureData AdaptivePicture::finish(const std::vector<record::StEpisode>& episodes,
                                     const PictureSettings& settings) {
     for (const record::StEpisode& episode : episodes)
-        if (episode.signal == signal_)
-            data_.episodes.push_back(
-                EpisodeSpan{static_cast<double>(episode.onsetSample) / frequency_,
-                            static_cast<double>(episode.endSample) / frequency_,
-                            episode.direction == record::StDirection::elevation});
+        if (episode.signal == signal_) data_.episodes.push_back(episodeSpanOf(episode, frequency_));
     drawStrips(settings);
     return std::move(data_);
 }
@@ -72,6 +119,12 @@ void AdaptivePicture::drawStrips(const PictureSettings& settings) {
         strip.j = reading(at.j);
         strip.st = reading(at.st);
         strip.isolineMillivolts = rawAt(at.isoelectric).value_or(0);
+        // The reference level is what the relative deviation leaves of the measured one.
+        const double deviationMm = at.deviationMillivolts * stana::millimetresPerMillivolt;
+        const std::string_view type = record::annotationMnemonic(at.beatType);
+        data_.relativeStrips.push_back(
+            RelativeStrip{type.empty() ? std::to_string(at.beatType) : std::string(type),
+                          deviationMm, deviationMm - point.deviationMillimetres});
         data_.strips.push_back(std::move(strip));
     }
     places_.clear();

@@ -4,6 +4,8 @@
 // whole trend is known.
 #pragma once
 
+#include "common/result.h"
+#include "record/annotation.h"
 #include "record/signalReader.h"
 #include "record/stEpisodes.h"
 #include "stlog/adaptiveCsv.h"
@@ -12,11 +14,31 @@
 #include "stlog/svgPicture.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace stlog {
 
 Verdict verdictOf(stmeasure::StVerdict verdict);
+
+// An episode as the trend draws it: times in seconds, its extreme in mm.
+EpisodeSpan episodeSpanOf(const record::StEpisode& episode, double samplesPerSecond);
+
+// The ST episode marks of every signal in another annotator's file,
+// RECORD.ANNOTATOR, found as the record's annotation files are; times in the
+// record's samples.
+struct ReferenceMarks {
+    std::string source;  // RECORD.ANNOTATOR
+    std::vector<record::Annotation> marks;
+};
+common::Result<ReferenceMarks> readReferenceMarks(const std::string& recordName,
+                                                  const std::string& annotator,
+                                                  const std::vector<std::string>& searchFolders,
+                                                  double samplesPerSecond);
+// One signal's episodes of them, as its trend draws them; recordLength: where
+// an episode that the file does not end ends.
+ReferenceEpisodes referenceEpisodesOf(const ReferenceMarks& file, int signal,
+                                      std::int64_t recordLength, double samplesPerSecond);
 
 class AdaptivePicture {
 public:
@@ -37,6 +59,8 @@ private:
         std::int64_t j = 0;
         std::int64_t st = 0;
         std::int64_t isoelectric = 0;
+        int beatType = 0;
+        double deviationMillivolts = 0;  // as measured, the reference level not taken off
     };
 
     void drawStrips(const PictureSettings& settings);

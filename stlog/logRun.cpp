@@ -18,6 +18,7 @@
 #include "stlog/csvLog.h"
 #include "stlog/plainDecimal.h"
 #include "stlog/svgPicture.h"
+#include "stlog/adaptivePicture.h"
 #include "stlog/adaptiveRun.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"
@@ -404,6 +405,15 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
 
     if (const Status level = checkReferenceLevel(options, opened->header, *signals); !level)
         return failureOf(level);
+    // Read first: a file that cannot be read stops the run before the log begins.
+    std::optional<ReferenceMarks> reference;
+    if (options.referenceEpisodesAnnotator) {
+        Result<ReferenceMarks> read =
+            readReferenceMarks(options.recordName, *options.referenceEpisodesAnnotator,
+                               searchFolders, frequency);
+        if (!read) return failureOf(read);
+        reference = std::move(*read);
+    }
     Result<AdaptiveOutcome> adaptive = failure("");
     {
         const Result<std::vector<NumberedBeat>> beats =
@@ -419,6 +429,9 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
                               record::signalName(opened->header,
                                                  static_cast<std::size_t>((*signals)[place]))))
             outcome.warnings.push_back(std::move(warning));
+        if (reference)
+            signal.picture.reference =
+                referenceEpisodesOf(*reference, (*signals)[place], reader->length(), frequency);
         if (options.svgPath)
             outcome.pictures.push_back(Picture{std::move(signal.picture), pictures[place]});
     }

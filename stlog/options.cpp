@@ -96,6 +96,10 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
                 options.signal = *text;
             else
                 options.episodesAnnotator = *text;
+        } else if (argument == "--reference-episodes") {
+            const auto text = value();
+            if (!text || text->empty()) return failure(argument + " needs a value");
+            options.referenceEpisodesAnnotator = *text;
         } else if (argument == "--reference") {
             const auto text = value();
             const std::optional<double> number = text ? record::readDecimal(*text) : std::nullopt;
@@ -197,6 +201,11 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         return failure(
             "--episodes, --st-offset, --average, --reference and --fiducials need --method "
             "adaptive");
+    if (options.referenceEpisodesAnnotator && !adaptive)
+        return failure("--reference-episodes needs --method adaptive");
+    // Drawn beside the method's episodes in the picture, and nowhere else.
+    if (options.referenceEpisodesAnnotator && !options.svgPath)
+        return failure("--reference-episodes is drawn in the picture: it needs --svg FILE");
     if (!adaptive && options.signal.find(',') != std::string::npos)
         return failure("several signals (-s " + record::quotable(options.signal) +
                        ") need --method adaptive");
@@ -258,6 +267,9 @@ std::string usageText() {
            "                  the whole record dwells at (for excerpts); or a level in mV (0:\n"
            "                  the deviation itself)\n"
            "  --episodes ANN  write the ST episodes to RECORD.ANN in the current folder\n"
+           "  --reference-episodes ANN\n"
+           "                  draw the ST episodes of RECORD.ANN (found as -a finds its file)\n"
+           "                  in the picture, beneath those found (needs --svg)\n"
            "  --fiducials F   with several signals, where each beat's QRS onset and J point\n"
            "                  come from: joint (default), once from all signals together;\n"
            "                  per-signal, each signal's from its own average beat\n"

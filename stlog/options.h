@@ -58,6 +58,8 @@ struct Options {
     bool heartRateGiven = false;                // --hr was given
     // --fiducials: with several signals, the QRS's bounds from all of them or from each.
     stmeasure::FiducialRule fiducials = stmeasure::FiducialRule::joint;
+    // --reference-episodes ANNOTATOR: RECORD.ANNOTATOR's episodes drawn in the picture.
+    std::optional<std::string> referenceEpisodesAnnotator;
 };
 
 // arguments without the program name. -r and one of -q and -a are needed;

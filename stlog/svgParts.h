@@ -17,16 +17,18 @@ struct Panel {
     double height = 0;
 };
 
-// The trend panel's height, whatever the beats.
-double trendPanelHeight();
+// The trend panel's height: whatever the beats, but with a line for every
+// few episodes listed under it.
+double trendPanelHeight(const PictureData& data, const PictureSettings& settings);
 // Writes the trend panel to write in pieces of a few dozen KiB, so that its
 // text (a dot and a point of the line a beat) is never held whole; the first
 // message write gave, or an empty one.
-std::string writeTrendPanel(const std::vector<TrendPoint>& points,
-                            const std::vector<EpisodeSpan>& episodes,
-                            const PictureSettings& settings, double top, const PictureSink& write);
-// rows: the beats whose strips may be drawn; reported: how many beats were reported in all.
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t reported,
-                  const PictureSettings& settings, double top);
+std::string writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
+                            const PictureSink& write);
+// rows: the beats whose strips may be drawn, relative: what the adaptive
+// method adds to each (empty, or one a row); standingOut: how many beats
+// stand out in all.
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, const std::vector<RelativeStrip>& relative,
+                  std::size_t standingOut, const PictureSettings& settings, double top);
 
 }  // namespace stlog

@@ -35,6 +35,7 @@ const char* const styleSheet =
     ".trend{fill:none;stroke:#aaa;stroke-width:0.7}\n"
     ".signal{fill:none;stroke:#111;stroke-width:1.2}\n"
     ".isoline{stroke:#2a9d4b;stroke-width:1.2;stroke-dasharray:4 3}\n"
+    ".reference-level{stroke:#0f8b8d;stroke-width:1.2;stroke-dasharray:8 2 2 2}\n"
     ".limit{stroke-width:1.2;stroke-dasharray:7 4}\n"
     "line.elevation,line.limit.elevation{stroke:#d62728}\n"
     "line.depression,line.limit.depression{stroke:#1f5fbf}\n"
@@ -47,6 +48,14 @@ const char* const styleSheet =
     "rect.episode{fill-opacity:0.12}\n"
     "rect.episode.elevation{fill:#d62728}\n"
     "rect.episode.depression{fill:#1f5fbf}\n"
+    "rect.episode-bar{fill-opacity:0.45}\n"
+    "rect.episode-bar.elevation{fill:#d62728}\n"
+    "rect.episode-bar.depression{fill:#1f5fbf}\n"
+    ".episode-extreme{stroke:#111;stroke-width:1.5}\n"
+    ".episode-number{font-size:9px;font-weight:bold;fill:#111}\n"
+    ".episode-entry{font-size:10px}\n"
+    "text.episode-entry.elevation{fill:#a51d1f}\n"
+    "text.episode-entry.depression{fill:#1f4f9f}\n"
     "line.unmeasured{stroke:#b05fc0;stroke-width:1.2}\n"
     "circle.point-j{fill:none;stroke:#e08600;stroke-width:1.6}\n"
     "circle.point-st{fill:#8e44ad}\n"
@@ -80,13 +89,14 @@ struct PanelSource {
 
 std::string writePanels(const std::vector<PanelSource>& pictures, const PictureSink& write) {
     if (pictures.empty()) return std::string();
-    const double trendHeight = trendPanelHeight();
-    const double trendsHeight = trendHeight * static_cast<double>(pictures.size());
+    double trendsHeight = 0;
+    for (const PanelSource& picture : pictures)
+        trendsHeight += trendPanelHeight(picture.data, picture.settings);
     std::vector<Panel> strips;
     double stripsHeight = 0;
     for (const PanelSource& picture : pictures) {
-        strips.push_back(stripsPanel(picture.data.strips, picture.data.standingOutBeats,
-                                     picture.settings,
+        strips.push_back(stripsPanel(picture.data.strips, picture.data.relativeStrips,
+                                     picture.data.standingOutBeats, picture.settings,
                                      pictureMargin + trendsHeight + stripsHeight));
         stripsHeight += strips.back().height;
     }
@@ -102,13 +112,13 @@ std::string writePanels(const std::vector<PanelSource>& pictures, const PictureS
     svg +=
         "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
     if (std::string failed = write(svg); !failed.empty()) return failed;
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        if (std::string failed =
-                writeTrendPanel(pictures[i].data.trend, pictures[i].data.episodes,
-                                pictures[i].settings,
-                                pictureMargin + trendHeight * static_cast<double>(i), write);
+    double trendTop = pictureMargin;
+    for (const PanelSource& picture : pictures) {
+        if (std::string failed = writeTrendPanel(picture.data, picture.settings, trendTop, write);
             !failed.empty())
             return failed;
+        trendTop += trendPanelHeight(picture.data, picture.settings);
+    }
     for (const Panel& panel : strips)
         if (std::string failed = write(panel.svg); !failed.empty()) return failed;
     return write("</svg>\n");

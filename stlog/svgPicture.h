@@ -1,5 +1,5 @@
 // The picture of a whole record: the ST deviation of every beat against time,
-// and below it strips of signal 0 around the reported beats. One
+// and below it strips of the signal around the beats that stand out. One
 // self-contained SVG file: no scripts, no external fonts or files.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,14 @@ struct PictureSettings {
     double samplesPerSecond = 360;           // of the record, to place the strips' samples in time
     double elevationThresholdMillivolts = 0;
     double depressionThresholdMillivolts = 0;
-    double boundMillimetres = 4;  // elevations from here on are not reported
+    double boundMillimetres = 4;  // stana leaves out elevations from here on
     // The time axis; an empty range (end not after start) fits the beats.
     double startSeconds = 0;
     double endSeconds = 0;
     // Most strips drawn; the rows carry strips for at most this many beats.
     std::size_t maxStrips = 0;
-    // The method finds ST episodes: the trend shades them and counts them.
+    // The method finds ST episodes: the trend shades them, counts them, and
+    // numbers, lanes and lists them (and the reference's, when given).
     bool showsEpisodes = false;
 };
 
@@ -44,15 +46,42 @@ struct EpisodeSpan {
     double fromSeconds = 0;
     double toSeconds = 0;
     bool elevation = false;  // else a depression
+    // Where the episode is most extreme, and its deviation there (signed);
+    // none when the annotator marked no extreme.
+    std::optional<double> extremeSeconds;
+    double extremeMillimetres = 0;
+};
+
+// Another annotator's episodes of the signal, drawn in a lane beneath the
+// method's own so that agreement shows at a glance.
+struct ReferenceEpisodes {
+    std::string source;  // the annotation file, as the picture names it
+    std::vector<EpisodeSpan> episodes;
+    bool anyMarks = false;  // whether the file marks an ST episode on any signal
+};
+
+// What the adaptive method adds to the row of a beat whose strip is drawn.
+// The strip shows the beat as recorded, while the row's deviation and verdict
+// go by the deviation relative to the signal's reference level: the strip
+// draws that level too, and its caption gives both deviations.
+struct RelativeStrip {
+    std::string beatType;             // the annotation's mnemonic, e.g. "N"
+    double deviationMillimetres = 0;  // as measured, the reference level not taken off
+    double referenceMillimetres = 0;  // the signal's reference level
 };
 
 // What a picture is drawn from, kept while a record is logged: a point a
 // beat, the ST episodes, and the rows of the beats whose strips are drawn.
 struct PictureData {
     std::vector<TrendPoint> trend;
-    std::vector<EpisodeSpan> episodes;
+    std::vector<EpisodeSpan> episodes;  // the signal's, in onset order: episode n at n - 1
+    std::optional<ReferenceEpisodes> reference;
     std::vector<BeatLogRow> strips;  // rows with a strip
-    // Beats that stand out: reported elevations and depressions, elevations above the bound.
+    // The adaptive method's: one a row of strips, in their order. Empty for
+    // stana's method, whose deviation is the beat's own.
+    std::vector<RelativeStrip> relativeStrips;
+    // Beats that stand out: elevations and depressions beyond the thresholds,
+    // elevations above the bound.
     std::size_t standingOutBeats = 0;
 };
 
@@ -61,7 +90,7 @@ bool standsOut(Verdict verdict);
 
 // The beats whose strips the picture draws, as indexes into points in their
 // order: the beats that matter most to a reader. Of each kind of beat that
-// stands out (reported elevations and depressions, elevations above the
+// stands out (elevations and depressions beyond the thresholds, elevations above the
 // bound) the most extreme first, taken in turn from each kind, each at least
 // a (2 x maxStrips)th of the time axis away from the beats of its kind
 // already taken, so that the strips spread over the record's episodes; at

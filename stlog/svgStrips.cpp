@@ -2,8 +2,13 @@
 // that carries a strip, on ECG paper: 1 mm is 40 ms across and 0.1 mV up
 // (25 mm/s, 10 mm/mV), with a 1 mV calibration pulse at the start of each
 // strip, the isoline level dashed and the J and ST points where the
-// amplitudes were read. Every label sits outside the paper.
+// amplitudes were read. With the adaptive method the strip also shows the
+// reference level that its relative deviation is taken from, at the
+// reference's height above the isoline, so that the beat as recorded and the
+// figure the verdict goes by can be read off one strip. Every label sits
+// outside the paper.
 #include "stlog/plainDecimal.h"
+#include "program/beatDecision.h"
 #include "stlog/svgParts.h"
 #include "stlog/svgText.h"
 
@@ -21,7 +26,8 @@ constexpr double marginLeft = 70;
 constexpr double marginRight = 20;
 constexpr double headerHeight = 58;
 constexpr double columnGap = 14;
-constexpr double captionHeight = 28;  // two lines above each strip
+constexpr double captionLineHeight = 12;  // the captions above each strip
+constexpr double captionTopGap = 4;
 constexpr double rowGap = 12;
 constexpr double millisecondsPerSecond = 1000;
 
@@ -50,11 +56,29 @@ double signalWidthMillimetres() {
 
 double paperWidthMillimetres() { return calibrationZoneMillimetres + signalWidthMillimetres(); }
 
-// The levels a strip shows, in mV: its signal, points, isoline and the top of
-// the calibration pulse that rises from the isoline.
-ValueRange levelRange(const BeatLogRow& row) {
+// Two lines of caption, three with the adaptive method's figures.
+double captionHeight(bool relative) {
+    return captionTopGap + captionLineHeight * (relative ? 3 : 2);
+}
+
+// Where the strip draws the reference level, in mV: that far from the isoline.
+double referenceLevelMillivolts(const BeatLogRow& row, const RelativeStrip& relative) {
+    return row.isolineMillivolts + relative.referenceMillimetres / stana::millimetresPerMillivolt;
+}
+
+// A beat's strip and what the adaptive method adds to it, if anything.
+struct StripBeat {
+    const BeatLogRow* row = nullptr;
+    const RelativeStrip* relative = nullptr;
+};
+
+// The levels a strip shows, in mV: its signal, points, isoline, the top of
+// the calibration pulse that rises from the isoline and the reference level.
+ValueRange levelRange(const StripBeat& beat) {
+    const BeatLogRow& row = *beat.row;
     ValueRange range;
     range.include(row.isolineMillivolts);
+    if (beat.relative) range.include(referenceLevelMillivolts(row, *beat.relative));
     range.include(row.isolineMillivolts + calibrationMillivolts);
     for (const auto& value : row.strip->millivolts)
         if (value) range.include(*value);
@@ -71,10 +95,10 @@ double paperBottomMillivolts(const ValueRange& levels) {
 
 // One height of paper for the strips of a row, in whole large squares: the
 // tallest strip's levels, up to the tallest paper.
-double paperHeightMillimetres(const std::vector<const BeatLogRow*>& strips) {
+double paperHeightMillimetres(const std::vector<StripBeat>& strips) {
     double tallest = 0;
-    for (const BeatLogRow* row : strips) {
-        const ValueRange levels = levelRange(*row);
+    for (const StripBeat& beat : strips) {
+        const ValueRange levels = levelRange(beat);
         tallest = std::max(tallest,
                            (levels.high - paperBottomMillivolts(levels)) / millivoltsPerMillimetre +
                                headroomMillimetres);
@@ -111,13 +135,37 @@ std::string paper(double left, double top, double widthMm, double heightMm) {
     return svg;
 }
 
-std::string strip(const BeatLogRow& row, const PictureSettings& settings, double left, double top,
-                  double paperHeightMm) {
-    const double paperTop = top + captionHeight;
+// A level that rounds to nothing reads 0, without a sign.
+std::string signedMillimetres(double millimetres) {
+    const std::string figure = trimmedDecimal(millimetres, deviationDecimals);
+    if (figure == "0" || figure == "-0") return "0 mm";
+    return (millimetres > 0 ? "+" : "") + figure + " mm";
+}
+
+// The caption's lines: where and which beat, then what was decided on which
+// figure; with the adaptive method the beat's type, and both deviations.
+std::vector<std::string> captionLines(const StripBeat& beat) {
+    const BeatLogRow& row = *beat.row;
+    std::string place =
+        clockTime(row.beatSeconds, captionDecimals) + ", beat " + std::to_string(row.beatNumber);
+    if (!beat.relative)
+        return {place, std::string(kindName(row.verdict)) + " " +
+                           signedMillimetres(row.deviationMillimetres)};
+    if (!beat.relative->beatType.empty()) place += " (" + beat.relative->beatType + ")";
+    return {place,
+            std::string(kindName(row.verdict)) + ": relative " +
+                signedMillimetres(row.deviationMillimetres),
+            "deviation " + signedMillimetres(beat.relative->deviationMillimetres)};
+}
+
+std::string strip(const StripBeat& beat, const PictureSettings& settings, double left, double top,
+                  double captionSpace, double paperHeightMm) {
+    const BeatLogRow& row = *beat.row;
+    const double paperTop = top + captionSpace;
     const double paperBottom = paperTop + paperHeightMm * pixelsPerMillimetre;
     const double paperRight = left + paperWidthMillimetres() * pixelsPerMillimetre;
     const double signalLeft = left + calibrationZoneMillimetres * pixelsPerMillimetre;
-    const double bottomMv = paperBottomMillivolts(levelRange(row));
+    const double bottomMv = paperBottomMillivolts(levelRange(beat));
     const double beforeMs = -stripBeforeSeconds * millisecondsPerSecond;
     const double afterMs = stripAfterSeconds * millisecondsPerSecond;
     const LinearScale x{beforeMs, afterMs, signalLeft, paperRight};
@@ -132,13 +180,13 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
     };
 
     std::string svg = "<g class=\"strip\">\n";
-    svg += textElement("caption", left, top + 11, "start",
-                       clockTime(row.beatSeconds, captionDecimals) + ", beat " +
-                           std::to_string(row.beatNumber));
-    svg += textElement(std::string("caption ") + verdictName(row.verdict), left, top + 23, "start",
-                       std::string(kindName(row.verdict)) + " " +
-                           (row.deviationMillimetres > 0 ? "+" : "") +
-                           trimmedDecimal(row.deviationMillimetres, deviationDecimals) + " mm");
+    const std::vector<std::string> caption = captionLines(beat);
+    for (std::size_t line = 0; line < caption.size(); ++line)
+        // The line that says what was decided in the verdict's colour.
+        svg += textElement(line == 1 ? std::string("caption ") + verdictName(row.verdict)
+                                     : std::string("caption"),
+                           left, top + captionLineHeight * static_cast<double>(line + 1) - 1,
+                           "start", caption[line]);
     svg += paper(left, paperTop, paperWidthMillimetres(), paperHeightMm);
     svg += lineElement("beat-time", x(0), paperTop, x(0), paperBottom);
 
@@ -155,6 +203,10 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
                                            coordinate(pulseRight) + ',' + coordinate(base) + ' ' +
                                            coordinate(signalLeft) + ',' + coordinate(base));
     svg += lineElement("isoline", signalLeft, base, paperRight, base);
+    if (beat.relative) {
+        const double reference = levelY(referenceLevelMillivolts(row, *beat.relative));
+        svg += lineElement("reference-level", signalLeft, reference, paperRight, reference);
+    }
 
     // The signal, broken at invalid samples and cut to the strip's time span.
     std::string points;
@@ -187,25 +239,35 @@ std::string strip(const BeatLogRow& row, const PictureSettings& settings, double
     return svg;
 }
 
-std::string heading(std::size_t drawn, std::size_t standingOut) {
-    if (standingOut == 0) return "No beat reported or above the bound.";
+std::string heading(std::size_t drawn, std::size_t standingOut, const PictureSettings& settings) {
+    const bool bound = std::isfinite(settings.boundMillimetres);
+    if (standingOut == 0)
+        return bound ? "No beat beyond a threshold or above the bound."
+                     : "No beat beyond a threshold.";
     if (drawn == standingOut)
-        return "Every reported beat and every elevation above the bound: " + std::to_string(drawn);
+        return (bound ? "Every beat beyond a threshold and every elevation above the bound: "
+                      : "Every beat beyond a threshold: ") +
+               std::to_string(drawn);
     return "The most extreme beats of each kind, spread over the record: " + std::to_string(drawn) +
            " of " + std::to_string(standingOut);
 }
 
 }  // namespace
 
-Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
-                  const PictureSettings& settings, double top) {
-    std::vector<const BeatLogRow*> drawn;
-    for (const BeatLogRow& row : rows)
-        if (row.strip && drawn.size() < settings.maxStrips) drawn.push_back(&row);
+Panel stripsPanel(const std::vector<BeatLogRow>& rows, const std::vector<RelativeStrip>& relative,
+                  std::size_t standingOut, const PictureSettings& settings, double top) {
+    std::vector<StripBeat> drawn;
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        if (rows[index].strip && drawn.size() < settings.maxStrips)
+            drawn.push_back(
+                StripBeat{&rows[index], index < relative.size() ? &relative[index] : nullptr});
+    const auto withReference = std::find_if(drawn.begin(), drawn.end(),
+                                            [](const StripBeat& beat) { return beat.relative; });
+    const double captionSpace = captionHeight(withReference != drawn.end());
 
     std::string svg = "<g class=\"strips-panel\">\n";
-    svg +=
-        textElement("subtitle", marginLeft, top + 18, "start", heading(drawn.size(), standingOut));
+    svg += textElement("subtitle", marginLeft, top + 18, "start",
+                       heading(drawn.size(), standingOut, settings));
     if (!drawn.empty()) {
         svg += textElement(
             "label", marginLeft, top + 34, "start",
@@ -222,6 +284,15 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
         svg += circleElement("key point-st", marginLeft + 210, keyY - 4, stRadius);
         svg += textElement("label", marginLeft + 218, keyY, "start",
                            "the ST point (the samples whose amplitudes were read)");
+        if (withReference != drawn.end()) {
+            const double x = marginLeft + 560;
+            svg += lineElement("key reference-level", x, keyY - 4, x + 18, keyY - 4);
+            svg +=
+                textElement("label", x + 24, keyY, "start",
+                            "the reference level, " +
+                                signedMillimetres(withReference->relative->referenceMillimetres) +
+                                " from the isoline");
+        }
     }
 
     const double cellWidth = paperWidthMillimetres() * pixelsPerMillimetre + columnGap;
@@ -230,15 +301,15 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, std::size_t standingOut,
                  std::floor((pictureWidth - marginLeft - marginRight + columnGap) / cellWidth)));
     double rowTop = top + headerHeight;
     for (std::size_t first = 0; first < drawn.size(); first += columns) {
-        const std::vector<const BeatLogRow*> stripRow(
+        const std::vector<StripBeat> stripRow(
             drawn.begin() + static_cast<std::ptrdiff_t>(first),
             drawn.begin() + static_cast<std::ptrdiff_t>(std::min(drawn.size(), first + columns)));
         const double paperHeightMm = paperHeightMillimetres(stripRow);
         for (std::size_t column = 0; column < stripRow.size(); ++column)
-            svg +=
-                strip(*stripRow[column], settings,
-                      marginLeft + static_cast<double>(column) * cellWidth, rowTop, paperHeightMm);
-        rowTop += captionHeight + paperHeightMm * pixelsPerMillimetre + rowGap;
+            svg += strip(stripRow[column], settings,
+                         marginLeft + static_cast<double>(column) * cellWidth, rowTop, captionSpace,
+                         paperHeightMm);
+        rowTop += captionSpace + paperHeightMm * pixelsPerMillimetre + rowGap;
     }
     svg += "</g>\n";
     return Panel{svg, rowTop - top};

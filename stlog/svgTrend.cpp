@@ -1,10 +1,14 @@
 // The trend panel: ST deviation in mm of every beat against time, with the
-// elevation and depression thresholds and the bound of the reported
-// elevations as lines. Measured beats are dots on a line that breaks at
+// elevation and depression thresholds and the bound above which stana leaves
+// elevations out as lines. Measured beats are dots on a line that breaks at
 // every unmeasured beat; an unmeasured beat is a tick in a lane of its own
 // under the plot. ST episodes, where the method finds them, are bands behind
-// it all. Times read h:mm:ss; the lines' labels sit in the right margin, off
-// the beats.
+// it all, and numbered bars in a lane of their own with their extremes
+// ticked; another annotator's episodes, when given, are bars in a lane
+// beneath, so that where the two agree the bars lie one above the other.
+// Under the axis every episode is listed with its number and its times, as
+// no reader can take seconds off the bars of a long record. Times read
+// h:mm:ss; the lines' labels sit in the right margin, off the beats.
 #include "program/beatDecision.h"
 #include "stlog/plainDecimal.h"
 #include "stlog/svgParts.h"
@@ -12,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,18 +31,28 @@ constexpr double headerHeight = 62;  // title, summary and key
 constexpr double plotHeight = 280;
 constexpr double laneGap = 3;  // between the plot and the unmeasured beats' lane
 constexpr double laneHeight = 12;
-constexpr double axisHeight = 44;      // tick labels and the axis title below the lane
+constexpr double lanePadding = 2;      // between a lane's frame and its bars
+constexpr double leastBarWidth = 1.5;  // an episode of a few seconds on a day's axis still shows
+constexpr double numberGap = 2;        // between an episode's bar and its number
+constexpr double numberWidth = 5.5;    // a digit of the 9 px bold numbers
+constexpr double axisHeight = 44;      // tick labels and the axis title below the lanes
+constexpr double listGap = 6;          // between the axis title and the list of episodes
+constexpr double listHeadingHeight = 15;
+constexpr double listEntryHeight = 13;
+constexpr double listBottomGap = 8;  // before what follows the panel
+constexpr int listColumns = 2;
+constexpr int extremeDecimals = 2;
 constexpr double rangePadding = 0.05;  // part of the value range left free above and below
 constexpr int wantedTimeTicks = 10;
 constexpr double limitLabelGap = 12;  // least distance between two lines' labels
 constexpr int wantedDeviationTicks = 6;
 constexpr double tickLength = 4;
-constexpr double reportedDotRadius = 2.6;
+constexpr double standingOutDotRadius = 2.6;
 constexpr double plainDotRadius = 1.4;
 constexpr int labelDecimals = 3;
 // Wide enough for the text of a key entry in the 11 px sans-serif.
 constexpr double characterWidth = 6.2;
-constexpr double keyEntryGap = 30;
+constexpr double keyEntryGap = 24;
 // The panel's text goes out whenever this much of it has gathered.
 constexpr std::size_t pieceBytes = 65536;
 
@@ -65,16 +81,92 @@ ValueRange deviationRange(const std::vector<TrendPoint>& rows, const PictureSett
     return range.padded(rangePadding);
 }
 
-std::string signedMillimetres(double millimetres) {
-    return (millimetres > 0 ? "+" : "") + trimmedDecimal(millimetres, labelDecimals) + " mm";
+std::string signedMillimetres(double millimetres, int decimals = labelDecimals) {
+    return (millimetres > 0 ? "+" : "") + trimmedDecimal(millimetres, decimals) + " mm";
+}
+
+// Whether any of an episode lies on the time axis: the others are
+// neither drawn nor listed (a reference file covers the whole record, the
+// axis perhaps a stretch of it).
+bool onAxis(const EpisodeSpan& episode, const ValueRange& times) {
+    return episode.toSeconds >= times.low && episode.fromSeconds <= times.high;
+}
+
+// The episodes of a list that lie on the axis, with their numbers in the list (from 1).
+std::vector<std::pair<std::size_t, const EpisodeSpan*>> numberedOnAxis(
+    const std::vector<EpisodeSpan>& episodes, const ValueRange& times) {
+    std::vector<std::pair<std::size_t, const EpisodeSpan*>> shown;
+    for (std::size_t index = 0; index < episodes.size(); ++index)
+        if (onAxis(episodes[index], times)) shown.emplace_back(index + 1, &episodes[index]);
+    return shown;
+}
+
+// Where the parts of a trend panel lie below the plot, from the panel's top:
+// the lanes (the unmeasured beats', then, with the method's episodes, theirs
+// and the reference's), the time axis and the list of the episodes.
+struct TrendLayout {
+    double plotTop = 0;
+    double plotBottom = 0;
+    double unmeasuredLaneTop = 0;
+    std::optional<double> episodeLaneTop;
+    std::optional<double> referenceLaneTop;
+    double lanesBottom = 0;
+    double listTop = 0;
+    std::size_t listRows = 0;  // of entries, under the headings
+    double bottom = 0;
+};
+
+TrendLayout layoutOf(const PictureData& data, const PictureSettings& settings, double top) {
+    const ValueRange times = timeRange(data.trend, settings);
+    TrendLayout layout;
+    layout.plotTop = top + headerHeight;
+    layout.plotBottom = layout.plotTop + plotHeight;
+    double below = layout.plotBottom + laneGap;
+    layout.unmeasuredLaneTop = below;
+    below += laneHeight;
+    const bool reference = settings.showsEpisodes && data.reference.has_value();
+    if (settings.showsEpisodes) {
+        layout.episodeLaneTop = below + laneGap;
+        below += laneGap + laneHeight;
+    }
+    if (reference) {
+        layout.referenceLaneTop = below + laneGap;
+        below += laneGap + laneHeight;
+    }
+    layout.lanesBottom = below;
+    layout.listTop = below + axisHeight + listGap;
+    layout.bottom = below + axisHeight;
+    if (!settings.showsEpisodes) return layout;
+    const std::size_t found = numberedOnAxis(data.episodes, times).size();
+    // Beside a reference, one column each; else the method's in every column.
+    layout.listRows = reference
+                          ? std::max(found, numberedOnAxis(data.reference->episodes, times).size())
+                          : (found + listColumns - 1) / listColumns;
+    layout.bottom = layout.listTop + listHeadingHeight +
+                    listEntryHeight * static_cast<double>(layout.listRows) + listBottomGap;
+    return layout;
+}
+
+// An episode as the list gives it: "2: depression 0:11:40 to 0:12:40,
+// extreme -2.05 mm at 0:12:02".
+std::string episodeEntry(std::size_t number, const EpisodeSpan& episode) {
+    std::string text = std::to_string(number) + ": " +
+                       (episode.elevation ? "elevation " : "depression ") +
+                       clockTime(episode.fromSeconds, 0) + " to " + clockTime(episode.toSeconds, 0);
+    if (episode.extremeSeconds)
+        text += ", extreme " + signedMillimetres(episode.extremeMillimetres, extremeDecimals) +
+                " at " + clockTime(*episode.extremeSeconds, 0);
+    return text;
 }
 
 std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The beats of each verdict; without a bound (the adaptive method) none can
-// lie above it, and the episodes are counted instead.
+// The beats of each verdict. They are counted by what they are, beyond a
+// threshold, not as reported: stana reports at most 100 of them and the
+// adaptive method none. Without a bound (the adaptive method) none can lie
+// above it, and the episodes are counted instead.
 std::string summary(const std::vector<TrendPoint>& rows, const std::vector<EpisodeSpan>& episodes,
                     const PictureSettings& settings) {
     const auto of = [&rows](Verdict verdict) {
@@ -85,7 +177,7 @@ std::string summary(const std::vector<TrendPoint>& rows, const std::vector<Episo
     std::string text = counted(rows.size(), "beat", "beats") + ": " +
                        counted(of(Verdict::elevation), "elevation", "elevations") + " and " +
                        counted(of(Verdict::depression), "depression", "depressions") +
-                       " reported, ";
+                       " beyond the thresholds, ";
     if (std::isfinite(settings.boundMillimetres))
         text +=
             counted(of(Verdict::notBelowBound), "elevation", "elevations") + " above the bound, ";
@@ -107,9 +199,9 @@ std::string key(double left, double y, const PictureSettings& settings) {
         Verdict verdict;
         const char* text;
     } entries[] = {
-        {Verdict::elevation, "elevation (reported)"},
-        {Verdict::depression, "depression (reported)"},
-        {Verdict::notBelowBound, "above the bound (not reported)"},
+        {Verdict::elevation, "elevation beyond the threshold"},
+        {Verdict::depression, "depression beyond the threshold"},
+        {Verdict::notBelowBound, "above the bound (stana omits)"},
         {Verdict::none, "within the thresholds"},
         {Verdict::unmeasured, "unmeasured"},
     };
@@ -126,7 +218,7 @@ std::string key(double left, double y, const PictureSettings& settings) {
         if (entry.verdict == Verdict::unmeasured)
             svg += lineElement(cssClass, x, y - 5, x, y + 5);
         else
-            svg += circleElement(cssClass, x, y, reportedDotRadius + 1);
+            svg += circleElement(cssClass, x, y, standingOutDotRadius + 1);
         svg += textElement("label", x + 8, y + 4, "start", entry.text);
         advance(entry.text);
     }
@@ -165,17 +257,22 @@ private:
 
 }  // namespace
 
-double trendPanelHeight() { return headerHeight + plotHeight + laneGap + laneHeight + axisHeight; }
+double trendPanelHeight(const PictureData& data, const PictureSettings& settings) {
+    return layoutOf(data, settings, 0).bottom;
+}
 
-std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
-                            const std::vector<EpisodeSpan>& episodes,
-                            const PictureSettings& settings, double top, const PictureSink& write) {
+std::string writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
+                            const PictureSink& write) {
+    const std::vector<TrendPoint>& rows = data.trend;
+    const std::vector<EpisodeSpan>& episodes = data.episodes;
+    const TrendLayout layout = layoutOf(data, settings, top);
     const double left = marginLeft;
     const double right = pictureWidth - marginRight;
-    const double plotTop = top + headerHeight;
-    const double plotBottom = plotTop + plotHeight;
-    const double laneTop = plotBottom + laneGap;
+    const double plotTop = layout.plotTop;
+    const double plotBottom = layout.plotBottom;
+    const double laneTop = layout.unmeasuredLaneTop;
     const double laneBottom = laneTop + laneHeight;
+    const double lanesBottom = layout.lanesBottom;
 
     const ValueRange times = timeRange(rows, settings);
     const ValueRange deviations = deviationRange(rows, settings);
@@ -213,8 +310,8 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
     const int tickDecimals = timeTicks.step < 1 ? 1 : 0;
     for (double value : timeTicks.values) {
         const double px = x(value);
-        svg += lineElement("grid", px, plotTop, px, laneBottom + tickLength);
-        svg += textElement("label", px, laneBottom + 16, "middle", clockTime(value, tickDecimals));
+        svg += lineElement("grid", px, plotTop, px, lanesBottom + tickLength);
+        svg += textElement("label", px, lanesBottom + 16, "middle", clockTime(value, tickDecimals));
     }
     const Ticks deviationTicks = roundTicks(deviations.low, deviations.high, wantedDeviationTicks);
     for (double value : deviationTicks.values) {
@@ -223,7 +320,7 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
         svg += textElement("label", left - 7, y(value) + 4, "end",
                            tickLabel(value, deviationTicks.step));
     }
-    svg += textElement("axis-title", (left + right) / 2, laneBottom + 36, "middle",
+    svg += textElement("axis-title", (left + right) / 2, lanesBottom + 36, "middle",
                        "time from the record's start [h:mm:ss]");
     svg += textElement("tick", left - 7, laneBottom - 3, "end", "unmeasured");
     svg += "<text class=\"axis-title\" text-anchor=\"middle\" transform=\"translate(" +
@@ -286,7 +383,7 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
     }
     if (lineOpen) svg += "\"/>\n";
 
-    // One mark a beat; the reported ones last, so that no plain dot hides them.
+    // One mark a beat; those that stand out last, so that no plain dot hides them.
     const auto mark = [&](const TrendPoint& row) {
         const std::string cssClass = std::string("beat ") + verdictName(row.verdict);
         if (!hasDeviation(row)) {
@@ -295,7 +392,7 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
             out.spillWhenFull();
             return;
         }
-        const double radius = row.verdict == Verdict::none ? plainDotRadius : reportedDotRadius;
+        const double radius = row.verdict == Verdict::none ? plainDotRadius : standingOutDotRadius;
         svg += circleElement(cssClass, beatX(row), y(row.deviationMillimetres), radius);
         out.spillWhenFull();
     };
@@ -324,6 +421,73 @@ std::string writeTrendPanel(const std::vector<TrendPoint>& rows,
     svg += limitLabels;
     svg += rectElement("frame", left, plotTop, right - left, plotHeight);
     svg += rectElement("lane", left, laneTop, right - left, laneHeight);
+
+    // The episodes' lanes: a bar an episode, its number on it and its extreme ticked.
+    const auto lane = [&](double top, const char* name, const std::vector<EpisodeSpan>& spans) {
+        svg += textElement("tick", left - 7, top + laneHeight - 3, "end", name);
+        const double barTop = top + lanePadding;
+        const double barHeight = laneHeight - 2 * lanePadding;
+        for (const auto& [number, episode] : numberedOnAxis(spans, times)) {
+            const double from = std::clamp(x(episode->fromSeconds), left, right);
+            const double to = std::clamp(x(episode->toSeconds), left, right);
+            const double width = std::max(to - from, leastBarWidth);
+            const std::string direction = episode->elevation ? "elevation" : "depression";
+            svg += rectElement("episode-bar " + direction, std::min(from, right - width), barTop,
+                               width, barHeight);
+            if (episode->extremeSeconds && *episode->extremeSeconds >= times.low &&
+                *episode->extremeSeconds <= times.high)
+                svg += lineElement("episode-extreme", x(*episode->extremeSeconds), top,
+                                   x(*episode->extremeSeconds), top + laneHeight);
+            // The number just before its bar, off the extreme's tick; after
+            // it where the axis begins.
+            const std::string label = std::to_string(number);
+            const bool before =
+                from - numberGap - numberWidth * static_cast<double>(label.size()) > left;
+            svg +=
+                textElement("episode-number", before ? from - numberGap : from + width + numberGap,
+                            top + laneHeight - 3, before ? "end" : "start", label);
+        }
+        svg += rectElement("lane", left, top, right - left, laneHeight);
+    };
+    if (layout.episodeLaneTop) lane(*layout.episodeLaneTop, "episodes", episodes);
+    if (layout.referenceLaneTop)
+        lane(*layout.referenceLaneTop, "reference", data.reference->episodes);
+
+    // The list: the method's episodes, in every column or beside the reference's.
+    if (settings.showsEpisodes) {
+        const auto found = numberedOnAxis(episodes, times);
+        const double headingY = layout.listTop + 11;
+        const double entriesTop = layout.listTop + listHeadingHeight;
+        const double columnWidth = (right - left) / listColumns;
+        const auto entry = [&](double x, std::size_t row, std::size_t number,
+                               const EpisodeSpan& episode) {
+            svg += textElement(std::string("episode-entry ") +
+                                   (episode.elevation ? "elevation" : "depression"),
+                               x, entriesTop + listEntryHeight * static_cast<double>(row) + 9,
+                               "start", episodeEntry(number, episode));
+        };
+        svg += textElement("label", left, headingY, "start",
+                           found.empty() ? "No ST episode found."
+                                         : "ST episodes found, numbered as in the log's episode "
+                                           "column:");
+        if (data.reference) {
+            for (std::size_t row = 0; row < found.size(); ++row)
+                entry(left, row, found[row].first, *found[row].second);
+            const auto marked = numberedOnAxis(data.reference->episodes, times);
+            std::string heading = "Reference episodes, " + data.reference->source;
+            if (!data.reference->anyMarks)
+                heading += ": the file marks no ST episode";
+            else if (marked.empty())
+                heading += ": none on signal " + std::to_string(settings.signalNumber);
+            svg += textElement("label", left + columnWidth, headingY, "start", heading);
+            for (std::size_t row = 0; row < marked.size(); ++row)
+                entry(left + columnWidth, row, marked[row].first, *marked[row].second);
+        } else {
+            for (std::size_t index = 0; index < found.size(); ++index)
+                entry(left + columnWidth * static_cast<double>(index / layout.listRows),
+                      index % layout.listRows, found[index].first, *found[index].second);
+        }
+    }
     svg += "</g>\n";
     return out.finish();
 }

@@ -6,6 +6,7 @@
 #include "record/annotation.h"
 #include "record/recordWriter.h"
 #include "record/stEpisodes.h"
+#include "stlog/tests/xmlCheck.h"
 #include "stmeasure/tests/syntheticBeat.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -434,6 +435,123 @@ TEST_F(AdaptiveProgramTest, RefusesBeatsBeyondAnyRecordAndWritesNothing) {
     }
 }
 
+// Each strip's caption gives the figures of its beat's line in the log: the
+// relative deviation that decided, the deviation as measured and the type;
+// the reference level drawn is the one the log's two deviations differ by.
+TEST_F(AdaptiveProgramTest, StripsShowTheReferenceLevelAndTheLogsTwoDeviations) {
+    const auto run = stlog("--method adaptive -r fix -a atr --csv log.csv --svg lead0.svg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, CsvRow> byBeat;
+    for (const CsvRow& row : readCsv(testsupport::readFile(dir_ / "log.csv")))
+        byBeat[row.at("beat")] = row;
+    const stlogtest::XmlDocument svg =
+        stlogtest::readXml(testsupport::readFile(dir_ / "lead0.svg"));
+    ASSERT_EQ(svg.error, "");
+    const auto captions = stlogtest::withClasses(svg, "text", {"caption"});
+    const auto strips = stlogtest::withClasses(svg, "g", {"strip"});
+    ASSERT_GT(strips.size(), 3u);  // the depression's
+    ASSERT_EQ(captions.size(), 3 * strips.size());
+    EXPECT_EQ(stlogtest::withClasses(svg, "line", {"reference-level"}).size(),
+              strips.size() + 1);  // and the key's
+    const auto millimetres = [](double millivolts) {
+        const double mm = millivolts * 10;
+        std::ostringstream text;
+        text.precision(2);
+        text << std::fixed << mm;
+        std::string figure = text.str();
+        while (figure.back() == '0') figure.pop_back();
+        if (figure.back() == '.') figure.pop_back();
+        return (mm > 0 ? "+" : "") + figure + " mm";
+    };
+    double reference = 0;
+    for (std::size_t i = 0; i < captions.size(); i += 3) {
+        const std::string& place = captions[i].text;  // "0:01:05.2, beat 82 (N)"
+        SCOPED_TRACE(place);
+        const auto beatAt = place.find("beat ");
+        ASSERT_NE(beatAt, std::string::npos);
+        const std::string number =
+            place.substr(beatAt + 5, place.find(' ', beatAt + 5) - beatAt - 5);
+        const CsvRow& row = byBeat.at(number);
+        EXPECT_EQ(place.substr(place.find('(')), "(" + row.at("type") + ")");
+        EXPECT_EQ(captions[i + 1].text,
+                  "depression: relative " + millimetres(std::stod(row.at("relative_mV"))));
+        EXPECT_EQ(captions[i + 2].text,
+                  "deviation " + millimetres(std::stod(row.at("deviation_mV"))));
+        reference = std::stod(row.at("deviation_mV")) - std::stod(row.at("relative_mV"));
+    }
+    // The reference level of the first 30 s, about 0.08 mV: 0.8 mm above the isoline.
+    EXPECT_NEAR(reference, 0.08, 0.01);
+    std::string key;
+    for (const auto& element : svg.elements)
+        if (element.text.rfind("the reference level, ", 0) == 0) key = element.text;
+    EXPECT_EQ(key, "the reference level, " + millimetres(reference) + " from the isoline");
+}
+
+// A reference annotator's episodes of two signals in one file: each trend
+// panel shows its own signal's beneath the method's, numbered and timed.
+TEST_F(AdaptiveProgramTest, EachSignalsPanelShowsItsReferenceEpisodesBeneathItsOwn) {
+    const auto at = [](double seconds) {
+        return static_cast<std::int64_t>(std::lround(seconds * samplesPerSecond));
+    };
+    std::vector<record::StEpisode> reference(2);
+    reference[0] = {0, record::StDirection::depression, at(60), at(130), at(95), -200};
+    reference[1] = {1, record::StDirection::elevation, at(20), at(40), at(30), 150};
+    const auto bytes =
+        record::encodeAnnotations(record::stEpisodeAnnotations(reference), "fix.ref");
+    ASSERT_TRUE(bytes) << bytes.error;
+    testsupport::writeFile(dir_ / "fix.ref", *bytes);
+
+    const auto run = stlog(
+        "--method adaptive -r fix -a atr -s 0,1 --reference-episodes ref --csv log.csv --svg "
+        "both.svg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string svg = testsupport::readFile(dir_ / "both.svg");
+    ASSERT_EQ(stlogtest::readXml(svg).error, "");
+    const auto count = [&svg](const std::string& text, std::size_t from, std::size_t to) {
+        std::size_t found = 0;
+        for (auto at = svg.find(text, from); at < to; at = svg.find(text, at + 1)) ++found;
+        return found;
+    };
+    const std::size_t secondPanel = svg.find("signal 1 (V5)");
+    const std::size_t strips = svg.find("strips-panel");
+    ASSERT_LT(secondPanel, strips);
+    const std::string lead0 = ">1: depression 0:01:00 to 0:02:10, extreme -2 mm at 0:01:35<";
+    const std::string lead1 = ">1: elevation 0:00:20 to 0:00:40, extreme +1.5 mm at 0:00:30<";
+    EXPECT_EQ(count(lead0, 0, secondPanel), 1u);
+    EXPECT_EQ(count(lead0, secondPanel, strips), 0u);
+    EXPECT_EQ(count(lead1, 0, secondPanel), 0u);
+    EXPECT_EQ(count(lead1, secondPanel, strips), 1u);
+    EXPECT_EQ(count(">Reference episodes, fix.ref<", 0, secondPanel), 1u);
+    EXPECT_EQ(count(">Reference episodes, fix.ref<", secondPanel, strips), 1u);
+    // The method's own: lead 0's depression, numbered as in the log, and none on lead 1.
+    EXPECT_EQ(count(">1: depression 0:0", 0, secondPanel), 2u);
+    EXPECT_EQ(count(">No ST episode found.<", secondPanel, strips), 1u);
+    std::size_t inEpisode = 0;
+    for (const CsvRow& row : readCsv(testsupport::readFile(dir_ / "log.csv")))
+        if (row.at("signal") == "0" && row.at("episode") != "") {
+            EXPECT_EQ(row.at("episode"), "1");
+            ++inEpisode;
+        }
+    EXPECT_GT(inEpisode, 50u);
+    // A bar each in the lanes: lead 0's two, lead 1's reference one.
+    EXPECT_EQ(count("<rect class=\"episode-bar depression\"", 0, secondPanel), 2u);
+    EXPECT_EQ(count("<rect class=\"episode-bar elevation\"", secondPanel, strips), 1u);
+    EXPECT_EQ(count("class=\"episode-bar", secondPanel, strips), 1u);
+}
+
+// A reference file that cannot be found stops the run before the log.
+TEST_F(AdaptiveProgramTest, AMissingReferenceFileWritesNoLog) {
+    const auto run = stlog(
+        "--method adaptive -r fix -a atr --reference-episodes nope --csv log.csv --svg st.svg");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("stlog: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("fix.nope"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "st.svg"));
+    const auto log = dir_ / "log.csv";
+    EXPECT_TRUE(!std::filesystem::exists(log) || testsupport::readFile(log).empty());
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
@@ -444,7 +562,8 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
          "stlog: --episodes, --st-offset, --average, --reference and --fiducials need --method "
          "adaptive (stlog -h shows the options)\n"},
         {"-r fix -a atr -u 0.1 -o 0.1 --hr 75 -s 0,1",
-         "stlog: several signals (-s 0,1) need --method adaptive (stlog -h shows the options)\n"},
+         "stlog: several signals (-s 0,1) need --method adaptive (stlog -h shows the "
+         "options)\n"},
         {"--method adaptive -r fix -a atr --fiducials fancy", ""},
         {"--method adaptive -r fix -a atr -s 0,0 --csv /dev/null",
          "stlog: -s 0,0: signal 0 is named twice\n"},
@@ -469,11 +588,19 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
         {"--method adaptive -r fix -a atr -s 0,1 --reference -3000000 --csv /dev/null", ""},
         {"--method adaptive -r fix -a atr --reference 1e20 --csv /dev/null", ""},
         {"--method adaptive -r fix -a atr --hr 1e308 --csv /dev/null",
-         "stlog: --hr needs a heart rate from 20 to 300 a minute with --method adaptive (stlog -h "
+         "stlog: --hr needs a heart rate from 20 to 300 a minute with --method adaptive (stlog "
+         "-h "
          "shows the options)\n"},
         {"--method adaptive -r fix -a atr --hr 1e-308 --csv /dev/null", ""},
         {"--method adaptive -r fix -a atr --hr 19.9 --csv /dev/null", ""},
         {"--method adaptive -r fix -a atr --hr 300.1 --csv /dev/null", ""},
+
+        {"-r fix -a atr -u 0.1 -o 0.1 --hr 75 --reference-episodes atr --svg st.svg",
+         "stlog: --reference-episodes needs --method adaptive (stlog -h shows the options)\n"},
+        {"--method adaptive -r fix -a atr --reference-episodes atr --csv /dev/null",
+         "stlog: --reference-episodes is drawn in the picture: it needs --svg FILE (stlog -h "
+         "shows the options)\n"},
+        {"--method adaptive -r fix -a atr --svg st.svg --reference-episodes", ""},
     };
     for (const Refused& line : refused) {
         SCOPED_TRACE(line.arguments);

@@ -80,6 +80,18 @@ std::vector<BeatLogRow> nineBeats() {
     };
 }
 
+EpisodeSpan episode(double from, double to, bool elevation,
+                    std::optional<double> extremeSeconds = std::nullopt,
+                    double extremeMillimetres = 0) {
+    EpisodeSpan span;
+    span.fromSeconds = from;
+    span.toSeconds = to;
+    span.elevation = elevation;
+    span.extremeSeconds = extremeSeconds;
+    span.extremeMillimetres = extremeMillimetres;
+    return span;
+}
+
 // Elements of a strip: those with the class, but not the panel's key.
 std::vector<stlogtest::XmlElement> inStrips(const XmlDocument& document, const std::string& name,
                                             const std::string& cssClass) {
@@ -208,8 +220,61 @@ TEST(SvgPicture, OneStripPerBeatThatCarriesOneUpToTheBound) {
     EXPECT_TRUE(withClasses(none, "g", {"strip"}).empty());
     bool said = false;
     for (const auto& element : none.elements)
-        said = said || element.text == "No beat reported or above the bound.";
+        said = said || element.text == "No beat beyond a threshold or above the bound.";
     EXPECT_TRUE(said);
+}
+
+// Neither method reports every beat beyond a threshold (stana at most 100,
+// the adaptive method none): the picture counts and names them for what they are.
+TEST(SvgPicture, NamesTheBeatsThatStandOutForWhatTheyAreNotAsReported) {
+    PictureSettings adaptive = settings(10);
+    adaptive.boundMillimetres = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        PictureSettings settings;
+        std::vector<BeatLogRow> rows;
+        std::vector<std::string> texts;  // each one whole text element of the picture
+    };
+    const Case cases[] = {
+        {"stana, strips for some",
+         settings(2),
+         nineBeats(),
+         {"9 beats: 1 elevation and 2 depressions beyond the thresholds, 1 elevation above the "
+          "bound, 2 beats unmeasured",
+          "elevation beyond the threshold", "depression beyond the threshold",
+          "above the bound (stana omits)",
+          "The most extreme beats of each kind, spread over the record: 2 of 4"}},
+        {"stana, a strip for each",
+         settings(10),
+         {beat(1, Verdict::elevation, 2, true), beat(2, Verdict::none, 0)},
+         {"2 beats: 1 elevation and 0 depressions beyond the thresholds, 0 elevations above the "
+          "bound, 0 beats unmeasured",
+          "Every beat beyond a threshold and every elevation above the bound: 1"}},
+        {"stana, none",
+         settings(10),
+         {beat(1, Verdict::none, 0)},
+         {"No beat beyond a threshold or above the bound."}},
+        {"adaptive, a strip for each",
+         adaptive,
+         {beat(1, Verdict::depression, -2, true), beat(2, Verdict::none, 0)},
+         {"2 beats: 0 elevations and 1 depression beyond the thresholds, 0 beats unmeasured",
+          "elevation beyond the threshold", "Every beat beyond a threshold: 1"}},
+        {"adaptive, none", adaptive, {beat(1, Verdict::none, 0)}, {"No beat beyond a threshold."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string svg = renderPicture(c.rows, c.settings);
+        const XmlDocument document = readXml(svg);
+        ASSERT_EQ(document.error, "");
+        for (const std::string& wanted : c.texts) {
+            SCOPED_TRACE(wanted);
+            EXPECT_TRUE(std::any_of(document.elements.begin(), document.elements.end(),
+                                    [&](const auto& element) { return element.text == wanted; }));
+        }
+        EXPECT_EQ(svg.find("reported"), std::string::npos);
+        EXPECT_EQ(svg.find("above the bound") == std::string::npos,
+                  !std::isfinite(c.settings.boundMillimetres));
+    }
 }
 
 TEST(SvgPicture, AxesAreLabelledWithTheirUnits) {
@@ -294,6 +359,92 @@ TEST(SvgPicture, StripsLieOnEcgPaperWithACalibrationPulse) {
     EXPECT_NEAR(p[1] - attribute(st.front(), "cy"), 2.5 * millimetre, 0.11);
 }
 
+// The adaptive method judges a beat by its deviation relative to the signal's
+// reference level while its strip shows the beat as recorded: the strip
+// draws the reference level, and the caption gives both figures and the type.
+TEST(SvgPicture, AdaptiveStripsDrawTheReferenceLevelAndCaptionBothDeviations) {
+    struct Case {
+        const char* name;
+        BeatLogRow row;
+        std::optional<RelativeStrip> relative;
+        std::vector<std::string> caption;  // its lines in order
+        const char* key;                   // the reference level's, or empty for none
+    };
+    const Case cases[] = {
+        {"stana's own deviation",
+         beat(2, Verdict::elevation, 2.5, true),
+         std::nullopt,
+         {"0:00:02.0, beat 2", "elevation +2.5 mm"},
+         ""},
+        {"an elevation above a reference level above the isoline",
+         beat(2, Verdict::elevation, 2.5, true),
+         RelativeStrip{"N", 3.3, 0.8},
+         {"0:00:02.0, beat 2 (N)", "elevation: relative +2.5 mm", "deviation +3.3 mm"},
+         "the reference level, +0.8 mm from the isoline"},
+        {"a depression below a reference level below the isoline",
+         beat(4, Verdict::depression, -1.25, true),
+         RelativeStrip{"V", -2.75, -1.5},
+         {"0:00:04.0, beat 4 (V)", "depression: relative -1.25 mm", "deviation -2.75 mm"},
+         "the reference level, -1.5 mm from the isoline"},
+        {"a reference level that rounds to nothing",
+         beat(4, Verdict::depression, -1.25, true),
+         RelativeStrip{"N", -1.252, -0.002},
+         {"0:00:04.0, beat 4 (N)", "depression: relative -1.25 mm", "deviation -1.25 mm"},
+         "the reference level, 0 mm from the isoline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureData data;
+        data.trend.push_back(trendPointOf(c.row));
+        data.strips.push_back(c.row);
+        if (c.relative) data.relativeStrips.push_back(*c.relative);
+        data.standingOutBeats = 1;
+        const XmlDocument document = readXml(renderPicture(data, settings(10)));
+        ASSERT_EQ(document.error, "");
+
+        std::vector<std::string> caption;
+        for (const auto& text : withClasses(document, "text", {"caption"}))
+            caption.push_back(text.text);
+        EXPECT_EQ(caption, c.caption);
+        // The line of the verdict in its colour, the others plain.
+        const auto coloured =
+            withClasses(document, "text", {"caption", verdictName(c.row.verdict)});
+        ASSERT_EQ(coloured.size(), 1u);
+        EXPECT_EQ(coloured.front().text, c.caption[1]);
+        // Each caption line above the paper, and clear of the one before.
+        const auto frames = withClasses(document, "rect", {"frame"});
+        ASSERT_EQ(frames.size(), 2u);
+        const auto captions = withClasses(document, "text", {"caption"});
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            EXPECT_LT(attribute(captions[i], "y"), attribute(frames[1], "y"));
+            if (i > 0) {
+                EXPECT_GE(attribute(captions[i], "y") - attribute(captions[i - 1], "y"), 11);
+            }
+        }
+
+        const auto reference = inStrips(document, "line", "reference-level");
+        const auto keys = withClasses(document, "line", {"key", "reference-level"});
+        const bool keyed = std::any_of(document.elements.begin(), document.elements.end(),
+                                       [&](const auto& element) { return element.text == c.key; });
+        if (!c.relative) {
+            EXPECT_TRUE(reference.empty());
+            EXPECT_TRUE(keys.empty());
+            continue;
+        }
+        ASSERT_EQ(reference.size(), 1u);
+        EXPECT_EQ(keys.size(), 1u);
+        EXPECT_TRUE(keyed);
+        // 0.1 mV a millimetre of paper, as of the trend: the reference level
+        // lies its millimetres above the isoline (y grows downwards).
+        const auto isoline = inStrips(document, "line", "isoline");
+        ASSERT_EQ(isoline.size(), 1u);
+        const double millimetre = 7;
+        EXPECT_NEAR(attribute(isoline.front(), "y1") - attribute(reference.front(), "y1"),
+                    c.relative->referenceMillimetres * millimetre, 0.11);
+        EXPECT_EQ(attribute(reference.front(), "y1"), attribute(reference.front(), "y2"));
+    }
+}
+
 TEST(SvgPicture, LabelsStayOffTheDataAndInsideThePicture) {
     // Thresholds close to each other and to the bound: their labels must not
     // pile up, and stay right of the plot, inside the picture.
@@ -331,7 +482,8 @@ TEST(SvgPicture, LabelsStayOffTheDataAndInsideThePicture) {
 TEST(SvgPicture, ShadesTheStEpisodesAndCountsThemWhereTheMethodFindsThem) {
     PictureData data;
     for (const BeatLogRow& row : nineBeats()) data.trend.push_back(trendPointOf(row));
-    data.episodes = {{1.5, 4.5, true}, {7.5, 20, false}};  // the second runs past the axis
+    data.episodes = {episode(1.5, 4.5, true),
+                     episode(7.5, 20, false)};  // the second runs past the axis
     PictureSettings adaptive = settings(10);
     adaptive.boundMillimetres = std::numeric_limits<double>::infinity();
     adaptive.showsEpisodes = true;
@@ -355,7 +507,7 @@ TEST(SvgPicture, ShadesTheStEpisodesAndCountsThemWhereTheMethodFindsThem) {
               std::string::npos);
     EXPECT_NE(svg.find(">ST episode<"), std::string::npos);  // in the key
     // No bound: nothing can lie above it, and neither key nor summary speaks of it.
-    EXPECT_EQ(svg.find("above the bound (not reported)"), std::string::npos);
+    EXPECT_EQ(svg.find("above the bound (stana omits)"), std::string::npos);
     EXPECT_EQ(svg.find("elevation above the bound,"), std::string::npos);
 
     data.episodes.clear();
@@ -364,6 +516,145 @@ TEST(SvgPicture, ShadesTheStEpisodesAndCountsThemWhereTheMethodFindsThem) {
     EXPECT_EQ(stana.find("class=\"episode"), std::string::npos);
     EXPECT_EQ(stana.find("ST episode"), std::string::npos);
     EXPECT_NE(stana.find("1 elevation above the bound"), std::string::npos);
+}
+
+// Every episode numbered and timed, the method's in a lane under the plot
+// and the reference annotator's in a lane beneath, so that the bars of
+// episodes that agree lie one above the other.
+TEST(SvgPicture, NumbersAndTimesTheEpisodesAndDrawsTheReferenceBeneath) {
+    struct Case {
+        const char* name;
+        std::vector<EpisodeSpan> found;
+        std::optional<ReferenceEpisodes> reference;
+        std::vector<std::string> numbers;           // of the method's bars
+        std::vector<std::string> referenceNumbers;  // of the reference's; none: no lane
+        std::vector<std::string> list;              // the headings and entries, in order
+    };
+    // Times listed to the nearest second, halves up.
+    const std::vector<EpisodeSpan> found = {episode(1.5, 4.5, true, 2, 2.5),
+                                            episode(6.5, 8.25, false, 7, -3)};
+    const Case cases[] = {
+        {"the method's alone, in two columns",
+         {episode(0.5, 1.5, true), episode(2.5, 3.5, false, 3, -1.256), episode(6, 8, true)},
+         std::nullopt,
+         {"1", "2", "3"},
+         {},
+         {"ST episodes found, numbered as in the log's episode column:",
+          "1: elevation 0:00:01 to 0:00:02",
+          "2: depression 0:00:03 to 0:00:04, extreme -1.26 mm "
+          "at 0:00:03",
+          "3: elevation 0:00:06 to 0:00:08"}},
+        {"beside a reference: one column each",
+         found,
+         ReferenceEpisodes{"100.ref", {episode(1, 5, true, 2.5, 2), episode(12, 14, false)}, true},
+         {"1", "2"},
+         {"1"},  // the second lies past the axis: neither drawn nor listed
+         {"ST episodes found, numbered as in the log's episode column:",
+          "1: elevation 0:00:02 to 0:00:05, extreme +2.5 mm at 0:00:02",
+          "2: depression 0:00:07 to 0:00:08, extreme -3 mm at 0:00:07",
+          "Reference episodes, 100.ref",
+          "1: elevation 0:00:01 to 0:00:05, extreme +2 mm at 0:00:03"}},
+        {"a reference without episodes on this signal",
+         {},
+         ReferenceEpisodes{"100.ref", {}, true},
+         {},
+         {},
+         {"No ST episode found.", "Reference episodes, 100.ref: none on signal 0"}},
+        {"a reference file without an episode mark (a beat file)",
+         found,
+         ReferenceEpisodes{"100.atr", {}, false},
+         {"1", "2"},
+         {},
+         {"ST episodes found, numbered as in the log's episode column:",
+          "1: elevation 0:00:02 to 0:00:05, extreme +2.5 mm at 0:00:02",
+          "2: depression 0:00:07 to 0:00:08, extreme -3 mm at 0:00:07",
+          "Reference episodes, 100.atr: the file marks no ST episode"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureData data;
+        for (const BeatLogRow& row : nineBeats()) data.trend.push_back(trendPointOf(row));
+        data.strips.push_back(beat(2, Verdict::elevation, 2.5, true));
+        data.episodes = c.found;
+        data.reference = c.reference;
+        PictureSettings adaptive = settings(10);
+        adaptive.boundMillimetres = std::numeric_limits<double>::infinity();
+        adaptive.showsEpisodes = true;
+        adaptive.endSeconds = 10;
+        const XmlDocument document = readXml(renderPicture(data, adaptive));
+        ASSERT_EQ(document.error, "");
+
+        // The lanes in order below the plot, each framed.
+        const auto frames = withClasses(document, "rect", {"frame"});
+        const auto lanes = withClasses(document, "rect", {"lane"});
+        ASSERT_EQ(lanes.size(), c.reference ? 3u : 2u);
+        const double plotLeft = attribute(frames.front(), "x");
+        const double plotWidth = attribute(frames.front(), "width");
+        std::vector<std::vector<std::string>> numbers(lanes.size());
+        std::vector<std::vector<double>> barLefts(lanes.size());
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+            const double top = attribute(lanes[lane], "y");
+            if (lane > 0) {
+                EXPECT_GT(top,
+                          attribute(lanes[lane - 1], "y") + attribute(lanes[lane - 1], "height"));
+            }
+            const auto inLane = [&](const stlogtest::XmlElement& element, const char* y) {
+                return attribute(element, y) >= top &&
+                       attribute(element, y) <= top + attribute(lanes[lane], "height");
+            };
+            for (const auto& bar : withClasses(document, "rect", {"episode-bar"}))
+                if (inLane(bar, "y")) barLefts[lane].push_back(attribute(bar, "x"));
+            for (const auto& number : withClasses(document, "text", {"episode-number"}))
+                if (inLane(number, "y")) numbers[lane].push_back(number.text);
+        }
+        EXPECT_TRUE(numbers[0].empty());  // the unmeasured beats' lane
+        EXPECT_EQ(numbers[1], c.numbers);
+        EXPECT_EQ(barLefts[1].size(), c.found.size());
+        for (std::size_t i = 0; i < barLefts[1].size(); ++i)
+            EXPECT_NEAR(barLefts[1][i], plotLeft + plotWidth * c.found[i].fromSeconds / 10, 0.1);
+        if (c.reference) {
+            EXPECT_EQ(numbers[2], c.referenceNumbers);
+            ASSERT_EQ(barLefts[2].size(), c.referenceNumbers.size());
+            for (std::size_t i = 0; i < barLefts[2].size(); ++i)
+                EXPECT_NEAR(barLefts[2][i],
+                            plotLeft + plotWidth * c.reference->episodes[i].fromSeconds / 10, 0.1);
+        }
+        // An extreme tick for each episode that marks one on the axis.
+        std::size_t extremes = 0;
+        for (const auto& e : c.found) extremes += e.extremeSeconds ? 1 : 0;
+        if (c.reference)
+            for (const auto& e : c.reference->episodes)
+                extremes += e.extremeSeconds && *e.extremeSeconds <= 10 ? 1 : 0;
+        EXPECT_EQ(withClasses(document, "line", {"episode-extreme"}).size(), extremes);
+
+        // The list, under the time axis and above the strips.
+        std::vector<std::string> list;
+        double axisTitle = 0;
+        double stripsTitle = 0;
+        double lastListed = 0;
+        for (const auto& element : document.elements) {
+            if (element.text == "time from the record's start [h:mm:ss]")
+                axisTitle = attribute(element, "y");
+            if (withClasses(XmlDocument{"", {element}}, "text", {"subtitle"}).size() == 1)
+                stripsTitle = attribute(element, "y");
+            const bool heading = element.text.rfind("ST episodes found", 0) == 0 ||
+                                 element.text.rfind("No ST episode found", 0) == 0 ||
+                                 element.text.rfind("Reference episodes", 0) == 0;
+            if (heading ||
+                withClasses(XmlDocument{"", {element}}, "text", {"episode-entry"}).size()) {
+                list.push_back(element.text);
+                lastListed = std::max(lastListed, attribute(element, "y"));
+                EXPECT_GT(attribute(element, "y"), axisTitle);
+            }
+        }
+        EXPECT_EQ(list, c.list);
+        EXPECT_GT(stripsTitle, lastListed + 10);
+    }
+
+    // stana's method finds no episodes: no lanes for them, no list.
+    const XmlDocument stana = readXml(renderPicture(nineBeats(), settings(10)));
+    EXPECT_EQ(withClasses(stana, "rect", {"lane"}).size(), 1u);
+    EXPECT_TRUE(withClasses(stana, "text", {"episode-entry"}).empty());
 }
 
 TEST(SvgPicture, UnmeasuredBeatsShowInTheirLaneAndPastTheEndAreCounted) {
