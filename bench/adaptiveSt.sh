@@ -67,14 +67,16 @@ if "$ecgsynth" --help 2>/dev/null | grep -q -- '--profile'; then
       # Normal beats with a measurement, joined with the truth of the same
       # annotation and signal; the truth's ST point is the one the log used.
       awk -F, -v signal="$signal" -v seed="$seed" -v pooled="$work/pooled" '
-        FNR == 1 { next }
-        FILENAME == ARGV[1] { if ($3 == signal && $2 == "N") { j[$1] = $5; st60[$1] = $7; st80[$1] = $8 } next }
-        $15 == "" || !($2 in j) || $4 != "entered" { next }
+        FILENAME == ARGV[1] { if (FNR > 1 && $3 == signal && $2 == "N") { j[$1] = $5; st60[$1] = $7; st80[$1] = $8 } next }
+        # The log read by its header: its columns are named.
+        FNR == 1 { for (c = 1; c <= NF; c++) col[$c] = c; next }
+        $col["deviation_mV"] == "" || !($col["beat_sample"] in j) || $col["average"] != "entered" { next }
         {
-          offsetMs = ($10 - $9) * 4
-          want = offsetMs >= 70 ? st80[$2] : st60[$2]
-          e = ($15 - want) * 1000; n++; sum += e; squares += e * e
-          if (($9 - j[$2]) * 4 <= 8 && ($9 - j[$2]) * 4 >= -8) within++
+          beat = $col["beat_sample"]; jAt = $col["j_sample"]
+          offsetMs = ($col["st_sample"] - jAt) * 4
+          want = offsetMs >= 70 ? st80[beat] : st60[beat]
+          e = ($col["deviation_mV"] - want) * 1000; n++; sum += e; squares += e * e
+          if ((jAt - j[beat]) * 4 <= 8 && (jAt - j[beat]) * 4 >= -8) within++
         }
         END {
           mean = sum / n; sd = sqrt(squares / n - mean * mean)
