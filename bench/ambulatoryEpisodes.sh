@@ -46,15 +46,15 @@ for seed in ${SEEDS:-$(seq 101 120)}; do
   "$ecgsynth" --profile ambulatory --noise "${NOISE:-0.02}" --seed "$seed" . >/dev/null
   for signal in 0 1; do
     "$stlog" --method adaptive -r 100 -a atr -s "$signal" --episodes "t$signal" --csv /dev/null "$@"
-    add start "$("$stscore" -r 100 -a ste -t "t$signal" -s "$signal" -f 0 | tail -n 1)"
-    add five "$("$stscore" -r 100 -a ste -t "t$signal" -s "$signal" | tail -n 1)"
+    add start "$("$stscore" -r 100 -a ste "t$signal" -s "$signal" -f 0 | tail -n 1)"
+    add five "$("$stscore" -r 100 -a ste "t$signal" -s "$signal" | tail -n 1)"
     # The planted episodes' onsets and ends, from stscore's table of them.
-    "$stscore" -r 100 -a ste -t "t$signal" -s "$signal" -f 0 |
+    "$stscore" -r 100 -a ste "t$signal" -s "$signal" -f 0 |
       awk '/^reference episodes/ { on = 1; getline; next } on && NF == 0 { exit } on { print $2, $3 }' >episodes
     while read -r onset end; do
       from=$(awk -v a="$(seconds "$onset")" -v b="$(seconds "$end")" 'BEGIN { printf "%.3f", (a + b) / 2 }')
       "$stlog" --method adaptive -r 100 -a atr -s "$signal" -f "$from" --episodes "x$signal" --csv /dev/null "$@"
-      add excerpt "$("$stscore" -r 100 -a ste -t "x$signal" -s "$signal" -f "$from" | tail -n 1)"
+      add excerpt "$("$stscore" -r 100 -a ste "x$signal" -s "$signal" -f "$from" | tail -n 1)"
     done <episodes
   done
 done
