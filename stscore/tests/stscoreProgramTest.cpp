@@ -399,6 +399,50 @@ TEST_F(StscoreProgram, WarnsOfAFileWithNoStMarksAtAll) {
     }
 }
 
+// stlog --episodes writes its file into the current folder. With WFDB set to
+// the records' folder alone, that file is not found, and the message says
+// what to add; with WFDB=". DIR" it is.
+TEST_F(StscoreProgram, FindsWhatWasWrittenInTheCurrentFolderWithDotInWfdb) {
+    testsupport::TempDir work;
+    writeTest(work / "demo.st0");
+    const std::string records = dir.path().string();
+    const ShellResult without = stscore(work.path(), "-r demo -a atr st0", records);
+    EXPECT_EQ(without.status, common::dataErrorStatus);
+    EXPECT_EQ(without.err, "stscore: cannot find demo.st0 in the WFDB path (" + records +
+                               "); it is in the current folder, which WFDB leaves out: add . to "
+                               "WFDB, WFDB=\". " +
+                               records + "\"\n");
+    EXPECT_EQ(without.out, "");
+    const ShellResult with = stscore(work.path(), "-r demo -a atr st0", ". " + records);
+    EXPECT_EQ(with.status, common::successStatus) << with.err;
+    EXPECT_EQ(lastLine(with.out), lastLine(demoReport));
+}
+
+// The annotation file of a record named with a folder is that name and the
+// annotator, sub/demo.st0, looked for through the WFDB path as the header
+// is: from the current folder, sub/demo.st0 there. A demo.st0 beside it is
+// record demo's, and the message says so.
+TEST_F(StscoreProgram, LooksForTheAnnotationFileOfSubFolderRecordsUnderTheirFullName) {
+    testsupport::TempDir records;
+    std::filesystem::create_directories(records / "sub");
+    writeHeader(records / "sub");
+    writeReference(records / "sub" / "demo.atr");
+    testsupport::TempDir work;
+    writeTest(work / "demo.st0");
+    const std::string wfdb = ". " + records.path().string();
+    const ShellResult bare = stscore(work.path(), "-r sub/demo -a atr st0", wfdb);
+    EXPECT_EQ(bare.status, common::dataErrorStatus);
+    EXPECT_EQ(bare.err, "stscore: cannot find sub/demo.st0 in the WFDB path (., " +
+                            records.path().string() +
+                            "); demo.st0 in the current folder is record demo's: the annotation "
+                            "file of record sub/demo is sub/demo.st0\n");
+    std::filesystem::create_directories(work / "sub");
+    std::filesystem::rename(work / "demo.st0", work / "sub" / "demo.st0");
+    const ShellResult found = stscore(work.path(), "-r sub/demo -a atr st0", wfdb);
+    EXPECT_EQ(found.status, common::successStatus) << found.err;
+    EXPECT_EQ(lastLine(found.out), lastLine(demoReport));
+}
+
 TEST_F(StscoreProgram, HelpGoesToStandardOutput) {
     for (const char* flag : {"-h", "--help"}) {
         SCOPED_TRACE(flag);
