@@ -90,14 +90,14 @@ Result<std::optional<std::string>> withoutTimeOfDay(const std::optional<std::str
 // end when there is none. Read in pieces within one segment, as the output is.
 Result<std::int64_t> firstValidSample(record::SignalReader& reader, int signal, std::int64_t first,
                                       std::int64_t end) {
-    const record::SignalSpec& spec = reader.header().signals[static_cast<std::size_t>(signal)];
+    const record::SignalSpec& line = reader.header().signals[static_cast<std::size_t>(signal)];
     for (std::int64_t from = first, to = 0; from < end; from = to) {
         to = std::min({end, from + samplesPerPiece, reader.segmentEnd(from)});
         const Result<record::DigitalWindow> piece = reader.readDigital({signal}, from, to);
         if (!piece) return failure(piece.error);
         const std::vector<int>& samples = piece->samples[0];
         for (std::size_t i = 0; i < samples.size(); ++i)
-            if (!record::isInvalidSample(spec, samples[i]))
+            if (!record::isInvalidSample(line, samples[i]))
                 return success(from + static_cast<std::int64_t>(i));
     }
     return success(end);

@@ -158,9 +158,9 @@ std::string headingLines(const LineLayout& layout, const record::RecordHeader& h
     std::vector<std::string> names;
     std::vector<std::string> units;
     for (int signal : signals) {
-        const record::SignalSpec& spec = header.signals[static_cast<std::size_t>(signal)];
-        names.push_back(spec.description + spec.descriptionTrailer);
-        units.push_back(layout.csv ? spec.units : "(" + spec.units + ")");
+        const record::SignalSpec& line = header.signals[static_cast<std::size_t>(signal)];
+        names.push_back(line.description + line.descriptionTrailer);
+        units.push_back(layout.csv ? line.units : "(" + line.units + ")");
     }
     std::string text = headingLine(layout, time.name, names);
     if (layout.units != OutputUnits::digital)

@@ -217,10 +217,10 @@ Result<std::int64_t> resolveBracketedTime(std::string_view text,
     } else if (seconds < 0.0) {
         seconds += static_cast<double>(secondsPerDay);  // the next day's
     }
-    TimeSpec spec;
-    spec.kind = TimeSpec::Kind::seconds;
-    spec.seconds = seconds;
-    return resolveTime(spec, samplingFrequency, 0);
+    TimeSpec sinceStart;
+    sinceStart.kind = TimeSpec::Kind::seconds;
+    sinceStart.seconds = seconds;
+    return resolveTime(sinceStart, samplingFrequency, 0);
 }
 
 }  // namespace record
