@@ -80,19 +80,19 @@ for seed in ${SEEDS:-$(seq 101 120)}; do
     "$stlog" --method adaptive -r 100 -a atr -s "$signal" --episodes "t$signal" --csv /dev/null "$@"
     for from in 0 5:00; do
       key=$([ "$from" = 0 ] && echo start || echo five)
-      "$stscore" -r 100 -a ste -t "t$signal" -s "$signal" -f "$from" >report.ste
-      "$stscore" -r 100 -a stn -t "t$signal" -s "$signal" -f "$from" >report.stn
+      "$stscore" -r 100 -a ste "t$signal" -s "$signal" -f "$from" >report.ste
+      "$stscore" -r 100 -a stn "t$signal" -s "$signal" -f "$from" >report.stn
       add "$key" "$(tail -n 1 report.ste)"
       false "$key" "$signal"
     done
     # The planted episodes' onsets and ends, from stscore's table of them.
-    "$stscore" -r 100 -a ste -t "t$signal" -s "$signal" -f 0 |
+    "$stscore" -r 100 -a ste "t$signal" -s "$signal" -f 0 |
       awk '/^reference episodes/ { on = 1; getline; next } on && NF == 0 { exit } on { print $2, $3 }' >episodes
     while read -r onset end; do
       from=$(awk -v a="$(seconds "$onset")" -v b="$(seconds "$end")" 'BEGIN { printf "%.3f", (a + b) / 2 }')
       "$stlog" --method adaptive -r 100 -a atr -s "$signal" -f "$from" --episodes "x$signal" --csv /dev/null "$@"
-      "$stscore" -r 100 -a ste -t "x$signal" -s "$signal" -f "$from" >report.ste
-      "$stscore" -r 100 -a stn -t "x$signal" -s "$signal" -f "$from" >report.stn
+      "$stscore" -r 100 -a ste "x$signal" -s "$signal" -f "$from" >report.ste
+      "$stscore" -r 100 -a stn "x$signal" -s "$signal" -f "$from" >report.stn
       add excerpt "$(tail -n 1 report.ste)"
       false excerpt "$signal"
     done <episodes

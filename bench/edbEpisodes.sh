@@ -61,8 +61,8 @@ for header in "$folder"/*.hea; do
     if [ "${AT_ONCE:-no}" != yes ]; then
       "$stlog" --method adaptive -r "$record" -a atr -s "$s" --episodes "st$s" --csv /dev/null --reference record "$@"
     fi
-    start=$("$stscore" -r "$record" -a atr -t "st$s" -s "$s" -f 0 | tail -n 1)
-    five=$("$stscore" -r "$record" -a atr -t "st$s" -s "$s" | tail -n 1)
+    start=$("$stscore" -r "$record" -a atr "st$s" -s "$s" -f 0 | tail -n 1)
+    five=$("$stscore" -r "$record" -a atr "st$s" -s "$s" | tail -n 1)
     add start "$start"
     add five "$five"
     printf '%-10s %-6s %-44s %-44s\n' "$record" "$s" "${start%%,*}" "${five%%,*}"

@@ -34,7 +34,7 @@ lead() {
   "$stlog" --method adaptive -r "$record" -a atr -s "$signal" --csv lead.csv
   : >spans
   for annotator in "$@"; do
-    "$stscore" -r "$record" -a "$annotator" -t "$annotator" -s "$signal" -f 0 |
+    "$stscore" -r "$record" -a "$annotator" "$annotator" -s "$signal" -f 0 |
       awk '/^reference episodes/ { on = 1; getline; next } on && NF == 0 { exit }
            on && $1 ~ /^[0-9]+$/ { split($2, a, ":"); split($3, b, ":")
              print a[1] * 3600 + a[2] * 60 + a[3], b[1] * 3600 + b[2] * 60 + b[3] }' >>spans

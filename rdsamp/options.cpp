@@ -3,6 +3,7 @@
 #include "rdsamp/options.h"
 
 #include "record/numberText.h"
+#include "record/recordClock.h"
 #include "record/timeString.h"
 
 #include <string_view>
@@ -11,6 +12,17 @@ namespace rdsamp {
 namespace {
 
 bool isOption(std::string_view arg) { return arg.size() >= 2 && arg[0] == '-'; }
+
+// The letter after -p or -P; none for one that names no time format.
+std::optional<TimeFormat> timeFormatOf(std::string_view letters) {
+    if (letters.empty() || letters == "s") return TimeFormat::seconds;
+    if (letters == "m") return TimeFormat::minutes;
+    if (letters == "h") return TimeFormat::hours;
+    if (letters == "e") return TimeFormat::elapsed;
+    if (letters == "d") return TimeFormat::timeAndDate;
+    if (letters == "S") return TimeFormat::sampleIntervals;
+    return std::nullopt;
+}
 
 using common::failure;
 
@@ -36,8 +48,13 @@ common::Result<Options> parseOptions(const std::vector<std::string>& args) {
             if (!time)
                 return failure(std::string(arg) +
                                (arg == "-l" ? " needs an interval" : " needs a time"));
-            if (const auto syntax = record::parseTimeSpec(*time); !syntax)
+            // A time of day needs the record's clock: only its form is checked here.
+            if (arg != "-l" && record::isBracketedTime(*time)) {
+                if (const auto syntax = record::parseBracketedTime(*time); !syntax)
+                    return failure(syntax.error);
+            } else if (const auto syntax = record::parseTimeSpec(*time); !syntax) {
                 return failure(syntax.error);
+            }
             (arg == "-f"   ? options.fromTime
              : arg == "-t" ? options.toTime
                            : options.lengthInterval) = *time;
@@ -46,10 +63,18 @@ common::Result<Options> parseOptions(const std::vector<std::string>& args) {
             while (i + 1 < args.size() && !isOption(args[i + 1]))
                 options.signals.push_back(args[++i]);
             if (options.signals.empty()) return failure("-s needs at least one signal");
-        } else if (arg == "-p") {
-            options.units = OutputUnits::physical;
-        } else if (arg == "-P") {
-            options.units = OutputUnits::physicalMoreDigits;
+        } else if (arg.size() >= 2 && (arg.substr(0, 2) == "-p" || arg.substr(0, 2) == "-P") &&
+                   timeFormatOf(arg.substr(2))) {
+            options.units = arg[1] == 'p' ? OutputUnits::physical : OutputUnits::physicalMoreDigits;
+            options.timeFormat = *timeFormatOf(arg.substr(2));
+        } else if (arg == "-c") {
+            options.csv = true;
+        } else if (arg == "-v") {
+            options.headings = true;
+        } else if (arg == "-S") {
+            const auto signal = value();
+            if (!signal || signal->empty()) return failure("-S needs a signal");
+            options.startSignal = *signal;
         } else if (arg == "-H") {
             options.highResolution = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -73,15 +98,22 @@ std::string usageText() {
            "  -t TIME        stop before this time (default: the end of the record)\n"
            "  -l INTERVAL    print at most this much (with -t, the earlier end wins)\n"
            "  -s SIGNAL ...  signals to print, by number from 0 or by description\n"
-           "  -p             physical units, times in seconds\n"
-           "  -P             physical units with more digits\n"
+           "  -S SIGNAL      begin at the first valid sample of SIGNAL at or after -f\n"
+           "  -p[FORMAT]     physical units; FORMAT tells the time: s elapsed seconds\n"
+           "                 (default), m minutes, h hours, e h:mm:ss.mmm, d time of day\n"
+           "                 and date, S sample number\n"
+           "  -P[FORMAT]     physical units with more digits\n"
+           "  -c             comma-separated values\n"
+           "  -v             column headings first (signal names, and units with -p/-P)\n"
            "  -H             high resolution: a line for each sample of the fastest signal\n"
            "                 (default: a line per frame, each signal's mean in the frame)\n"
            "  -h, --help     this text\n"
            "TIME and INTERVAL: [[h:]m:]s (seconds may have a fraction), sN (sample N),\n"
            "e (the end of the record). Sample numbers count frames, under -H samples.\n"
+           "TIME may be a time of day in brackets, [hh:mm:ss] or [hh:mm:ss dd/mm/yyyy],\n"
+           "where the header gives a base time (and date).\n"
            "One line a sample, fields separated by tabs: the sample number and raw values,\n"
-           "or with -p / -P the time in seconds and values in physical units (mV).\n"
+           "or with -p / -P the time and values in physical units (mV).\n"
            "$WFDB: folders separated by blanks or ':' (';' on Windows); unset, the current\n"
            "folder. The signal formats and record layouts: docs/rdsamp.md.\n"
            "Exit status: 0 done (also for an empty window), 1 a mistake on the command\n"

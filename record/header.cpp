@@ -56,6 +56,15 @@ public:
         return line_.substr(pos_, end - pos_);
     }
 
+    // The blanks that end the line, but for a carriage return.
+    std::string_view trailingBlanks() const {
+        std::size_t end = line_.size();
+        while (end > 0 && line_[end - 1] == '\r') --end;
+        std::size_t start = end;
+        while (start > 0 && isBlank(line_[start - 1])) --start;
+        return line_.substr(start, end - start);
+    }
+
 private:
     void skipBlanks() {
         while (pos_ < line_.size() && isBlank(line_[pos_])) ++pos_;
@@ -275,6 +284,8 @@ Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place
         *integerField.target = *value;
     }
     signal.description = std::string(fields.rest());
+    if (!signal.description.empty())
+        signal.descriptionTrailer = std::string(fields.trailingBlanks());
     if (const Status clean = checkText(signal.units, "units", place); !clean)
         return failure(clean.error);
     if (const Status clean = checkText(signal.description, "description", place); !clean)

@@ -40,6 +40,9 @@ struct SignalSpec {
     int checksum = 0;      // 16-bit sum of all samples (see checksum16)
     int blockSize = 0;
     std::string description;  // the rest of the line, blanks included
+    // The blanks that follow the description on its line, not in its
+    // name, though WFDB's sampler prints them in its column headings.
+    std::string descriptionTrailer;
 };
 
 // One segment line of a multi-segment record: `name nsamp`; a name of `~`

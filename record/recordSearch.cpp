@@ -90,9 +90,21 @@ std::string notFound(const std::string& recordName, const std::string& suffix,
     const std::string fileName = recordName + suffix;
     if (platform::isAbsolutePath(recordName)) return "cannot find " + printable(fileName);
     std::string searched;
-    for (const std::string& folder : searchFolders)
+    std::string withCurrentFolder = currentFolder;
+    bool currentFolderSearched = false;
+    for (const std::string& folder : searchFolders) {
         searched += (searched.empty() ? "" : ", ") + folder;
-    return "cannot find " + printable(fileName) + " in the WFDB path (" + printable(searched) + ")";
+        withCurrentFolder += " " + folder;
+        currentFolderSearched = currentFolderSearched || folder == currentFolder;
+    }
+    std::string message =
+        "cannot find " + printable(fileName) + " in the WFDB path (" + printable(searched) + ")";
+    // A WFDB set to the records' folder alone leaves out the folder that the
+    // tools write their annotation files into: say so where it is the cause.
+    if (!currentFolderSearched && fileState(fileName) == FileState::present)
+        message += "; it is in the current folder, which WFDB leaves out: add . to WFDB, WFDB=\"" +
+                   printable(withCurrentFolder) + "\"";
+    return message;
 }
 
 }  // namespace

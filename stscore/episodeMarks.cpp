@@ -11,9 +11,9 @@ using common::failure;
 using common::Result;
 using common::success;
 
-Result<std::vector<record::Annotation>> readStMarks(record::RecordAnnotationReader& file,
-                                                    int signal, std::int64_t recordLength) {
-    std::vector<record::Annotation> marks;
+Result<StMarks> readStMarks(record::RecordAnnotationReader& file, int signal,
+                            std::int64_t recordLength) {
+    StMarks marks;
     std::optional<std::int64_t> previousMarkSample;
     for (;;) {
         const Result<const record::PlacedAnnotation*> next = file.advance();
@@ -32,7 +32,8 @@ Result<std::vector<record::Annotation>> readStMarks(record::RecordAnnotationRead
             return failure(place + " lies past the record's end (" + std::to_string(recordLength) +
                            " samples); is it the annotation file of another record?");
         previousMarkSample = annotation.sample;
-        if (*markedSignal == signal) marks.push_back(annotation);
+        ++marks.allSignals;
+        if (*markedSignal == signal) marks.ofSignal.push_back(annotation);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "stscore/episodeScore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace stscore {
 
@@ -47,15 +48,16 @@ bool isCovered(std::int64_t sample, const std::vector<ScoredEpisode>& episodes) 
 
 }  // namespace
 
-std::vector<ScoredEpisode> clipToStart(const std::vector<record::StEpisode>& episodes,
-                                       std::int64_t startSample) {
+std::vector<ScoredEpisode> clipToStretch(const std::vector<record::StEpisode>& episodes,
+                                         std::int64_t startSample, std::int64_t endSample) {
     std::vector<ScoredEpisode> clipped;
     for (const record::StEpisode& episode : episodes) {
         ScoredEpisode scored;
         scored.onset = std::max(episode.onsetSample, startSample);
-        scored.end = episode.endSample;
+        scored.end = std::min(episode.endSample, endSample);
         if (scored.end <= scored.onset) continue;
-        if (episode.extremeSample && *episode.extremeSample >= startSample)
+        if (episode.extremeSample && *episode.extremeSample >= startSample &&
+            *episode.extremeSample < endSample)
             scored.extreme = episode.extremeSample;
         clipped.push_back(scored);
     }
@@ -64,6 +66,11 @@ std::vector<ScoredEpisode> clipToStart(const std::vector<record::StEpisode>& epi
                          return a.onset < b.onset;
                      });
     return clipped;
+}
+
+std::vector<ScoredEpisode> clipToStart(const std::vector<record::StEpisode>& episodes,
+                                       std::int64_t startSample) {
+    return clipToStretch(episodes, startSample, std::numeric_limits<std::int64_t>::max());
 }
 
 std::int64_t totalSamples(const std::vector<ScoredEpisode>& episodes) {

@@ -28,6 +28,12 @@ struct ScoredEpisode {
 std::vector<ScoredEpisode> clipToStart(const std::vector<record::StEpisode>& episodes,
                                        std::int64_t startSample);
 
+// The same, cut at endSample too (not included): an episode that begins at
+// or after it is dropped, one under way there ends there, and an extreme at
+// or after it is forgotten, as one before the start is.
+std::vector<ScoredEpisode> clipToStretch(const std::vector<record::StEpisode>& episodes,
+                                         std::int64_t startSample, std::int64_t endSample);
+
 // The samples that at least one of episodes covers.
 std::int64_t totalSamples(const std::vector<ScoredEpisode>& episodes);
 

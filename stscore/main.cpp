@@ -25,12 +25,14 @@ int main(int argc, char** argv) {
         std::fwrite(help.data(), 1, help.size(), stdout);
         return std::fflush(stdout) == 0 ? common::successStatus : common::dataErrorStatus;
     }
-    const common::Result<std::string> report =
+    const common::Result<stscore::ScoreOutcome> outcome =
         stscore::scoreRecord(*options, record::searchFoldersFromEnvironment());
     // A time too large for any sample of the record is a usage error, as the
     // same time given as a sample number is.
-    if (!report) return common::reportFailure(toolName, common::failureOf(report));
-    if (std::fwrite(report->data(), 1, report->size(), stdout) != report->size() ||
+    if (!outcome) return common::reportFailure(toolName, common::failureOf(outcome));
+    for (const std::string& warning : outcome->warnings) common::reportLine(toolName, warning);
+    const std::string& report = outcome->report;
+    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
         std::fflush(stdout) != 0)
         return common::reportFailure(toolName, "cannot write the output", common::dataErrorStatus);
     return common::successStatus;

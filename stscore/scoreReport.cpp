@@ -102,7 +102,11 @@ std::string formatReport(const ReportContext& context, const ScoreFigures& figur
         "record " + context.recordName + ", signal " + std::to_string(context.signal);
     if (!context.signalDescription.empty()) text += " (" + context.signalDescription + ")";
     text += ", scored from " + formatClockTime(context.startSample, frequency) + " (sample " +
-            std::to_string(context.startSample) + ")\n";
+            std::to_string(context.startSample) + ")";
+    if (context.endSample)
+        text += " to " + formatClockTime(*context.endSample, frequency) + " (sample " +
+                std::to_string(*context.endSample) + ")";
+    text += "\n";
     text += "reference " + context.referencePath + ": " +
             countOf(referenceCount, "episode", "episodes") + ", " +
             formatSeconds(figures.referenceSamples, frequency) + " s\n";

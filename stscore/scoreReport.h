@@ -6,6 +6,7 @@
 #include "stscore/episodeScore.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace stscore {
@@ -16,7 +17,8 @@ struct ReportContext {
     std::string signalDescription;  // from the header; may be empty
     double samplingFrequency = 250.0;
     std::int64_t startSample = 0;
-    std::string referencePath;  // the annotation files as they were opened
+    std::optional<std::int64_t> endSample;  // given only when an end was asked for
+    std::string referencePath;              // the annotation files as they were opened
     std::string testPath;
 };
 

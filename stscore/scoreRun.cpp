@@ -48,8 +48,8 @@ Result<std::int64_t> recordLength(const record::OpenedRecord& opened) {
 
 }  // namespace
 
-Result<std::string> scoreRecord(const Options& options,
-                                const std::vector<std::string>& searchFolders) {
+Result<ScoreOutcome> scoreRecord(const Options& options,
+                                 const std::vector<std::string>& searchFolders) {
     const Result<record::OpenedRecord> opened =
         record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
@@ -62,24 +62,34 @@ Result<std::string> scoreRecord(const Options& options,
     if (!length) return failure(length.error);
     const double frequency = opened->header.samplingFrequency;
     const Result<record::SampleSpan> stretch =
-        record::resolveSpan({options.startTime, std::nullopt, std::nullopt}, frequency, *length);
+        record::resolveSpan({options.startTime, options.endTime, std::nullopt}, frequency, *length);
     if (!stretch) return common::failureOf(stretch);
+    // An empty stretch would score 0/0 everywhere: what was typed cannot be
+    // what was meant.
+    if (options.endTime && stretch->end <= stretch->first)
+        return failure("end " + *options.endTime + " (sample " + std::to_string(stretch->end) +
+                           ") is not after the start " + options.startTime + " (sample " +
+                           std::to_string(stretch->first) + ")",
+                       common::FailureKind::usage);
 
     // Times of a file with a time resolution note are rescaled to the record's samples.
     struct ScoredFile {
         std::string path;
         std::vector<ScoredEpisode> episodes;
+        bool anyStMark = false;
     };
     const auto scored = [&](const std::string& annotator) -> Result<ScoredFile> {
         Result<record::AnnotationReader> opened =
             record::openAnnotationFile(options.recordName, annotator, searchFolders);
         if (!opened) return failure(opened.error);
         record::RecordAnnotationReader file(std::move(*opened), frequency);
-        const Result<std::vector<record::Annotation>> marks = readStMarks(file, *signal, *length);
+        const Result<StMarks> marks = readStMarks(file, *signal, *length);
         if (!marks) return failure(marks.error);
-        return success(ScoredFile{file.sourceName(),
-                                  clipToStart(record::stEpisodesOfSignal(*marks, *signal, *length),
-                                              stretch->first)});
+        return success(
+            ScoredFile{file.sourceName(),
+                       clipToStretch(record::stEpisodesOfSignal(marks->ofSignal, *signal, *length),
+                                     stretch->first, stretch->end),
+                       marks->allSignals > 0});
     };
     const Result<ScoredFile> reference = scored(options.referenceAnnotator);
     if (!reference) return failure(reference.error);
@@ -87,6 +97,14 @@ Result<std::string> scoreRecord(const Options& options,
     if (!test) return failure(test.error);
     const ScoreFigures figures = scoreEpisodes(reference->episodes, test->episodes);
 
+    ScoreOutcome outcome;
+    // Scored all the same: a file with no episodes is a fair input (an
+    // analyser that found none), but one with no ST mark of any signal is
+    // most often a beat file named by mistake.
+    for (const ScoredFile* file : {&*reference, &*test})
+        if (!file->anyStMark)
+            outcome.warnings.push_back("warning: " + file->path +
+                                       " holds no ST episode marks at all; is it a beat file?");
     ReportContext context;
     context.recordName = opened->header.recordName;
     context.signal = *signal;
@@ -94,9 +112,11 @@ Result<std::string> scoreRecord(const Options& options,
         opened->header.signals[static_cast<std::size_t>(*signal)].description;
     context.samplingFrequency = frequency;
     context.startSample = stretch->first;
+    if (options.endTime) context.endSample = stretch->end;
     context.referencePath = reference->path;
     context.testPath = test->path;
-    return success(formatReport(context, figures));
+    outcome.report = formatReport(context, figures);
+    return success(std::move(outcome));
 }
 
 }  // namespace stscore

@@ -52,6 +52,48 @@ TEST(Options, SetsWhatEachOptionAsksFor) {
     EXPECT_TRUE(help->helpWanted);
 }
 
+// The letter after -p or -P chooses the time column, as in WFDB's sampler.
+TEST(Options, ReadsTheSamplersTimeFormatsAndItsOtherOptions) {
+    using rdsamp::OutputUnits;
+    using rdsamp::TimeFormat;
+    const struct {
+        const char* flag;
+        OutputUnits units;
+        TimeFormat time;
+    } formats[] = {
+        {"-p", OutputUnits::physical, TimeFormat::seconds},
+        {"-ps", OutputUnits::physical, TimeFormat::seconds},
+        {"-pm", OutputUnits::physical, TimeFormat::minutes},
+        {"-ph", OutputUnits::physical, TimeFormat::hours},
+        {"-pe", OutputUnits::physical, TimeFormat::elapsed},
+        {"-pd", OutputUnits::physical, TimeFormat::timeAndDate},
+        {"-pS", OutputUnits::physical, TimeFormat::sampleIntervals},
+        {"-P", OutputUnits::physicalMoreDigits, TimeFormat::seconds},
+        {"-Pe", OutputUnits::physicalMoreDigits, TimeFormat::elapsed},
+        {"-Pd", OutputUnits::physicalMoreDigits, TimeFormat::timeAndDate},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.flag);
+        const auto options = rdsamp::parseOptions({"-r", "100", f.flag});
+        ASSERT_TRUE(options) << options.error;
+        EXPECT_EQ(options->units, f.units);
+        EXPECT_EQ(options->timeFormat, f.time);
+    }
+    const auto rest = rdsamp::parseOptions(
+        {"-r", "041s", "-c", "-v", "-S", "II", "-f", "[8:26:10 26/10/1994]", "-t", "[8:27]"});
+    ASSERT_TRUE(rest) << rest.error;
+    EXPECT_TRUE(rest->csv);
+    EXPECT_TRUE(rest->headings);
+    EXPECT_EQ(rest->startSignal, "II");
+    EXPECT_EQ(rest->fromTime, "[8:26:10 26/10/1994]");
+    EXPECT_EQ(rest->toTime, "[8:27]");
+    const auto plain = rdsamp::parseOptions({"-r", "100"});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->csv);
+    EXPECT_FALSE(plain->headings);
+    EXPECT_FALSE(plain->startSignal);
+}
+
 TEST(Options, RefusesMistakesWithAMessage) {
     struct Case {
         Args args;
@@ -73,6 +115,13 @@ TEST(Options, RefusesMistakesWithAMessage) {
         {{"-r", "100", "-f", "1:x"}, "bad time \"1:x\""},
         {{"-r", "100", "-t", "-1"}, "bad time \"-1\""},
         {{"-r", "100", "-l", "0:nan"}, "bad time \"0:nan\""},
+        {{"-r", "100", "-px"}, "unknown option -px"},
+        {{"-r", "100", "-pss"}, "unknown option -pss"},
+        {{"-r", "100", "-PD"}, "unknown option -PD"},
+        {{"-r", "100", "-S"}, "-S needs a signal"},
+        {{"-r", "100", "-f", "[8:61:00]"},
+         "bad time of day \"[8:61:00]\" (forms: [hh:mm:ss], [hh:mm:ss dd/mm/yyyy])"},
+        {{"-r", "100", "-l", "[8:00:00]"}, "bad time \"[8:00:00]\""},
     };
     for (const Case& c : cases) {
         std::string joined;

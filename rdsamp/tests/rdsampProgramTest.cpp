@@ -227,6 +227,21 @@ TEST(RdsampProgram, SearchesTheWfdbPath) {
                  dir.path());
     EXPECT_EQ(onlyAFolder.status, 2);
     EXPECT_EQ(onlyAFolder.err, "rdsamp: cannot find folder.hea in the WFDB path (.)\n");
+    // A header in the current folder that WFDB leaves out: the message says
+    // what to add, and the value it gives finds it.
+    const ShellResult leftOut =
+        runShell("cd work && WFDB='" + empty + "' " + rdsampProgram + " -r here -s 0 -t s1",
+                 dir.path());
+    EXPECT_EQ(leftOut.status, 2);
+    EXPECT_EQ(leftOut.err, "rdsamp: cannot find here.hea in the WFDB path (" + empty +
+                               "); it is in the current folder, which WFDB leaves out: add . to "
+                               "WFDB, WFDB=\". " +
+                               empty + "\"\n");
+    const ShellResult dotFirst =
+        runShell("cd work && WFDB='. " + empty + "' " + rdsampProgram + " -r here -s 0 -t s1",
+                 dir.path());
+    EXPECT_EQ(dotFirst.status, 0) << dotFirst.err;
+    EXPECT_EQ(dotFirst.out, firstLine);
 }
 
 TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {

@@ -93,6 +93,17 @@ TEST(Header, AppliesTheDefaultsOfAbsentFields) {
     }
 }
 
+// WFDB's sampler prints a description with the blanks that end its line;
+// the name that -s matches is without them.
+TEST(Header, KeepsTheBlanksAfterADescriptionApart) {
+    const auto header = parseHeader("r 2\nr.dat 16 200 12 0 0 0 0 III  \r\nr.dat 16\n", "r.hea");
+    ASSERT_TRUE(header) << header.error;
+    EXPECT_EQ(header->signals[0].description, "III");
+    EXPECT_EQ(header->signals[0].descriptionTrailer, "  ");
+    EXPECT_EQ(header->signals[1].description, "");
+    EXPECT_EQ(header->signals[1].descriptionTrailer, "");
+}
+
 TEST(Header, NamesTheFileLineAndFieldOfEachMistake) {
     struct Case {
         const char* text;

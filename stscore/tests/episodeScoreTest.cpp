@@ -193,4 +193,26 @@ TEST(ClipToStart, KeepsEpisodesInOnsetOrderAndDropsEmptyOnes) {
     EXPECT_EQ(clipped[2].extreme, std::optional<std::int64_t>(5500));
 }
 
+// The end cuts as the start does: what begins at or after it goes, what runs
+// across it stops there, and an extreme at it or later is forgotten.
+TEST(ClipToStretch, CutsAtTheEndAsAtTheStart) {
+    const std::vector<stscore::ScoredEpisode> clipped =
+        stscore::clipToStretch({episode(100, 900, 800), episode(2000, 2500, 2100),
+                                episode(3000, 3500, 3100), episode(1500, 4000, 2999)},
+                               500, 3000);
+    ASSERT_EQ(clipped.size(), 3u);
+    EXPECT_EQ(clipped[0].onset, 500);
+    EXPECT_EQ(clipped[0].end, 900);
+    EXPECT_EQ(clipped[0].extreme, std::optional<std::int64_t>(800));
+    EXPECT_EQ(clipped[1].onset, 1500);
+    EXPECT_EQ(clipped[1].end, 3000);
+    EXPECT_EQ(clipped[1].extreme, std::optional<std::int64_t>(2999));
+    EXPECT_EQ(clipped[2].onset, 2000);
+    EXPECT_EQ(clipped[2].end, 2500);
+    const std::vector<stscore::ScoredEpisode> extremeAtTheEnd =
+        stscore::clipToStretch({episode(1000, 4000, 3000)}, 0, 3000);
+    ASSERT_EQ(extremeAtTheEnd.size(), 1u);
+    EXPECT_FALSE(extremeAtTheEnd[0].extreme);
+}
+
 }  // namespace

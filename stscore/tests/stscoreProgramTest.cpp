@@ -134,29 +134,23 @@ const std::string demoReport =
     "episode Se 3/4 +P 4/6, duration Se 105.000/320.000 s +P 105.000/185.000 s\n";
 
 TEST_F(StscoreProgram, ScoresTheEpisodesOfSignalZeroFromFiveMinutes) {
-    const ShellResult result = stscore(dir.path(), "-r demo -a atr -t stl");
+    const ShellResult result = stscore(dir.path(), "-r demo -a atr stl");
     EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, demoReport);
 }
 
-// --test is the test annotator's name in the vocabulary of every tool; -t,
-// its older spelling, still reads the same, and only one of them may be given.
-TEST_F(StscoreProgram, TheTestAnnotatorUnderEitherSpelling) {
-    for (const char* args : {"-r demo -a atr --test stl", "--test stl -r demo -a atr"}) {
+// As epicmp is called, the test annotator follows the reference after -a;
+// --test names it on its own, and only one of the two may be given.
+TEST_F(StscoreProgram, TheTestAnnotatorAfterTheReferenceOrAsTest) {
+    for (const char* args : {"-r demo -a atr --test stl", "--test stl -r demo -a atr",
+                             "-a atr stl -r demo", "-r demo -s 0 -a atr stl -f 5:00"}) {
         SCOPED_TRACE(args);
         const ShellResult result = stscore(dir.path(), args);
         EXPECT_EQ(result.status, common::successStatus);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, demoReport);
     }
-    const ShellResult twice = stscore(dir.path(), "-r demo -a atr -t stl --test stl");
-    EXPECT_EQ(twice.status, common::usageErrorStatus);
-    EXPECT_EQ(twice.err, "stscore: --test given twice\n");
-    const ShellResult missing = stscore(dir.path(), "-r demo -a atr --test");
-    EXPECT_EQ(missing.status, common::usageErrorStatus);
-    EXPECT_EQ(missing.err,
-              "stscore: --test needs a value; " + std::string(stscore::usageLine) + "\n");
 }
 
 // The report's last line, without its line end.
@@ -174,12 +168,12 @@ TEST_F(StscoreProgram, ChoosesTheSignalAndTheStartAndFindsFilesThroughTheWfdbPat
     // From the start, the first reference episode is whole (60-320 s, its
     // extreme at 100 s) and holds the test episodes at 100-200 s and 250-310 s:
     // 160 s of its 260 s shared. The test has 7 episodes of 335 s, 5 of them true.
-    const ShellResult whole = stscore(work.path(), "-r demo -a atr -t stl -f 0", wfdb);
+    const ShellResult whole = stscore(work.path(), "-r demo -a atr stl -f 0", wfdb);
     EXPECT_EQ(whole.status, common::successStatus);
     EXPECT_EQ(lastLine(whole.out),
               "episode Se 3/4 +P 5/7, duration Se 255.000/560.000 s +P 255.000/335.000 s");
     // Signal 1 by its description: one reference episode of 400 s, no test one.
-    const ShellResult v4 = stscore(dir.path(), "-r demo -a atr -t stl -s V4 -f s0");
+    const ShellResult v4 = stscore(dir.path(), "-r demo -a atr stl -s V4 -f s0");
     EXPECT_EQ(v4.status, common::successStatus);
     EXPECT_EQ(lastLine(v4.out),
               "episode Se 0/1 +P 0/0, duration Se 0.000/400.000 s +P 0.000/0.000 s");
@@ -203,7 +197,7 @@ TEST_F(StscoreProgram, RescalesAFileWithATimeResolutionNote) {
         marks.push_back(mark);
     }
     writeAnnotations(dir / "demo.stm", marks);
-    const ShellResult result = stscore(dir.path(), "-r demo -a atr -t stm");
+    const ShellResult result = stscore(dir.path(), "-r demo -a atr stm");
     EXPECT_EQ(result.status, common::successStatus);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(lastLine(result.out), lastLine(demoReport));
@@ -226,25 +220,41 @@ TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"no test file", "-r demo -a atr -t qrs", common::dataErrorStatus,
+        {"no test file", "-r demo -a atr qrs", common::dataErrorStatus,
          "stscore: cannot find demo.qrs in the WFDB path (.)\n"},
-        {"cut-short test file", "-r demo -a atr -t cut", common::dataErrorStatus,
+        {"cut-short test file", "-r demo -a atr cut", common::dataErrorStatus,
          "stscore: demo.cut: byte 2: cut short: the file ends before its end word\n"},
-        {"no record", "-r other -a atr -t stl", common::dataErrorStatus,
+        {"no record", "-r other -a atr stl", common::dataErrorStatus,
          "stscore: cannot find other.hea in the WFDB path (.)\n"},
-        {"no such signal", "-r demo -a atr -t stl -s 2", common::dataErrorStatus,
+        {"no such signal", "-r demo -a atr stl -s 2", common::dataErrorStatus,
          "stscore: demo.hea: record demo has no signal \"2\"\n"},
-        {"signal the marks cannot name", "-r many -a atr -t stl -s 10", common::dataErrorStatus,
+        {"signal the marks cannot name", "-r many -a atr stl -s 10", common::dataErrorStatus,
          "stscore: signal 10: ST episode marks name signals 0 to 9 only\n"},
-        {"start past the end", "-r demo -a atr -t stl -f 16:00", common::dataErrorStatus,
+        {"start past the end", "-r demo -a atr stl -f 16:00", common::dataErrorStatus,
          "stscore: start 16:00 (sample 240000) is past the end of the record (225000 samples)\n"},
-        {"unknown option", "-r demo -a atr -t stl -o x", common::usageErrorStatus,
+        {"end not after the start", "-r demo -a atr stl -f 5:00 -t 4:00", common::usageErrorStatus,
+         "stscore: end 4:00 (sample 60000) is not after the start 5:00 (sample 75000)\n"},
+        {"unknown option", "-r demo -a atr stl -o x", common::usageErrorStatus,
          "stscore: unknown option \"-o\"; " + usage + "\n"},
         {"no test annotator", "-r demo -a atr", common::usageErrorStatus,
-         "stscore: no test annotator given (-t); " + usage + "\n"},
-        {"bad time", "-r demo -a atr -t stl -f 1:x", common::usageErrorStatus,
+         "stscore: no test annotator given (-a REFERENCE TEST); " + usage + "\n"},
+        {"no reference annotator", "-r demo --test stl", common::usageErrorStatus,
+         "stscore: no reference annotator given (-a); " + usage + "\n"},
+        {"test annotator twice", "-r demo -a atr stl --test stl", common::usageErrorStatus,
+         "stscore: the test annotator given twice (after -a and as --test); " + usage + "\n"},
+        {"-a twice", "-r demo -a atr stl -a atr stl", common::usageErrorStatus,
+         "stscore: -a given twice\n"},
+        {"--test without its value", "-r demo -a atr --test", common::usageErrorStatus,
+         "stscore: --test needs a value; " + usage + "\n"},
+        {"bad time", "-r demo -a atr stl -f 1:x", common::usageErrorStatus,
          "stscore: bad time \"1:x\"\n"},
-        {"value missing", "-r demo -a atr -t", common::usageErrorStatus,
+        {"bad end time", "-r demo -a atr stl -t 1:x", common::usageErrorStatus,
+         "stscore: bad time \"1:x\"\n"},
+        {"-t as the test annotator, the old habit", "-r demo -a atr -t stl",
+         common::usageErrorStatus,
+         "stscore: bad time \"stl\": -t is the end time; name the test annotator after the "
+         "reference (-a REFERENCE stl) or with --test stl\n"},
+        {"value missing", "-r demo -a atr stl -t", common::usageErrorStatus,
          "stscore: -t needs a value; " + usage + "\n"},
     };
     for (const Case& c : cases) {
@@ -313,7 +323,7 @@ TEST_F(StscoreProgram, RefusesMarksPastTheRecordsEndOrOutOfTimeOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAnnotations(dir / "demo.bad", c.marks);
-        for (const char* args : {"-r demo -a atr -t bad", "-r demo -a bad -t stl -s 1"}) {
+        for (const char* args : {"-r demo -a atr bad", "-r demo -a bad stl -s 1"}) {
             SCOPED_TRACE(args);
             const ShellResult result = stscore(dir.path(), args);
             EXPECT_EQ(result.status, common::dataErrorStatus);
@@ -328,10 +338,109 @@ TEST_F(StscoreProgram, RefusesMarksPastTheRecordsEndOrOutOfTimeOrder) {
 // An episode may end at the record's end: the mark one past its last sample.
 TEST_F(StscoreProgram, TakesAnEndMarkAtTheRecordsEnd) {
     writeAnnotations(dir / "demo.end", {stMark(at(800), "(ST0-"), stMark(225000, "ST0-)")});
-    const ShellResult result = stscore(dir.path(), "-r demo -a end -t end");
+    const ShellResult result = stscore(dir.path(), "-r demo -a end end");
     EXPECT_EQ(result.status, common::successStatus) << result.err;
     EXPECT_EQ(lastLine(result.out),
               "episode Se 1/1 +P 1/1, duration Se 100.000/100.000 s +P 100.000/100.000 s");
+}
+
+// -t ends the scored stretch as it ends the stretch of every tool: an
+// episode under way there is cut, and its extreme past it is forgotten.
+// From 0 to 11:00 the reference keeps A (60-320 s), B (400-500 s) and C cut
+// to 600-660 s, which loses its extreme at 690 s and with it the test
+// episode 680-760 s that matched it: C is missed. The test keeps 100-200,
+// 250-310, 420-440, 445-480 and 520-540 s, four of them true.
+TEST_F(StscoreProgram, EndsTheScoredStretchAtTheEndTime) {
+    const ShellResult result = stscore(dir.path(), "-r demo -a atr stl -f 0 -t 11:00");
+    EXPECT_EQ(result.status, common::successStatus);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "record demo, signal 0 (MLIII), scored from 0:00:00.000 (sample 0) to "
+              "0:11:00.000 (sample 165000)");
+    EXPECT_EQ(lastLine(result.out),
+              "episode Se 2/3 +P 4/5, duration Se 215.000/420.000 s +P 215.000/235.000 s");
+    // An end past the record's end is the record's end, as in rdsamp.
+    const ShellResult pastTheEnd = stscore(dir.path(), "-r demo -a atr stl -t 99:00");
+    EXPECT_EQ(pastTheEnd.status, common::successStatus);
+    EXPECT_EQ(lastLine(pastTheEnd.out), lastLine(demoReport));
+}
+
+// A beat file given as either annotator has no episodes and is scored so,
+// with one line on stderr; a file whose ST marks are all of another signal
+// is a fair file with no episodes on this one, and gets none.
+TEST_F(StscoreProgram, WarnsOfAFileWithNoStMarksAtAll) {
+    std::vector<Annotation> beats(3);
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        beats[i].sample = at(301.0 + static_cast<double>(i));
+        beats[i].code = 1;  // N
+    }
+    writeAnnotations(dir / "demo.qrs", beats);
+    struct Case {
+        const char* args;
+        std::string err;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {"-r demo -a qrs stl",
+         "stscore: warning: demo.qrs holds no ST episode marks at all; is it a beat file?\n",
+         "episode Se 0/0 +P 0/6, duration Se 0.000/0.000 s +P 0.000/185.000 s"},
+        {"-r demo -a atr qrs",
+         "stscore: warning: demo.qrs holds no ST episode marks at all; is it a beat file?\n",
+         "episode Se 0/4 +P 0/0, duration Se 0.000/320.000 s +P 0.000/0.000 s"},
+        {"-r demo -a atr stl -s 1", "",
+         "episode Se 0/1 +P 0/0, duration Se 0.000/400.000 s +P 0.000/0.000 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellResult result = stscore(dir.path(), c.args);
+        EXPECT_EQ(result.status, common::successStatus);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(lastLine(result.out), c.summary);
+    }
+}
+
+// stlog --episodes writes its file into the current folder. With WFDB set to
+// the records' folder alone, that file is not found, and the message says
+// what to add; with WFDB=". DIR" it is.
+TEST_F(StscoreProgram, FindsWhatWasWrittenInTheCurrentFolderWithDotInWfdb) {
+    testsupport::TempDir work;
+    writeTest(work / "demo.st0");
+    const std::string records = dir.path().string();
+    const ShellResult without = stscore(work.path(), "-r demo -a atr st0", records);
+    EXPECT_EQ(without.status, common::dataErrorStatus);
+    EXPECT_EQ(without.err, "stscore: cannot find demo.st0 in the WFDB path (" + records +
+                               "); it is in the current folder, which WFDB leaves out: add . to "
+                               "WFDB, WFDB=\". " +
+                               records + "\"\n");
+    EXPECT_EQ(without.out, "");
+    const ShellResult with = stscore(work.path(), "-r demo -a atr st0", ". " + records);
+    EXPECT_EQ(with.status, common::successStatus) << with.err;
+    EXPECT_EQ(lastLine(with.out), lastLine(demoReport));
+}
+
+// The annotation file of a record named with a folder is that name and the
+// annotator, sub/demo.st0, looked for through the WFDB path as the header
+// is: from the current folder, sub/demo.st0 there. A demo.st0 beside it is
+// record demo's, and the message says so.
+TEST_F(StscoreProgram, LooksForTheAnnotationFileOfSubFolderRecordsUnderTheirFullName) {
+    testsupport::TempDir records;
+    std::filesystem::create_directories(records / "sub");
+    writeHeader(records / "sub");
+    writeReference(records / "sub" / "demo.atr");
+    testsupport::TempDir work;
+    writeTest(work / "demo.st0");
+    const std::string wfdb = ". " + records.path().string();
+    const ShellResult bare = stscore(work.path(), "-r sub/demo -a atr st0", wfdb);
+    EXPECT_EQ(bare.status, common::dataErrorStatus);
+    EXPECT_EQ(bare.err, "stscore: cannot find sub/demo.st0 in the WFDB path (., " +
+                            records.path().string() +
+                            "); demo.st0 in the current folder is record demo's: the annotation "
+                            "file of record sub/demo is sub/demo.st0\n");
+    std::filesystem::create_directories(work / "sub");
+    std::filesystem::rename(work / "demo.st0", work / "sub" / "demo.st0");
+    const ShellResult found = stscore(work.path(), "-r sub/demo -a atr st0", wfdb);
+    EXPECT_EQ(found.status, common::successStatus) << found.err;
+    EXPECT_EQ(lastLine(found.out), lastLine(demoReport));
 }
 
 TEST_F(StscoreProgram, HelpGoesToStandardOutput) {

@@ -83,7 +83,7 @@ TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1", "no --hr given"},
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
          "the stretch -f 10:00 -t 5:00 is empty"},
-        {"stscore", STSCORE_PATH, "-r 100 -a atr -t tst --bogus", "--bogus"},
+        {"stscore", STSCORE_PATH, "-r 100 -a atr tst --bogus", "--bogus"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
@@ -120,6 +120,7 @@ TEST(HelpAndArguments, ATimeBeyondEverySampleIsAUsageErrorInEitherForm) {
         {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -f ", ""},
         {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -o out.qrs -t ", ""},
         {"stscore", shellQuote(STSCORE_PATH) + " -r 100 -a ste --test ste -f ", ""},
+        {"stscore", shellQuote(STSCORE_PATH) + " -r 100 -a ste ste -f 0 -t ", ""},
     };
     const struct {
         const char* time;

@@ -109,9 +109,9 @@ TEST_F(SeveralSignals, OwnBoundsGiveTheOneSignalRunsRowsAndEpisodesInOneCsvAndOn
 
     for (const char* signal : {"0", "1"}) {
         SCOPED_TRACE(std::string("signal ") + signal);
-        const auto fromBoth = stscore(std::string("-t eb -s ") + signal);
+        const auto fromBoth = stscore(std::string("eb -s ") + signal);
         const std::string oneName = std::string("e") + signal;
-        const auto fromOne = stscore("-t " + oneName + " -s " + signal);
+        const auto fromOne = stscore(oneName + " -s " + signal);
         ASSERT_EQ(fromBoth.status, 0) << fromBoth.err;
         // The same report but for the test file's name.
         std::string expected = fromOne.out;
@@ -158,7 +158,7 @@ TEST_F(SeveralSignals, JointBoundsPutEachBeatsOnsetAndJAtOneInstantOnEverySignal
     EXPECT_GT(measured, 1000u);
     // Each lead's planted ischaemic episode is found.
     for (const char* signal : {"0", "1"}) {
-        const auto scored = stscore(std::string("-t ej -s ") + signal);
+        const auto scored = stscore(std::string("ej -s ") + signal);
         EXPECT_EQ(linesOf(scored.out).back().rfind("episode Se 1/1 ", 0), 0u) << scored.out;
     }
 }
