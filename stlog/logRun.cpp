@@ -360,8 +360,8 @@ Status checkOutputsAreNoInputs(const Options& options,
     if (options.csvPath) outputs.emplace_back("--csv", *options.csvPath);
     if (options.svgPath) outputs.emplace_back("--svg", *options.svgPath);
     if (options.episodesAnnotator)
-        outputs.emplace_back("--episodes",
-                             opened->header.recordName + "." + *options.episodesAnnotator);
+        outputs.emplace_back("--episodes", record::annotationFileName(options.recordName,
+                                                                      *options.episodesAnnotator));
     for (const auto& [option, path] : outputs)
         if (const std::optional<std::string> same = record::outputIsInput(option, path, inputs))
             return failure(*same, common::FailureKind::usage);
@@ -436,7 +436,9 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
             outcome.pictures.push_back(Picture{std::move(signal.picture), pictures[place]});
     }
     if (options.episodesAnnotator) {
-        const std::string name = opened->header.recordName + "." + *options.episodesAnnotator;
+        // Where every tool looks for it: the record's name as given, then the annotator.
+        const std::string name =
+            record::annotationFileName(options.recordName, *options.episodesAnnotator);
         const Result<std::string> bytes =
             record::encodeAnnotations(record::stEpisodeAnnotations(adaptive->episodes), name);
         if (!bytes) return failure(bytes.error);

@@ -552,6 +552,31 @@ TEST_F(AdaptiveProgramTest, AMissingReferenceFileWritesNoLog) {
     EXPECT_TRUE(!std::filesystem::exists(log) || testsupport::readFile(log).empty());
 }
 
+// A record named with a folder has its episodes beside it, where stscore and
+// every tool look for the annotation files of "sub/fix"; a folder that is not
+// there is said, with the system's reason.
+TEST_F(AdaptiveProgramTest, EpisodesOfARecordNamedWithAFolderGoBesideIt) {
+    std::filesystem::create_directory(dir_ / "sub");
+    for (const char* file : {"fix.hea", "fix.dat", "fix.atr"})
+        std::filesystem::copy_file(dir_ / file, dir_ / "sub" / file);
+    const auto run = stlog("--method adaptive -r sub/fix -a atr --csv /dev/null --episodes ep");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "sub" / "fix.ep"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "fix.ep"));
+    EXPECT_FALSE(episodesIn(dir_ / "sub" / "fix.ep", 0).empty());
+
+    // The record found through WFDB in db/other, its episodes' folder other/ not here.
+    std::filesystem::create_directories(dir_ / "db" / "other");
+    for (const char* file : {"fix.hea", "fix.dat", "fix.atr"})
+        std::filesystem::copy_file(dir_ / file, dir_ / "db" / "other" / file);
+    const auto missing =
+        runShell("WFDB=db " + shellQuote(STLOG_PATH) +
+                     " --method adaptive -r other/fix -a atr --csv /dev/null --episodes ep",
+                 dir_.path());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "stlog: cannot create other/fix.ep: No such file or directory\n");
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
