@@ -46,9 +46,13 @@ bool isSecondsField(std::string_view text) {
     return seenDigit;
 }
 
-// A time is typed on a command line: what is wrong with one is a usage error.
+// A time is typed on a command line: what is wrong with one is a usage error,
+// and the message says what a time may be.
 Failure badTime(std::string_view text) {
-    return failure("bad time \"" + quotable(text) + "\"", common::FailureKind::usage);
+    return failure("bad time \"" + quotable(text) +
+                       "\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or "
+                       "e (the record's end)",
+                   common::FailureKind::usage);
 }
 
 Failure timeOutOfRange(std::string_view text) {

@@ -55,7 +55,8 @@ common::Failure badEndTime(const std::string& value, const common::Failure& synt
     const bool notATime = syntax.message.compare(0, 9, "bad time ") == 0;
     if (!notATime || value.empty() || record::isDecimalDigit(value[0])) return syntax;
     const std::string name = record::quotable(value);
-    return failure(syntax.message + ": -t is the end time; name the test annotator after the " +
+    return failure("bad time \"" + name +
+                       "\": -t is the end time; name the test annotator after the " +
                        "reference (-a REFERENCE " + name + ") or with --test " + name,
                    common::FailureKind::usage);
 }

@@ -62,8 +62,14 @@ TEST(BeatfileOptions, RejectsBadCommandLines) {
         {"empty value", {"-r", "", "-a", "atr"}, "-r needs a value; " + usage},
         {"given twice", {"-r", "100", "-a", "atr", "-r", "101"}, "-r given twice"},
         {"control characters shown as ?", {"-\x1b[2J"}, "unknown option \"-?[2J\"; " + usage},
-        {"bad start time", {"-r", "100", "-a", "atr", "-f", "1:x"}, "bad time \"1:x\""},
-        {"bad end time", {"-r", "100", "-a", "atr", "-t", "s-5"}, "bad time \"s-5\""},
+        {"bad start time",
+         {"-r", "100", "-a", "atr", "-f", "1:x"},
+         "bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or e "
+         "(the record's end)"},
+        {"bad end time",
+         {"-r", "100", "-a", "atr", "-t", "s-5"},
+         "bad time \"s-5\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or e "
+         "(the record's end)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

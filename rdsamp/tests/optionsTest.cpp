@@ -112,16 +112,24 @@ TEST(Options, RefusesMistakesWithAMessage) {
         {{"-r", "100", "-x"}, "unknown option -x"},
         {{"-r", "100", "--hel"}, "unknown option --hel"},
         {{"-r", "100", "extra"}, "unexpected argument \"extra\""},
-        {{"-r", "100", "-f", "1:x"}, "bad time \"1:x\""},
-        {{"-r", "100", "-t", "-1"}, "bad time \"-1\""},
-        {{"-r", "100", "-l", "0:nan"}, "bad time \"0:nan\""},
+        {{"-r", "100", "-f", "1:x"},
+         "bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or e "
+         "(the record's end)"},
+        {{"-r", "100", "-t", "-1"},
+         "bad time \"-1\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or e "
+         "(the record's end)"},
+        {{"-r", "100", "-l", "0:nan"},
+         "bad time \"0:nan\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or "
+         "e (the record's end)"},
         {{"-r", "100", "-px"}, "unknown option -px"},
         {{"-r", "100", "-pss"}, "unknown option -pss"},
         {{"-r", "100", "-PD"}, "unknown option -PD"},
         {{"-r", "100", "-S"}, "-S needs a signal"},
         {{"-r", "100", "-f", "[8:61:00]"},
          "bad time of day \"[8:61:00]\" (forms: [hh:mm:ss], [hh:mm:ss dd/mm/yyyy])"},
-        {{"-r", "100", "-l", "[8:00:00]"}, "bad time \"[8:00:00]\""},
+        {{"-r", "100", "-l", "[8:00:00]"},
+         "bad time \"[8:00:00]\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) "
+         "or e (the record's end)"},
     };
     for (const Case& c : cases) {
         std::string joined;

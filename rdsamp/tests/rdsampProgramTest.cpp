@@ -273,7 +273,8 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
         {"-r rec -s", common::usageErrorStatus,
          "rdsamp: -s needs at least one signal (rdsamp -h shows the options)\n"},
         {"-r rec -t 0:x", common::usageErrorStatus,
-         "rdsamp: bad time \"0:x\" (rdsamp -h shows the options)\n"},
+         "rdsamp: bad time \"0:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
+         "N) or e (the record's end) (rdsamp -h shows the options)\n"},
         {"-r rec -f s6", common::dataErrorStatus,
          "rdsamp: start s6 (sample 6) is past the end of the record (5 samples)\n"},
         // No sample is that late in any record: a usage error, as in samples.

@@ -168,7 +168,10 @@ TEST(RdsampWfdbOptions, RefusesTimesOfDayItCannotPlace) {
          "rdsamp: bad time of day \"[0:00:00 30/02/2000]\" (forms: [hh:mm:ss], [hh:mm:ss "
          "dd/mm/yyyy])" +
              note},
-        {"-r clock -l [0:00:01]", 1, "rdsamp: bad time \"[0:00:01]\"" + note},
+        {"-r clock -l [0:00:01]", 1,
+         "rdsamp: bad time \"[0:00:01]\": a time is [[h:]m:]s (seconds may have a fraction), sN "
+         "(sample N) or e (the record's end)" +
+             note},
         {"-r clock -px", 1, "rdsamp: unknown option -px" + note},
         {"-r clock -S", 1, "rdsamp: -S needs a signal" + note},
         {"-r clock -S V5", 2, "rdsamp: clock.hea: record clock has no signal \"V5\"\n"},

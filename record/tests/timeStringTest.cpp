@@ -56,7 +56,9 @@ TEST(TimeString, RefusesTextThatIsNotATime) {
         SCOPED_TRACE(text);
         const auto timeSpec = record::parseTimeSpec(text);
         ASSERT_FALSE(timeSpec);
-        EXPECT_EQ(timeSpec.error, std::string("bad time \"") + text + "\"");
+        EXPECT_EQ(timeSpec.error, std::string("bad time \"") + text +
+                                      "\": a time is [[h:]m:]s (seconds may have a fraction), "
+                                      "sN (sample N) or e (the record's end)");
     }
 }
 

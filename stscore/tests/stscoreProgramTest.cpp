@@ -247,9 +247,11 @@ TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
         {"--test without its value", "-r demo -a atr --test", common::usageErrorStatus,
          "stscore: --test needs a value; " + usage + "\n"},
         {"bad time", "-r demo -a atr stl -f 1:x", common::usageErrorStatus,
-         "stscore: bad time \"1:x\"\n"},
+         "stscore: bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
+         "N) or e (the record's end)\n"},
         {"bad end time", "-r demo -a atr stl -t 1:x", common::usageErrorStatus,
-         "stscore: bad time \"1:x\"\n"},
+         "stscore: bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
+         "N) or e (the record's end)\n"},
         {"-t as the test annotator, the old habit", "-r demo -a atr -t stl",
          common::usageErrorStatus,
          "stscore: bad time \"stl\": -t is the end time; name the test annotator after the "

@@ -256,7 +256,8 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
         {"threshold not a number", "-r tiny -q tiny.qrs -u 0,1 -o 0.1 --hr 0", 1,
          "stlog: -u: \"0,1\" is not a number (stlog -h shows the options)\n"},
         {"bad time", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 1:x", 1,
-         "stlog: bad time \"1:x\" (stlog -h shows the options)\n"},
+         "stlog: bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
+         "N) or e (the record's end) (stlog -h shows the options)\n"},
         {"missing record", "-r nothing -q tiny.qrs -u 0.1 -o 0.1 --hr 0", 2, nullptr},
         {"missing beat file", "-r tiny -q none.qrs -u 0.1 -o 0.1 --hr 0", 2,
          "stlog: cannot open the beat file none.qrs\n"},
