@@ -1,6 +1,8 @@
 // Binary streams, so that line ends are "\n" on every platform.
 #include "ecgsynth/outputFile.h"
 
+#include "record/osFile.h"
+
 #include <filesystem>
 #include <utility>
 
@@ -12,7 +14,8 @@ OutputFile::OutputFile(std::string path, std::ofstream out)
 common::Result<OutputFile> OutputFile::create(const std::string& path) {
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     if (!out) {
-        return common::failure("cannot create " + path);
+        return common::failure("cannot create " + path + ": " +
+                               record::osFile::lastFailureReason());
     }
     return common::success(OutputFile(path, std::move(out)));
 }

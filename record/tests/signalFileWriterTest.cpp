@@ -81,7 +81,8 @@ TEST(SignalFileWriter, RefusesWhatItCannotWrite) {
     EXPECT_EQ(SignalFileWriter::create((folder / "a.dat").string(), 311, 1).error,
               "signal format 311 is read only");
     EXPECT_EQ(SignalFileWriter::create((folder / "none" / "a.dat").string(), 212, 1).error,
-              "cannot create " + (folder / "none" / "a.dat").string());
+              "cannot create " + (folder / "none" / "a.dat").string() +
+                  ": No such file or directory");
     auto writer = SignalFileWriter::create((folder / "a.dat").string(), 80, 2);
     ASSERT_TRUE(writer);
     EXPECT_EQ(writer->append({{1, 2}}).error,
