@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #ifdef STANA_HAVE_FLAC
 #include <FLAC/stream_encoder.h>
 #endif
@@ -74,6 +76,7 @@ std::size_t lineCount(const std::string& text) {
 }
 
 TEST(RdsampFlac, ADamagedBlockEndsTheOutputWithTheBlocksBeforeIt) {
+    if (std::getenv("STANA_WINE")) GTEST_SKIP() << "the Windows programs are built without libFLAC";
     const EncodedFile sound = encodeRamp();
     ASSERT_EQ(sound.blockOffsets.size(), totalFrames / blockFrames);
     testsupport::TempDir dir;
@@ -134,6 +137,7 @@ TEST(RdsampFlac, ADamagedBlockEndsTheOutputWithTheBlocksBeforeIt) {
 #else
 
 TEST(RdsampFlac, ADamagedBlockEndsTheOutputWithTheBlocksBeforeIt) {
+    if (std::getenv("STANA_WINE")) GTEST_SKIP() << "the Windows programs are built without libFLAC";
     GTEST_SKIP() << "this build reads no FLAC (Debian: libflac-dev)";
 }
 

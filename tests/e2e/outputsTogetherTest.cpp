@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <ostream>
 
 #include <filesystem>
@@ -56,7 +58,12 @@ TEST_P(OutputsTogetherTest, OneThatFailsLeavesEveryOldFile) {
                                   GetParam().svg + " --episodes ep",
                               dir.path());
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, GetParam().message);
+    // Windows says a folder cannot be opened for writing in words of its own.
+    std::string message = GetParam().message;
+    const std::string folderReason = "Is a directory";
+    if (std::getenv("STANA_WINE") && message.find(folderReason) != std::string::npos)
+        message.replace(message.find(folderReason), folderReason.size(), "Permission denied");
+    EXPECT_EQ(run.err, message);
     EXPECT_EQ(testsupport::readFile(dir / "a.csv"), "the old log\n");
     EXPECT_EQ(testsupport::readFile(dir / "pictures" / "a.svg"), "the old picture\n");
     std::set<std::string> after = namesIn(dir.path());
@@ -100,6 +107,8 @@ namespace {
 // After kill -9 a run's scratch files stay, named by its process; the next
 // run that writes the same file removes them, and leaves a live process's.
 TEST(OutputsTogether, TheNextRunRemovesTheScratchOfAKilledOne) {
+    if (std::getenv("STANA_WINE"))
+        GTEST_SKIP() << "the Windows programs remove only their own scratch files";
     testsupport::TempDir dir;
     const auto made = runShell(shellQuote(ECGSYNTH_PATH) +
                                    " --minutes 1 . >/dev/null && sh -c 'echo $$' >dead.pid && "

@@ -42,6 +42,8 @@ bool exportCase(const stanacases::StanaCase& c, const fs::path& folder) {
               writeBytes(folder / "pauseRuns", c.pauseRuns ? "1" : "0");
     if (c.beatFile) ok = ok && writeBytes(folder / "100.qrs", *c.beatFile);
     if (c.otherAnswer) ok = ok && writeBytes(folder / "otherAnswer", *c.otherAnswer);
+    if (c.samplerFailsWith)
+        ok = ok && writeBytes(folder / "failsWith", std::to_string(*c.samplerFailsWith));
     for (std::size_t i = 0; i < c.answers.size(); ++i) {
         const std::string stem = std::to_string(i);
         ok = ok && writeBytes(folder / "answers" / (stem + ".args"), c.answers[i].arguments) &&

@@ -1,7 +1,8 @@
 // A fake rdsamp for the Wine suite, built as a Windows program and put first on the Windows
 // PATH as rdsamp.exe. It appends its arguments, joined by single blanks, as one line to runs.log
 // and writes the answer that the case's table holds for them. The table is the folder named by
-// STANA_FAKE_SAMPLER: answers/N.args and answers/N.text, and otherAnswer for any other arguments.
+// STANA_FAKE_SAMPLER: answers/N.args and answers/N.text, and otherAnswer for any other arguments;
+// with failsWith in it, it then says it cannot find the record and exits with that status.
 // Answers go out in text mode, with the CRLF line ends that a Windows rdsamp writes.
 #include <cstdio>
 #include <cstdlib>
@@ -48,5 +49,9 @@ int main(int argc, char** argv) {
 
     const std::optional<std::string> answer = answerFor(table, arguments);
     if (answer) std::fwrite(answer->data(), 1, answer->size(), stdout);
+    if (const std::optional<std::string> status = readBytes(table / "failsWith")) {
+        std::fputs("rdsamp: cannot find 100.hea in .\n", stderr);
+        return std::atoi(status->c_str());
+    }
     return EXIT_SUCCESS;
 }

@@ -18,6 +18,7 @@ play_stana_case() {
   [ -f "$given/100.qrs" ] && cp "$given/100.qrs" "$cwd/"
   cp -r "$given/answers" "$table/"
   [ -f "$given/otherAnswer" ] && cp "$given/otherAnswer" "$table/"
+  [ -f "$given/failsWith" ] && cp "$given/failsWith" "$table/"
   : >"$table/runs.log"
 
   local sampler
@@ -53,7 +54,8 @@ play_stana_case() {
       failed=1
     fi
   done
-  if [ "$expected_status" = 0 ] && [[ $err == *"stana:"* ]]; then
+  if [ "$expected_status" = 0 ] && ! ls "$given"/stderrFragments/* >/dev/null 2>&1 &&
+    [[ $err == *"stana:"* ]]; then
     echo "  a diagnostic on a run that succeeds:"
     printf '%s' "$err" | sed 's/^/    /'
     failed=1
