@@ -19,6 +19,7 @@
 #include "stlog/plainDecimal.h"
 #include "stlog/svgPicture.h"
 #include "stlog/adaptiveRun.h"
+#include "stmeasure/adaptiveMethod.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"
 #include "record/numberText.h"
@@ -402,6 +403,13 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         return success(std::move(outcome));
     }
 
+    // Not a mistake of the command line: the record cannot be measured so.
+    if (frequency < stmeasure::lowestSamplesPerSecond)
+        return failure(opened->headerPath + ": record " + opened->header.recordName + " has " +
+                       record::formatShortest(frequency) +
+                       " samples a second: --method adaptive needs at least " +
+                       record::formatShortest(stmeasure::lowestSamplesPerSecond) +
+                       " to find the QRS complexes");
     if (const Status level = checkReferenceLevel(options, opened->header, *signals); !level)
         return failureOf(level);
     Result<AdaptiveOutcome> adaptive = failure("");

@@ -434,6 +434,39 @@ TEST_F(AdaptiveProgramTest, RefusesBeatsBeyondAnyRecordAndWritesNothing) {
     }
 }
 
+// A QRS of 60-100 ms is too few samples to find at such rates: refused with
+// the rate and the bound, before anything is written; from the bound on, measured.
+TEST_F(AdaptiveProgramTest, RefusesARecordTooSlowToFindAQrs) {
+    struct Rate {
+        const char* samplesPerSecond;
+        bool refused;
+    };
+    const Rate rates[] = {{"1", true}, {"50", true}, {"99.5", true}, {"100", false}};
+    for (const Rate& rate : rates) {
+        SCOPED_TRACE(rate.samplesPerSecond);
+        testsupport::writeFile(dir_ / "slow.hea", std::string("slow 2 ") + rate.samplesPerSecond +
+                                                      " 50000\nfix.dat 16 1000 16 0 0 0 0 MLII\n"
+                                                      "fix.dat 16 1000 16 0 0 0 0 V5\n");
+        std::filesystem::copy_file(dir_ / "fix.atr", dir_ / "slow.atr",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(dir_ / "log.csv");
+        const auto run = stlog("--method adaptive -r slow -a atr -s 0,1 --csv log.csv");
+        if (!rate.refused) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("stlog: slow.hea: record slow has ") +
+                               rate.samplesPerSecond +
+                               " samples a second: --method adaptive needs at least 100 to find "
+                               "the QRS complexes\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "log.csv"));
+        // The default method reads samples at offsets, whatever the rate.
+        EXPECT_EQ(stlog("-r slow -a atr -u 0.1 -o 0.1 --hr 75 --csv /dev/null").status, 0);
+    }
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
