@@ -420,6 +420,13 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         adaptive = runAdaptive(options, *reader, *signals, *beats, pictures, csv);
     }
     if (!adaptive) return failure(adaptive.error);
+    // Once, not once a signal: every signal is measured on the same beats.
+    for (std::string& warning :
+         adaptivePastEndWarnings(adaptive->signals.front().tally,
+                                 options.beatFile ? *options.beatFile
+                                                  : options.recordName + "." + *options.annotator,
+                                 options.recordName, RecordExtent{reader->length(), frequency}))
+        outcome.warnings.push_back(std::move(warning));
     for (std::size_t place = 0; place < signals->size(); ++place) {
         SignalOutcome& signal = adaptive->signals[place];
         for (std::string& warning :

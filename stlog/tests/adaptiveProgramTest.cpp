@@ -434,6 +434,35 @@ TEST_F(AdaptiveProgramTest, RefusesBeatsBeyondAnyRecordAndWritesNothing) {
     }
 }
 
+// Beats past the record's end cannot be measured: the default method's
+// warning names them and the likely cause, once however many signals.
+TEST_F(AdaptiveProgramTest, WarnsOnceOfBeatsPastTheRecordsEnd) {
+    std::string beats;
+    std::int64_t number = 0;
+    for (const auto& [sample, beat] : truth_)
+        beats += std::to_string(++number) + " 0 " + onBeatClock(sample) + " 0 1 1\n";
+    const auto length = static_cast<std::int64_t>(recordSeconds * samplesPerSecond);
+    // The last sample, one past it, and one far past it.
+    for (std::int64_t sample : {length - 1, length, length + 2000})
+        beats += std::to_string(++number) + " 0 " + onBeatClock(sample) + " 0 1 1\n";
+    testsupport::writeFile(dir_ / "long.qrs", beats);
+    const std::string warning = "stlog: 2 of " + std::to_string(number) +
+                                " beats lie past the end of record fix (" + std::to_string(length) +
+                                " samples) and are unmeasured; is long.qrs a beat file of another "
+                                "record than fix?\n";
+    for (const char* signals : {"0", "0,1"}) {
+        SCOPED_TRACE(signals);
+        const auto run = stlog(std::string("--method adaptive -r fix -q long.qrs -s ") + signals);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, warning);
+        std::size_t unreadable = 0;
+        for (const CsvRow& row : readCsv(run.out)) unreadable += row.at("average") == "unreadable";
+        EXPECT_GE(unreadable, std::string(signals) == "0" ? 2u : 4u);
+    }
+    // Without beats past the end, no warning.
+    EXPECT_EQ(stlog("--method adaptive -r fix -a atr -s 0,1 --csv /dev/null").err, "");
+}
+
 // A QRS of 60-100 ms is too few samples to find at such rates: refused with
 // the rate and the bound, before anything is written; from the bound on, measured.
 TEST_F(AdaptiveProgramTest, RefusesARecordTooSlowToFindAQrs) {
