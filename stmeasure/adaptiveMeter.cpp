@@ -67,21 +67,22 @@ struct SignalWindow {
 // blocks of block samples, each block's mean in mV in out (NaN when it holds
 // an invalid sample). The digital samples are summed as they are, and only
 // their mean converted: at a high rate the reading is most of the work. Read
-// a part at a time, so that a record of a high rate needs no more memory
+// a chunk at a time, so that a record of a high rate needs no more memory
 // than one of an ordinary rate.
 common::Status readBlocks(AdaptiveMeter& meter, record::SignalReader& reader,
                           std::int64_t recordFirst, std::vector<double>& out) {
-    constexpr std::int64_t partSamples = 1 << 18;
+    constexpr std::int64_t chunkSamples = 1 << 18;
     const std::int64_t block = meter.blockSamples;
-    const std::int64_t partBlocks = std::max<std::int64_t>(1, partSamples / block);
+    const std::int64_t chunkBlocks = std::max<std::int64_t>(1, chunkSamples / block);
     const int signal = meter.settings.signal;
-    const record::SignalSpec& spec = reader.header().signals[static_cast<std::size_t>(signal)];
-    const record::SignalFormat* format = record::findSignalFormat(spec.format);
+    const record::SignalSpec& signalSpec =
+        reader.header().signals[static_cast<std::size_t>(signal)];
+    const record::SignalFormat* format = record::findSignalFormat(signalSpec.format);
     const int formatInvalid = format ? format->invalidSample : record::invalidSampleMark;
     std::vector<int> samples;
     for (std::int64_t done = 0; done < static_cast<std::int64_t>(out.size());) {
         const std::int64_t blocks =
-            std::min(partBlocks, static_cast<std::int64_t>(out.size()) - done);
+            std::min(chunkBlocks, static_cast<std::int64_t>(out.size()) - done);
         const std::int64_t from = recordFirst + done * block;
         if (const Status read = reader.readSignal(signal, from, from + blocks * block, samples);
             !read)
@@ -98,7 +99,7 @@ common::Status readBlocks(AdaptiveMeter& meter, record::SignalReader& reader,
             }
             const double mean = static_cast<double>(sum) / static_cast<double>(block);
             out[static_cast<std::size_t>(done + b)] =
-                invalid == 0 ? (mean - spec.baseline) / spec.adcGain : NAN;
+                invalid == 0 ? (mean - signalSpec.baseline) / signalSpec.adcGain : NAN;
         }
         done += blocks;
     }
