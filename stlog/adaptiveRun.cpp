@@ -60,12 +60,13 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
         for (int signal : signals)
             pictures.push_back(std::make_unique<AdaptivePicture>(reader, options, signal));
 
+    const RecordExtent extent{reader.length(), reader.header().samplingFrequency};
     std::vector<stmeasure::MeasuredBeat> rows;
     std::size_t place = 0;  // of the next row's signal in signals: rows leave beat by beat
     const auto logRows = [&]() -> std::string {
         std::string failed;
         for (stmeasure::MeasuredBeat& measured : rows) {
-            countAdaptiveBeat(outcome.signals[place].tally, measured.measured);
+            countAdaptiveBeat(outcome.signals[place].tally, measured.measured, extent);
             const AdaptiveRow row{beats[measured.index].number, std::move(measured)};
             if (failed.empty())
                 failed = csv.write(adaptiveCsvLine(row, column, options.csvNumbers));

@@ -67,8 +67,12 @@ std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string&
     return warnings;
 }
 
-void countAdaptiveBeat(AdaptiveTally& tally, const stmeasure::AdaptiveBeat& beat) {
+void countAdaptiveBeat(AdaptiveTally& tally, const stmeasure::AdaptiveBeat& beat,
+                       const RecordExtent& record) {
+    if (tally.beats == 0 || beat.beat.sample > tally.latestSample)
+        tally.latestSample = beat.beat.sample;
     ++tally.beats;
+    if (beat.beat.sample >= record.samples) ++tally.pastEnd;
     switch (beat.entry) {
         case stmeasure::AverageEntry::notNormal: return;
         case stmeasure::AverageEntry::outlier: ++tally.outliers; break;
@@ -79,6 +83,21 @@ void countAdaptiveBeat(AdaptiveTally& tally, const stmeasure::AdaptiveBeat& beat
             break;
     }
     ++tally.normal;
+}
+
+std::vector<std::string> adaptivePastEndWarnings(const AdaptiveTally& tally,
+                                                 const std::string& beatSource,
+                                                 const std::string& recordName,
+                                                 const RecordExtent& record) {
+    if (tally.pastEnd == 0) return {};
+    // Only the beats past the end: the adaptive method's unmeasured beats
+    // have warnings of their own (adaptiveWarnings).
+    BeatTally beats;
+    beats.beats = tally.beats;
+    beats.pastEnd = tally.pastEnd;
+    beats.latestSample = static_cast<double>(tally.latestSample) * beatformat::beatClockPerSecond /
+                         record.samplesPerSecond;
+    return beatWarnings(beats, beatSource, recordName, record);
 }
 
 std::vector<std::string> adaptiveWarnings(const AdaptiveTally& tally,

@@ -43,13 +43,24 @@ std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string&
 // episode, by cause.
 struct AdaptiveTally {
     std::size_t beats = 0;
-    std::size_t normal = 0;      // of the types that build the average beat
-    std::size_t outliers = 0;    // unlike the average
-    std::size_t unreadable = 0;  // invalid samples
-    std::size_t unmeasured = 0;  // in the average, but not measured on it
+    std::size_t normal = 0;         // of the types that build the average beat
+    std::size_t outliers = 0;       // unlike the average
+    std::size_t unreadable = 0;     // invalid samples
+    std::size_t unmeasured = 0;     // in the average, but not measured on it
+    std::size_t pastEnd = 0;        // at or after the record's last sample
+    std::int64_t latestSample = 0;  // the latest beat's, in the record's samples
 };
 
-void countAdaptiveBeat(AdaptiveTally& tally, const stmeasure::AdaptiveBeat& beat);
+void countAdaptiveBeat(AdaptiveTally& tally, const stmeasure::AdaptiveBeat& beat,
+                       const RecordExtent& record);
+
+// The warning of beatWarnings for the beats past the record's end, from one
+// signal's tally (the beats are the same on every signal): none when there
+// are none.
+std::vector<std::string> adaptivePastEndWarnings(const AdaptiveTally& tally,
+                                                 const std::string& beatSource,
+                                                 const std::string& recordName,
+                                                 const RecordExtent& record);
 
 // One line each, without the program's name. signalName names the lead.
 std::vector<std::string> adaptiveWarnings(const AdaptiveTally& tally,

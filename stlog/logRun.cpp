@@ -20,6 +20,7 @@
 #include "stlog/svgPicture.h"
 #include "stlog/adaptivePicture.h"
 #include "stlog/adaptiveRun.h"
+#include "stmeasure/adaptiveMethod.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"
 #include "record/numberText.h"
@@ -403,6 +404,13 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         return success(std::move(outcome));
     }
 
+    // Not a mistake of the command line: the record cannot be measured so.
+    if (frequency < stmeasure::lowestSamplesPerSecond)
+        return failure(opened->headerPath + ": record " + opened->header.recordName + " has " +
+                       record::formatShortest(frequency) +
+                       " samples a second: --method adaptive needs at least " +
+                       record::formatShortest(stmeasure::lowestSamplesPerSecond) +
+                       " to find the QRS complexes");
     if (const Status level = checkReferenceLevel(options, opened->header, *signals); !level)
         return failureOf(level);
     // Read first: a file that cannot be read stops the run before the log begins.
@@ -422,6 +430,13 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         adaptive = runAdaptive(options, *reader, *signals, *beats, pictures, csv);
     }
     if (!adaptive) return failure(adaptive.error);
+    // Once, not once a signal: every signal is measured on the same beats.
+    for (std::string& warning :
+         adaptivePastEndWarnings(adaptive->signals.front().tally,
+                                 options.beatFile ? *options.beatFile
+                                                  : options.recordName + "." + *options.annotator,
+                                 options.recordName, RecordExtent{reader->length(), frequency}))
+        outcome.warnings.push_back(std::move(warning));
     for (std::size_t place = 0; place < signals->size(); ++place) {
         SignalOutcome& signal = adaptive->signals[place];
         for (std::string& warning :

@@ -9,6 +9,7 @@
 #include "stmeasure/beatGeometry.h"
 #include "stmeasure/beatTypes.h"
 #include "stmeasure/median.h"
+#include "record/signalFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,31 +63,88 @@ struct SignalWindow {
     std::int64_t end() const { return first + static_cast<std::int64_t>(millivolts.size()); }
 };
 
+// The record's samples of one signal from recordFirst, as many as out holds
+// blocks of block samples, each block's mean in mV in out (NaN when it holds
+// an invalid sample). The digital samples are summed as they are, and only
+// their mean converted: at a high rate the reading is most of the work. Read
+// a chunk at a time, so that a record of a high rate needs no more memory
+// than one of an ordinary rate.
+common::Status readBlocks(AdaptiveMeter& meter, record::SignalReader& reader,
+                          std::int64_t recordFirst, std::vector<double>& out) {
+    constexpr std::int64_t chunkSamples = 1 << 18;
+    const std::int64_t block = meter.blockSamples;
+    const std::int64_t chunkBlocks = std::max<std::int64_t>(1, chunkSamples / block);
+    const int signal = meter.settings.signal;
+    const record::SignalSpec& signalSpec =
+        reader.header().signals[static_cast<std::size_t>(signal)];
+    const record::SignalFormat* format = record::findSignalFormat(signalSpec.format);
+    const int formatInvalid = format ? format->invalidSample : record::invalidSampleMark;
+    std::vector<int> samples;
+    for (std::int64_t done = 0; done < static_cast<std::int64_t>(out.size());) {
+        const std::int64_t blocks =
+            std::min(chunkBlocks, static_cast<std::int64_t>(out.size()) - done);
+        const std::int64_t from = recordFirst + done * block;
+        if (const Status read = reader.readSignal(signal, from, from + blocks * block, samples);
+            !read)
+            return read;
+        for (std::int64_t b = 0; b < blocks; ++b) {
+            // Without a branch a sample, so that the loop runs on many at once.
+            std::int64_t sum = 0;
+            int invalid = 0;
+            for (std::int64_t i = b * block; i < (b + 1) * block; ++i) {
+                const int sample = samples[static_cast<std::size_t>(i)];
+                invalid |= static_cast<int>(sample == record::invalidSampleMark) |
+                           static_cast<int>(sample == formatInvalid);
+                sum += sample;
+            }
+            const double mean = static_cast<double>(sum) / static_cast<double>(block);
+            out[static_cast<std::size_t>(done + b)] =
+                invalid == 0 ? (mean - signalSpec.baseline) / signalSpec.adcGain : NAN;
+        }
+        done += blocks;
+    }
+    return success();
+}
+
 // Samples [first, end) cut to the record, served from the meter's stretch of
 // the signal, which is read ahead a piece at a time: beats come in time
 // order, and one read of many seconds costs far less than one a beat.
+// Working samples: at a rate brought down, a last block the record does not
+// fill is left out.
 Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& reader,
                                 std::int64_t first, std::int64_t end) {
+    const std::int64_t length = reader.length() / meter.blockSamples;
     first = std::max<std::int64_t>(0, first);
-    end = std::min(end, reader.length());
+    end = std::min(end, length);
     SignalWindow window{first, {}};
     if (end <= first) return success(window);
     SignalStretch& read = meter.readAhead;
     const std::int64_t readEnd = read.first + static_cast<std::int64_t>(read.millivolts.size());
     if (first < read.first || end > readEnd) {
         const std::int64_t pieceEnd =
-            std::min(reader.length(),
+            std::min(length,
                      std::max(end, first + samplesIn(readAheadSeconds, meter.samplesPerSecond)));
-        const int signal = meter.settings.signal;
-        const Result<record::DigitalWindow> digital = reader.readDigital({signal}, first, pieceEnd);
-        if (!digital) return failure(digital.error);
-        const record::SignalSpec& signalSpec =
-            reader.header().signals[static_cast<std::size_t>(signal)];
-        if (!meter.toMillivolts) meter.toMillivolts.emplace(signalSpec);
-        const std::vector<int>& samples = digital->samples.front();
+        if (meter.blockSamples == 1) {
+            const int signal = meter.settings.signal;
+            const record::SignalSpec& signalSpec =
+                reader.header().signals[static_cast<std::size_t>(signal)];
+            if (!meter.toMillivolts) meter.toMillivolts.emplace(signalSpec);
+            const Result<record::DigitalWindow> digital =
+                reader.readDigital({signal}, first, pieceEnd);
+            if (!digital) return failure(digital.error);
+            const std::vector<int>& samples = digital->samples.front();
+            read.millivolts.resize(samples.size());
+            meter.toMillivolts->convert(samples.data(), samples.size(), read.millivolts.data());
+        } else {
+            read.millivolts.resize(static_cast<std::size_t>(pieceEnd - first));
+            if (const Status blocks =
+                    readBlocks(meter, reader, first * meter.blockSamples, read.millivolts);
+                !blocks) {
+                read.millivolts.clear();
+                return failure(blocks.error);
+            }
+        }
         read.first = first;
-        read.millivolts.resize(samples.size());
-        meter.toMillivolts->convert(samples.data(), samples.size(), read.millivolts.data());
     }
     const auto from = read.millivolts.begin() + (first - read.first);
     window.millivolts.assign(from, from + (end - first));
@@ -196,7 +254,7 @@ std::optional<double> heartRate(const AdaptiveMeter& meter) {
 void noteRr(AdaptiveMeter& meter, std::int64_t sample) {
     if (meter.previousBeatSample) {
         const double rr =
-            static_cast<double>(sample - *meter.previousBeatSample) / meter.samplesPerSecond;
+            static_cast<double>(sample - *meter.previousBeatSample) / meter.recordSamplesPerSecond;
         if (rr > 0 && rr <= longestRrSeconds) {
             meter.rrSeconds.push_back(rr);
             if (meter.rrSeconds.size() > meter.settings.averageBeats) meter.rrSeconds.pop_front();
@@ -292,16 +350,63 @@ const char* averageEntryName(AverageEntry entry) {
     return "";
 }
 
+std::int64_t samplesPerBlock(double samplesPerSecond, double highestWorkingRate) {
+    if (!(samplesPerSecond > highestWorkingRate) || !(highestWorkingRate > 0)) return 1;
+    return static_cast<std::int64_t>(std::ceil(samplesPerSecond / highestWorkingRate));
+}
+
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond) {
     AdaptiveMeter meter;
     meter.settings = settings;
     meter.settings.averageBeats = std::max<std::size_t>(1, settings.averageBeats);
-    meter.samplesPerSecond = samplesPerSecond;
+    meter.blockSamples = samplesPerBlock(samplesPerSecond, settings.highestWorkingRate);
+    meter.recordSamplesPerSecond = samplesPerSecond;
+    meter.samplesPerSecond = meter.blockSamples == 1
+                                 ? samplesPerSecond
+                                 : samplesPerSecond / static_cast<double>(meter.blockSamples);
     meter.average.capacity = meter.settings.averageBeats;
     return meter;
 }
 
 namespace {
+
+// The working sample whose block holds the record's sample.
+std::int64_t workingSample(const AdaptiveMeter& meter, std::int64_t recordSample) {
+    const std::int64_t block = meter.blockSamples;
+    return recordSample >= 0 ? recordSample / block : -((block - 1 - recordSample) / block);
+}
+
+AnnotatedBeat workingBeat(const AdaptiveMeter& meter, const AnnotatedBeat& beat) {
+    return AnnotatedBeat{workingSample(meter, beat.sample), beat.code};
+}
+
+// A working sample is the mean of its block: its place in the record is the
+// block's middle (of an even block, the earlier of the two middle samples),
+// the same for every position, so that distances between them stay whole
+// blocks.
+std::int64_t recordSample(const AdaptiveMeter& meter, std::int64_t working) {
+    return working * meter.blockSamples + (meter.blockSamples - 1) / 2;
+}
+
+// The beat's positions moved from the working samples to the record's,
+// once it is measured (its baseline's level is read in working samples).
+AdaptiveBeat inRecordSamples(const AdaptiveMeter& meter, AdaptiveBeat beat) {
+    if (meter.blockSamples == 1) return beat;
+    const auto to = [&meter](std::int64_t& sample) { sample = recordSample(meter, sample); };
+    if (beat.fiducialSample) to(*beat.fiducialSample);
+    if (beat.measurement) {
+        StMeasurement& m = *beat.measurement;
+        to(m.isoelectricFirst);
+        to(m.isoelectricEnd);
+        to(m.onsetSample);
+        to(m.jSample);
+        to(m.stSample);
+    }
+    for (Knot& knot : beat.baseline.knots)
+        knot.sample = knot.sample * static_cast<double>(meter.blockSamples) +
+                      static_cast<double>((meter.blockSamples - 1) / 2);
+    return beat;
+}
 
 // Measures the beat on the average as it is now.
 void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat, const Neighbours& neighbours) {
@@ -324,7 +429,7 @@ void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all
         AdaptiveBeat beat = std::move(meter.waiting.front().first);
         meter.waiting.pop_front();
         measureOn(meter, beat, neighbours);
-        measured.push_back(std::move(beat));
+        measured.push_back(inRecordSamples(meter, std::move(beat)));
     }
 }
 
@@ -345,21 +450,25 @@ void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& meas
         AdaptiveBeat beat = std::move(meter.waiting.front().first);
         meter.waiting.pop_front();
         measureOn(meter, beat, neighbours);
-        measured.push_back(std::move(beat));
+        measured.push_back(inRecordSamples(meter, std::move(beat)));
     }
 }
 
 // The beat placed and, when it builds it, added to the average.
+// Annotations come in the record's samples; here they are working samples.
 Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader,
-                               const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
+                               const AnnotatedBeat& recordBeat,
+                               const std::optional<AnnotatedBeat>& recordNext,
                                std::vector<AdaptiveBeat>& measured, const Neighbours& neighbours) {
     const int signal = meter.settings.signal;
     if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
         return failure("the record has no signal " + std::to_string(signal));
     const double f = meter.samplesPerSecond;
+    const AnnotatedBeat beat = workingBeat(meter, recordBeat);
+    const AnnotatedBeat next = recordNext ? workingBeat(meter, *recordNext) : AnnotatedBeat{};
     AdaptiveBeat result;
-    result.beat = beat;
-    noteRr(meter, beat.sample);
+    result.beat = recordBeat;
+    noteRr(meter, recordBeat.sample);
     result.heartRatePerMinute = heartRate(meter);
 
     const std::int64_t margin =
@@ -367,9 +476,9 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     const std::int64_t first =
         beat.sample - samplesIn(searchBeforeSeconds + shapeBeforeSeconds, f) - margin;
     std::int64_t end = beat.sample + samplesIn(searchAfterSeconds + shapeAfterSeconds, f) + margin;
-    const bool nextBounds = next && next->sample > beat.sample &&
-                            static_cast<double>(next->sample - beat.sample) <= longestRrSeconds * f;
-    if (nextBounds) end = std::max(end, next->sample + samplesIn(searchAfterSeconds, f) + margin);
+    const bool nextBounds = recordNext && next.sample > beat.sample &&
+                            static_cast<double>(next.sample - beat.sample) <= longestRrSeconds * f;
+    if (nextBounds) end = std::max(end, next.sample + samplesIn(searchAfterSeconds, f) + margin);
     const Result<SignalWindow> window = readWindow(meter, reader, first, end);
     if (!window) return failure(window.error);
 
@@ -402,11 +511,11 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         baseline.knots.push_back(*previous);
     baseline.knots.push_back(own);
     if (buildsAverage(beat.code) && std::isfinite(own.millivolts)) meter.previousKnot = own;
-    if (nextBounds && buildsAverage(next->code)) {
+    if (nextBounds && buildsAverage(next.code)) {
         const std::optional<std::int64_t> nextFiducial =
-            fiducialNear(meter, *window, next->sample - window->first);
+            fiducialNear(meter, *window, next.sample - window->first);
         if (nextFiducial)
-            meter.nextFiducial = std::make_pair(next->sample, window->first + *nextFiducial);
+            meter.nextFiducial = std::make_pair(next.sample, window->first + *nextFiducial);
         std::int64_t nextKnot = 0;
         const std::optional<double> nextLevel =
             nextFiducial ? knotLevel(meter, *window, *nextFiducial, nextKnot) : std::nullopt;

@@ -21,11 +21,25 @@
 
 namespace stmeasure {
 
+// Above this rate a signal is measured at a working rate of at most this
+// many samples a second: every window of the method spans a fixed time, so
+// at the record's own rate the work a beat would grow with the square of the
+// rate (hours for a record of 100 kHz), while a QRS holds nothing above a
+// few hundred Hz that the measurement reads.
+inline constexpr double defaultHighestWorkingRate = 1000;
+
+// How many of the record's samples make one working sample (their mean) at
+// samplesPerSecond: 1 up to highestWorkingRate, else the least whole number
+// that brings the rate to it or below.
+std::int64_t samplesPerBlock(double samplesPerSecond,
+                             double highestWorkingRate = defaultHighestWorkingRate);
+
 struct AdaptiveSettings {
     int signal = 0;
     std::size_t averageBeats = defaultAverageBeats;  // N
     std::optional<double> heartRatePerMinute;        // none: from the RR intervals
     std::optional<double> stOffsetSeconds;           // none: by the heart rate
+    double highestWorkingRate = defaultHighestWorkingRate;
 };
 
 // The average beat's window around its fiducial point: room for the PR
@@ -91,13 +105,18 @@ struct SignalStretch {
     std::vector<double> millivolts;
 };
 
+// Every position the meter gives (AdaptiveBeat) is a sample of the record;
+// inside, it works on the working samples, each the mean of a block of the
+// record's samples.
 struct AdaptiveMeter {
     AdaptiveSettings settings;
-    double samplesPerSecond = 250;
+    double samplesPerSecond = 250;  // the working rate
+    double recordSamplesPerSecond = 250;
+    std::int64_t blockSamples = 1;  // of the record's, a working sample
     AverageBeat average;
-    std::deque<double> rrSeconds;  // the last N intervals between beats
-    std::optional<std::int64_t> previousBeatSample;
-    std::optional<Knot> previousKnot;  // of the beat before, when it was a normal one
+    std::deque<double> rrSeconds;                    // the last N intervals between beats
+    std::optional<std::int64_t> previousBeatSample;  // the record's
+    std::optional<Knot> previousKnot;                // of the beat before, when it was a normal one
     // Where the isoelectric level of the latest average lay, from its fiducial point.
     double isoelectricOffsetSeconds = -0.08;
     // The J points (positions in the average beat) of the latest beats
@@ -111,7 +130,8 @@ struct AdaptiveMeter {
     std::optional<record::PhysicalTable> toMillivolts;
     // The next beat's annotation and fiducial sample, found with this one's baseline.
     std::optional<std::pair<std::int64_t, std::int64_t>> nextFiducial;
-    // The fiducial sample of the beat placed last, when it could be placed.
+    // The fiducial sample of the beat placed last, when it could be placed
+    // (a working sample, as the averages' offsets between signals are).
     std::optional<std::int64_t> placedFiducial;
     // The average's geometry for the joint bounds, once worked out; none
     // again whenever the average changes.

@@ -37,6 +37,7 @@ AdaptiveMethod::AdaptiveMethod(const MethodSettings& settings, double samplesPer
         meterSettings.averageBeats = settings.averageBeats;
         meterSettings.heartRatePerMinute = settings.heartRatePerMinute;
         meterSettings.stOffsetSeconds = settings.stOffsetSeconds;
+        meterSettings.highestWorkingRate = settings.highestWorkingRate;
         lanes_.push_back(
             Lane{makeAdaptiveMeter(meterSettings, samplesPerSecond),
                  ReferenceWindow(settings.reference, settings.thresholds, samplesPerSecond),

@@ -41,7 +41,14 @@ struct MethodSettings {
     StThresholds thresholds;
     ReferenceSettings reference;
     FiducialRule fiducials = FiducialRule::joint;
+    // Records of a higher rate are measured at a rate brought down to this
+    // or below (adaptiveMeter.h); every position given is the record's.
+    double highestWorkingRate = defaultHighestWorkingRate;
 };
+
+// Below this rate a QRS of 60-100 ms is a handful of samples, too few to
+// find its steepest slope, onset and J: the method refuses such a record.
+inline constexpr double lowestSamplesPerSecond = 100;
 
 struct MeasuredBeat {
     std::size_t index = 0;  // the beat's position among those given, from 0

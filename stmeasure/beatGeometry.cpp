@@ -83,8 +83,11 @@ double thresholdCrossing(const std::vector<double>& millivolts, std::size_t fidu
         const double here = slope(i);
         if (here < low) {
             const double before = slope(i - 1);
+            // Where the search starts below the threshold the crossing lies
+            // before it, not a fraction of a sample's way from it: the
+            // fraction would be any negative number.
             return static_cast<double>(i - 1) +
-                   (before > here ? (before - low) / (before - here) : 1.0);
+                   (before > here ? std::clamp((before - low) / (before - here), 0.0, 1.0) : 1.0);
         }
     }
     return static_cast<double>(firstLow);

@@ -84,8 +84,12 @@ std::optional<double> jAfter(const CombinedSlope& slope, std::size_t center, std
             const double here = slope.narrow(k);
             if (here < slope.low()) {
                 const double before = slope.narrow(k - 1);
+                // As findQrsBounds: a search that starts below the threshold
+                // places J at its start.
                 return static_cast<double>(k - 1) +
-                       (before > here ? (before - slope.low()) / (before - here) : 1.0);
+                       (before > here
+                            ? std::clamp((before - slope.low()) / (before - here), 0.0, 1.0)
+                            : 1.0);
             }
         }
         return static_cast<double>(firstLow);

@@ -577,6 +577,68 @@ TEST_F(AdaptiveProgramTest, EpisodesOfARecordNamedWithAFolderGoBesideIt) {
     EXPECT_EQ(missing.err, "stlog: cannot create other/fix.ep: No such file or directory\n");
 }
 
+// Beats past the record's end cannot be measured: the default method's
+// warning names them and the likely cause, once however many signals.
+TEST_F(AdaptiveProgramTest, WarnsOnceOfBeatsPastTheRecordsEnd) {
+    std::string beats;
+    std::int64_t number = 0;
+    for (const auto& [sample, beat] : truth_)
+        beats += std::to_string(++number) + " 0 " + onBeatClock(sample) + " 0 1 1\n";
+    const auto length = static_cast<std::int64_t>(recordSeconds * samplesPerSecond);
+    // The last sample, one past it, and one far past it.
+    for (std::int64_t sample : {length - 1, length, length + 2000})
+        beats += std::to_string(++number) + " 0 " + onBeatClock(sample) + " 0 1 1\n";
+    testsupport::writeFile(dir_ / "long.qrs", beats);
+    const std::string warning = "stlog: 2 of " + std::to_string(number) +
+                                " beats lie past the end of record fix (" + std::to_string(length) +
+                                " samples) and are unmeasured; is long.qrs a beat file of another "
+                                "record than fix?\n";
+    for (const char* signals : {"0", "0,1"}) {
+        SCOPED_TRACE(signals);
+        const auto run = stlog(std::string("--method adaptive -r fix -q long.qrs -s ") + signals);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, warning);
+        std::size_t unreadable = 0;
+        for (const CsvRow& row : readCsv(run.out)) unreadable += row.at("average") == "unreadable";
+        EXPECT_GE(unreadable, std::string(signals) == "0" ? 2u : 4u);
+    }
+    // Without beats past the end, no warning.
+    EXPECT_EQ(stlog("--method adaptive -r fix -a atr -s 0,1 --csv /dev/null").err, "");
+}
+
+// A QRS of 60-100 ms is too few samples to find at such rates: refused with
+// the rate and the bound, before anything is written; from the bound on, measured.
+TEST_F(AdaptiveProgramTest, RefusesARecordTooSlowToFindAQrs) {
+    struct Rate {
+        const char* samplesPerSecond;
+        bool refused;
+    };
+    const Rate rates[] = {{"1", true}, {"50", true}, {"99.5", true}, {"100", false}};
+    for (const Rate& rate : rates) {
+        SCOPED_TRACE(rate.samplesPerSecond);
+        testsupport::writeFile(dir_ / "slow.hea", std::string("slow 2 ") + rate.samplesPerSecond +
+                                                      " 50000\nfix.dat 16 1000 16 0 0 0 0 MLII\n"
+                                                      "fix.dat 16 1000 16 0 0 0 0 V5\n");
+        std::filesystem::copy_file(dir_ / "fix.atr", dir_ / "slow.atr",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(dir_ / "log.csv");
+        const auto run = stlog("--method adaptive -r slow -a atr -s 0,1 --csv log.csv");
+        if (!rate.refused) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("stlog: slow.hea: record slow has ") +
+                               rate.samplesPerSecond +
+                               " samples a second: --method adaptive needs at least 100 to find "
+                               "the QRS complexes\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "log.csv"));
+        // The default method reads samples at offsets, whatever the rate.
+        EXPECT_EQ(stlog("-r slow -a atr -u 0.1 -o 0.1 --hr 75 --csv /dev/null").status, 0);
+    }
+}
+
 TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
     struct Refused {
         const char* arguments;
