@@ -141,12 +141,24 @@ double slopeAt(const std::vector<double>& millivolts, std::size_t index, double 
 
 std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts, std::size_t first,
                                           std::size_t end, double samplesPerSecond) {
-    end = std::min(end, millivolts.size());
+    return steepestSample(millivolts.data(), millivolts.size(), first, end, samplesPerSecond);
+}
+
+std::optional<std::size_t> steepestSample(const double* millivolts, std::size_t count,
+                                          std::size_t first, std::size_t end,
+                                          double samplesPerSecond) {
+    end = std::min(end, count);
     std::optional<std::size_t> steepest;
     const std::size_t half = slopeHalfWidth(samplesPerSecond);
+    // As slopeOver: 0 where the difference reaches past the ends or is not a number.
+    const auto slopeHere = [&](std::size_t i) {
+        if (i < half || i + half >= count) return 0.0;
+        const double rise = millivolts[i + half] - millivolts[i - half];
+        return std::isfinite(rise) ? rise * samplesPerSecond / static_cast<double>(2 * half) : 0;
+    };
     double largest = -1;
     for (std::size_t i = first; i < end; ++i) {
-        const double slope = std::fabs(slopeOver(millivolts, i, half, samplesPerSecond));
+        const double slope = std::fabs(slopeHere(i));
         if (slope > largest) {
             largest = slope;
             steepest = i;

@@ -27,6 +27,10 @@ double slopeOver(const std::vector<double>& millivolts, std::size_t index, std::
 // slopes are the steepest of a beat. None for an empty range.
 std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts, std::size_t first,
                                           std::size_t end, double samplesPerSecond);
+// The same over the count samples from millivolts on.
+std::optional<std::size_t> steepestSample(const double* millivolts, std::size_t count,
+                                          std::size_t first, std::size_t end,
+                                          double samplesPerSecond);
 
 // The standard deviation that noise alone gives the slope of a run of
 // samples (from their second differences), in mV/s.
