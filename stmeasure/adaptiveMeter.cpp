@@ -57,7 +57,7 @@ std::int64_t samplesIn(double seconds, double samplesPerSecond) {
 }
 
 // A stretch of the meter's read-ahead piece, not a copy of it: valid until
-// the meter next reads.
+// that piece is read anew (by this meter or one it is read alongside).
 struct SignalWindow {
     std::int64_t first = 0;
     const double* millivolts = nullptr;  // NaN for invalid samples
@@ -130,12 +130,31 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
             const record::SignalSpec& signalSpec =
                 reader.header().signals[static_cast<std::size_t>(signal)];
             if (!meter.toMillivolts) meter.toMillivolts.emplace(signalSpec);
-            const Result<record::DigitalWindow> digital =
-                reader.readDigital({signal}, first, pieceEnd);
+            std::vector<int> signals{signal};
+            for (const AdaptiveMeter* other : meter.readsAlongside)
+                signals.push_back(other->settings.signal);
+            Result<record::DigitalWindow> digital = reader.readDigital(signals, first, pieceEnd);
+            // Where another signal cannot be read, this one may still be:
+            // each meter then fails or goes on as if it read alone.
+            if (!digital && signals.size() > 1) {
+                signals.resize(1);
+                digital = reader.readDigital(signals, first, pieceEnd);
+            }
             if (!digital) return failure(digital.error);
             const std::vector<int>& samples = digital->samples.front();
             read.millivolts.resize(samples.size());
             meter.toMillivolts->convert(samples.data(), samples.size(), read.millivolts.data());
+            for (std::size_t k = 1; k < signals.size(); ++k) {
+                AdaptiveMeter& other = *meter.readsAlongside[k - 1];
+                if (!other.toMillivolts)
+                    other.toMillivolts.emplace(
+                        reader.header().signals[static_cast<std::size_t>(signals[k])]);
+                const std::vector<int>& theirs = digital->samples[k];
+                other.readAhead.millivolts.resize(theirs.size());
+                other.toMillivolts->convert(theirs.data(), theirs.size(),
+                                            other.readAhead.millivolts.data());
+                other.readAhead.first = first;
+            }
         } else {
             read.millivolts.resize(static_cast<std::size_t>(pieceEnd - first));
             if (const Status blocks =
