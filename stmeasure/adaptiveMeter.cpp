@@ -638,7 +638,7 @@ const LeadGeometry& averageGeometry(AdaptiveMeter& meter) {
         meter.geometry = leadGeometry(meter.average.median,
                                       static_cast<std::size_t>(
                                           samplesIn(shapeBeforeSeconds, meter.samplesPerSecond)),
-                                      meter.samplesPerSecond);
+                                      meter.samplesPerSecond, meter.noiseScratch);
     return *meter.geometry;
 }
 

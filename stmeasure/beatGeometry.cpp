@@ -102,15 +102,22 @@ double thresholdCrossing(const std::vector<double>& millivolts, std::size_t fidu
 // noise), and a slope over 2 half widths has sigma times the square root of 2
 // over that span.
 double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond) {
+    SlopeNoiseScratch scratch;
+    return slopeNoise(millivolts, samplesPerSecond, scratch);
+}
+
+double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond,
+                  SlopeNoiseScratch& scratch) {
     if (millivolts.size() < 3) return 0;
-    std::vector<double> second;
-    second.reserve(millivolts.size() - 2);
+    std::vector<double>& second = scratch.differences;
+    second.clear();
     for (std::size_t i = 1; i + 1 < millivolts.size(); ++i) {
         const double d = millivolts[i + 1] - 2 * millivolts[i] + millivolts[i - 1];
         if (std::isfinite(d)) second.push_back(std::fabs(d));
     }
     if (second.empty()) return 0;
-    const double sigma = nthSmallest(second, second.size() / 2) / (0.6745 * std::sqrt(6.0));
+    const double sigma =
+        nthSmallest(second, second.size() / 2, scratch.partitioned) / (0.6745 * std::sqrt(6.0));
     const double span =
         static_cast<double>(2 * slopeHalfWidth(samplesPerSecond)) / samplesPerSecond;
     return sigma * std::sqrt(2.0) / span;

@@ -35,6 +35,14 @@ std::optional<std::size_t> steepestSample(const double* millivolts, std::size_t 
 // The standard deviation that noise alone gives the slope of a run of
 // samples (from their second differences), in mV/s.
 double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond);
+// The room slopeNoise works in, kept by a caller that asks it of every
+// average beat.
+struct SlopeNoiseScratch {
+    std::vector<double> differences;
+    std::vector<double> partitioned;
+};
+double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond,
+                  SlopeNoiseScratch& scratch);
 
 // The steepest absolute slope within flatStretchSeconds of fiducial: the
 // QRS's, on which its bounds' threshold is set.
