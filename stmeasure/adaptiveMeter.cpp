@@ -56,11 +56,12 @@ std::int64_t samplesIn(double seconds, double samplesPerSecond) {
     return static_cast<std::int64_t>(std::lround(seconds * samplesPerSecond));
 }
 
+// A stretch of the meter's read-ahead piece, not a copy of it: valid until
+// that piece is read anew (by this meter or one it is read alongside).
 struct SignalWindow {
     std::int64_t first = 0;
-    std::vector<double> millivolts;  // NaN for invalid samples
-
-    std::int64_t end() const { return first + static_cast<std::int64_t>(millivolts.size()); }
+    const double* millivolts = nullptr;  // NaN for invalid samples
+    std::int64_t count = 0;
 };
 
 // The record's samples of one signal from recordFirst, as many as out holds
@@ -116,7 +117,7 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
     const std::int64_t length = reader.length() / meter.blockSamples;
     first = std::max<std::int64_t>(0, first);
     end = std::min(end, length);
-    SignalWindow window{first, {}};
+    SignalWindow window{first, nullptr, 0};
     if (end <= first) return success(window);
     SignalStretch& read = meter.readAhead;
     const std::int64_t readEnd = read.first + static_cast<std::int64_t>(read.millivolts.size());
@@ -129,12 +130,31 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
             const record::SignalSpec& signalSpec =
                 reader.header().signals[static_cast<std::size_t>(signal)];
             if (!meter.toMillivolts) meter.toMillivolts.emplace(signalSpec);
-            const Result<record::DigitalWindow> digital =
-                reader.readDigital({signal}, first, pieceEnd);
+            std::vector<int> signals{signal};
+            for (const AdaptiveMeter* other : meter.readsAlongside)
+                signals.push_back(other->settings.signal);
+            Result<record::DigitalWindow> digital = reader.readDigital(signals, first, pieceEnd);
+            // Where another signal cannot be read, this one may still be:
+            // each meter then fails or goes on as if it read alone.
+            if (!digital && signals.size() > 1) {
+                signals.resize(1);
+                digital = reader.readDigital(signals, first, pieceEnd);
+            }
             if (!digital) return failure(digital.error);
             const std::vector<int>& samples = digital->samples.front();
             read.millivolts.resize(samples.size());
             meter.toMillivolts->convert(samples.data(), samples.size(), read.millivolts.data());
+            for (std::size_t k = 1; k < signals.size(); ++k) {
+                AdaptiveMeter& other = *meter.readsAlongside[k - 1];
+                if (!other.toMillivolts)
+                    other.toMillivolts.emplace(
+                        reader.header().signals[static_cast<std::size_t>(signals[k])]);
+                const std::vector<int>& theirs = digital->samples[k];
+                other.readAhead.millivolts.resize(theirs.size());
+                other.toMillivolts->convert(theirs.data(), theirs.size(),
+                                            other.readAhead.millivolts.data());
+                other.readAhead.first = first;
+            }
         } else {
             read.millivolts.resize(static_cast<std::size_t>(pieceEnd - first));
             if (const Status blocks =
@@ -146,14 +166,14 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
         }
         read.first = first;
     }
-    const auto from = read.millivolts.begin() + (first - read.first);
-    window.millivolts.assign(from, from + (end - first));
+    window.millivolts = read.millivolts.data() + (first - read.first);
+    window.count = end - first;
     return success(window);
 }
 
-double meanOver(const std::vector<double>& values, std::int64_t first, std::int64_t end) {
+double meanOver(const double* values, std::int64_t first, std::int64_t end) {
     double sum = 0;
-    for (std::int64_t i = first; i < end; ++i) sum += values[static_cast<std::size_t>(i)];
+    for (std::int64_t i = first; i < end; ++i) sum += values[i];
     return sum / static_cast<double>(end - first);
 }
 
@@ -164,10 +184,10 @@ std::optional<std::int64_t> steepestNear(const AdaptiveMeter& meter, const Signa
     const double f = meter.samplesPerSecond;
     const std::int64_t first = annotation - samplesIn(searchBeforeSeconds, f);
     const std::int64_t end = annotation + samplesIn(searchAfterSeconds, f) + 1;
-    if (first < 0 || end > static_cast<std::int64_t>(window.millivolts.size())) return std::nullopt;
+    if (first < 0 || end > window.count) return std::nullopt;
     const std::optional<std::size_t> steepest =
-        steepestSample(window.millivolts, static_cast<std::size_t>(first),
-                       static_cast<std::size_t>(end), f);
+        steepestSample(window.millivolts, static_cast<std::size_t>(window.count),
+                       static_cast<std::size_t>(first), static_cast<std::size_t>(end), f);
     if (!steepest) return std::nullopt;
     return static_cast<std::int64_t>(*steepest);
 }
@@ -182,16 +202,15 @@ std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
     const std::int64_t center = samplesIn(shapeBeforeSeconds, f);
     const std::int64_t before = samplesIn(matchBeforeSeconds, f);
     const std::int64_t after = samplesIn(matchAfterSeconds, f);
-    const double averageMean = meanOver(average, center - before, center + after + 1);
+    const double averageMean = meanOver(average.data(), center - before, center + after + 1);
     const std::int64_t reach = samplesIn(alignSeconds, f);
     // The candidates whose stretch lies in the window.
     const std::int64_t firstCandidate = std::max(steepest - reach, before);
-    const std::int64_t lastCandidate =
-        std::min(steepest + reach, static_cast<std::int64_t>(window.millivolts.size()) - after - 1);
+    const std::int64_t lastCandidate = std::min(steepest + reach, window.count - after - 1);
     if (lastCandidate < firstCandidate) return steepest;
     const auto candidates = static_cast<std::size_t>(lastCandidate - firstCandidate + 1);
     // samples[k] is the sample k after the first candidate's (k may be negative).
-    const double* samples = window.millivolts.data() + firstCandidate;
+    const double* samples = window.millivolts + firstCandidate;
     const auto at = [samples](std::size_t candidate, std::int64_t k) {
         return samples[static_cast<std::int64_t>(candidate) + k];
     };
@@ -237,9 +256,7 @@ std::optional<double> knotLevel(const AdaptiveMeter& meter, const SignalWindow& 
     const double f = meter.samplesPerSecond;
     knotCenter = fiducial + samplesIn(meter.isoelectricOffsetSeconds, f);
     const std::int64_t half = samplesIn(knotHalfSeconds, f);
-    if (knotCenter - half < 0 ||
-        knotCenter + half + 1 > static_cast<std::int64_t>(window.millivolts.size()))
-        return std::nullopt;
+    if (knotCenter - half < 0 || knotCenter + half + 1 > window.count) return std::nullopt;
     return meanOver(window.millivolts, knotCenter - half, knotCenter + half + 1);
 }
 
@@ -494,8 +511,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     std::int64_t knot = 0;
     const std::optional<double> level =
         fiducial ? knotLevel(meter, *window, *fiducial, knot) : std::nullopt;
-    if (!fiducial || !level || *fiducial - before < 0 ||
-        *fiducial + after + 1 > static_cast<std::int64_t>(window->millivolts.size()))
+    if (!fiducial || !level || *fiducial - before < 0 || *fiducial + after + 1 > window->count)
         return success(result);
     result.fiducialSample = window->first + *fiducial;
 
@@ -531,7 +547,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         bool valid = true;
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(shape.size()); ++i) {
             const std::int64_t at = center - before + i;
-            const double value = window->millivolts[static_cast<std::size_t>(at)];
+            const double value = window->millivolts[at];
             valid = valid && std::isfinite(value);
             shape[static_cast<std::size_t>(i)] =
                 value - curve.at(static_cast<double>(window->first + at));
@@ -570,8 +586,7 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             const std::int64_t matched = matchedTo(meter, run.front(), *window, *steepest);
             BeatShape placed;
             if (matched != *fiducial && matched - before >= 0 &&
-                matched + after + 1 <= static_cast<std::int64_t>(window->millivolts.size()) &&
-                cut(matched, placed)) {
+                matched + after + 1 <= window->count && cut(matched, placed)) {
                 shape = std::move(placed);
                 result.fiducialSample = window->first + matched;
             }
@@ -623,7 +638,7 @@ const LeadGeometry& averageGeometry(AdaptiveMeter& meter) {
         meter.geometry = leadGeometry(meter.average.median,
                                       static_cast<std::size_t>(
                                           samplesIn(shapeBeforeSeconds, meter.samplesPerSecond)),
-                                      meter.samplesPerSecond);
+                                      meter.samplesPerSecond, meter.noiseScratch);
     return *meter.geometry;
 }
 

@@ -136,6 +136,12 @@ struct AdaptiveMeter {
     // The average's geometry for the joint bounds, once worked out; none
     // again whenever the average changes.
     std::optional<LeadGeometry> geometry;
+    SlopeNoiseScratch noiseScratch;  // kept for the geometry of every state of the average
+    // The meters of the record's other signals measured beat for beat with
+    // this one, at its rate: each piece this meter reads is read for them in
+    // the same pass over the record, into their readAhead, since their
+    // windows are the same as this one's. They must outlive this meter.
+    std::vector<AdaptiveMeter*> readsAlongside;
 };
 
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);

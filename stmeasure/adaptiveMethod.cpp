@@ -48,6 +48,11 @@ AdaptiveMethod::AdaptiveMethod(const MethodSettings& settings, double samplesPer
                  {},
                  {}});
     }
+    // The meters read the same windows, beat for beat: one pass over the
+    // record's pieces serves them all.
+    if (lanes_.size() > 1 && lanes_.front().meter.blockSamples == 1)
+        for (std::size_t place = 1; place < lanes_.size(); ++place)
+            lanes_.front().meter.readsAlongside.push_back(&lanes_[place].meter);
 }
 
 double AdaptiveMethod::fiducialOffset(std::size_t place) const {

@@ -65,6 +65,12 @@ struct MeasuredBeat {
 class AdaptiveMethod {
 public:
     AdaptiveMethod(const MethodSettings& settings, double samplesPerSecond);
+    // The first signal's meter reads for the others (AdaptiveMeter::readsAlongside),
+    // which a copy would leave pointing at the original's.
+    AdaptiveMethod(const AdaptiveMethod&) = delete;
+    AdaptiveMethod& operator=(const AdaptiveMethod&) = delete;
+    AdaptiveMethod(AdaptiveMethod&&) = default;
+    AdaptiveMethod& operator=(AdaptiveMethod&&) = default;
 
     // The next beat, next the one after it (its PR segment bounds the
     // baseline under this one). Appends to out the rows now decided. Fails

@@ -13,54 +13,62 @@ namespace {
 // (if any) leave them, and each column's middle is the median.
 void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatShape& added) {
     const std::size_t length = added.size();
-    const std::size_t stride = average.capacity + 2;
+    const std::size_t ranks = average.capacity + 2;
     const std::size_t count = average.beats.size();
-    if (average.sorted.size() != length * stride) {
-        average.sorted.assign(length * stride, 0.0);
-        for (std::size_t i = 0; i < length; ++i) average.sorted[i * stride] = -INFINITY;
+    if (average.sorted.size() != length * ranks) {
+        average.sorted.assign(length * ranks, 0.0);
+        std::fill_n(average.sorted.begin(), length, -INFINITY);
         average.spare = average.sorted;
     }
     average.median.resize(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        const double value = added[i];
-        if (!replaced) {
+    double* const sorted = average.sorted.data();
+    if (!replaced) {
+        for (std::size_t i = 0; i < length; ++i) {
             // One more value: shift the larger ones up by one.
-            double* column = average.sorted.data() + i * stride + 1;
-            std::size_t at = count - 1;
-            for (; at > 0 && column[at - 1] > value; --at) column[at] = column[at - 1];
-            column[at] = value;
-            column[count] = INFINITY;
-        } else {
-            // The old value leaves and the new one enters in one pass
-            // without branches: where the new value lands among the old
-            // ones is as good as random from beat to beat, and a loop that
-            // stops there is mispredicted at every column. Each place takes
-            // the new value held between the neighbours that may shift into
-            // it: the one below while the new value is the smaller and the
-            // place lies at or below the old value's, the one above while
-            // the new value is the larger and the place lies at or above it.
-            const double* from = average.sorted.data() + i * stride;
-            double* to = average.spare.data() + i * stride + 1;
-            const double old = (*replaced)[i];
-            const bool falling = value < old;
-            for (std::size_t k = 0; k < count; ++k) {
-                const double below = from[k];
-                const double here = from[k + 1];
-                const double above = from[k + 2];
-                const double low = falling && below < old ? below : here;
-                const double high = !falling && here >= old ? above : here;
-                to[k] = std::max(low, std::min(value, high));
-            }
-            to[count] = INFINITY;
+            const double value = added[i];
+            std::size_t at = count;
+            for (; at > 1 && sorted[(at - 1) * length + i] > value; --at)
+                sorted[at * length + i] = sorted[(at - 1) * length + i];
+            sorted[at * length + i] = value;
+            sorted[(count + 1) * length + i] = INFINITY;
         }
+    } else {
+        // The old value leaves and the new one enters in one pass without
+        // branches: where the new value lands among the old ones is as good
+        // as random from beat to beat, and a loop that stops there is
+        // mispredicted at every sample. Each place takes the new value held
+        // between the neighbours that may shift into it: the one below while
+        // the new value is the smaller and the place lies at or below the old
+        // value's, the one above while the new value is the larger and the
+        // place lies at or above it.
+        const double* old = replaced->data();
+        const double* value = added.data();
+        double* const to = average.spare.data();
+        for (std::size_t k = 1; k <= count; ++k) {
+            const double* below = sorted + (k - 1) * length;
+            const double* here = sorted + k * length;
+            const double* above = sorted + (k + 1) * length;
+            double* out = to + k * length;
+            for (std::size_t i = 0; i < length; ++i) {
+                const double leaving = old[i];
+                const double entering = value[i];
+                const double b = below[i];
+                const double h = here[i];
+                const double a = above[i];
+                const bool falling = entering < leaving;
+                const double low = falling && b < leaving ? b : h;
+                const double high = !falling && h >= leaving ? a : h;
+                out[i] = std::max(low, std::min(entering, high));
+            }
+        }
+        std::fill_n(to + (count + 1) * length, length, INFINITY);
+        std::swap(average.sorted, average.spare);
     }
-    if (replaced) std::swap(average.sorted, average.spare);
     const std::size_t middle = count / 2 + 1;
-    for (std::size_t i = 0; i < length; ++i) {
-        const double* column = average.sorted.data() + i * stride;
-        average.median[i] =
-            count % 2 == 1 ? column[middle] : (column[middle - 1] + column[middle]) / 2;
-    }
+    const double* upper = average.sorted.data() + middle * length;
+    const double* lower = upper - length;
+    for (std::size_t i = 0; i < length; ++i)
+        average.median[i] = count % 2 == 1 ? upper[i] : (lower[i] + upper[i]) / 2;
 }
 
 struct Comparison {

@@ -30,10 +30,12 @@ struct AverageBeat {
     // in no order: the lead's noise, which the outlier test allows for.
     std::vector<double> recentDifferences;
     // The beats' values at each sample of the layout, kept in order so that a
-    // new beat moves each median by one insertion: sample i's values are
-    // sorted[i * (capacity + 2) + 1] onwards, beats.size() of them, between
-    // -infinity and +infinity. A replaced beat's values are sorted into
-    // spare, which then changes places with sorted.
+    // new beat moves each median by one insertion: the value of rank k (from
+    // 1, of beats.size()) at sample i is sorted[k * length + i], between rank
+    // 0 at -infinity and rank beats.size() + 1 at +infinity. Ranks run across
+    // the samples, so that one rank of every sample is worked out at once. A
+    // replaced beat's values are sorted into spare, which then changes
+    // places with sorted.
     std::vector<double> sorted;
     std::vector<double> spare;
 };

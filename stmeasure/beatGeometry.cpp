@@ -102,15 +102,22 @@ double thresholdCrossing(const std::vector<double>& millivolts, std::size_t fidu
 // noise), and a slope over 2 half widths has sigma times the square root of 2
 // over that span.
 double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond) {
+    SlopeNoiseScratch scratch;
+    return slopeNoise(millivolts, samplesPerSecond, scratch);
+}
+
+double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond,
+                  SlopeNoiseScratch& scratch) {
     if (millivolts.size() < 3) return 0;
-    std::vector<double> second;
-    second.reserve(millivolts.size() - 2);
+    std::vector<double>& second = scratch.differences;
+    second.clear();
     for (std::size_t i = 1; i + 1 < millivolts.size(); ++i) {
         const double d = millivolts[i + 1] - 2 * millivolts[i] + millivolts[i - 1];
         if (std::isfinite(d)) second.push_back(std::fabs(d));
     }
     if (second.empty()) return 0;
-    const double sigma = nthSmallest(second, second.size() / 2) / (0.6745 * std::sqrt(6.0));
+    const double sigma =
+        nthSmallest(second, second.size() / 2, scratch.partitioned) / (0.6745 * std::sqrt(6.0));
     const double span =
         static_cast<double>(2 * slopeHalfWidth(samplesPerSecond)) / samplesPerSecond;
     return sigma * std::sqrt(2.0) / span;
@@ -141,12 +148,24 @@ double slopeAt(const std::vector<double>& millivolts, std::size_t index, double 
 
 std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts, std::size_t first,
                                           std::size_t end, double samplesPerSecond) {
-    end = std::min(end, millivolts.size());
+    return steepestSample(millivolts.data(), millivolts.size(), first, end, samplesPerSecond);
+}
+
+std::optional<std::size_t> steepestSample(const double* millivolts, std::size_t count,
+                                          std::size_t first, std::size_t end,
+                                          double samplesPerSecond) {
+    end = std::min(end, count);
     std::optional<std::size_t> steepest;
     const std::size_t half = slopeHalfWidth(samplesPerSecond);
+    // As slopeOver: 0 where the difference reaches past the ends or is not a number.
+    const auto slopeHere = [&](std::size_t i) {
+        if (i < half || i + half >= count) return 0.0;
+        const double rise = millivolts[i + half] - millivolts[i - half];
+        return std::isfinite(rise) ? rise * samplesPerSecond / static_cast<double>(2 * half) : 0;
+    };
     double largest = -1;
     for (std::size_t i = first; i < end; ++i) {
-        const double slope = std::fabs(slopeOver(millivolts, i, half, samplesPerSecond));
+        const double slope = std::fabs(slopeHere(i));
         if (slope > largest) {
             largest = slope;
             steepest = i;

@@ -27,10 +27,22 @@ double slopeOver(const std::vector<double>& millivolts, std::size_t index, std::
 // slopes are the steepest of a beat. None for an empty range.
 std::optional<std::size_t> steepestSample(const std::vector<double>& millivolts, std::size_t first,
                                           std::size_t end, double samplesPerSecond);
+// The same over the count samples from millivolts on.
+std::optional<std::size_t> steepestSample(const double* millivolts, std::size_t count,
+                                          std::size_t first, std::size_t end,
+                                          double samplesPerSecond);
 
 // The standard deviation that noise alone gives the slope of a run of
 // samples (from their second differences), in mV/s.
 double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond);
+// The room slopeNoise works in, kept by a caller that asks it of every
+// average beat.
+struct SlopeNoiseScratch {
+    std::vector<double> differences;
+    std::vector<double> partitioned;
+};
+double slopeNoise(const std::vector<double>& millivolts, double samplesPerSecond,
+                  SlopeNoiseScratch& scratch);
 
 // The steepest absolute slope within flatStretchSeconds of fiducial: the
 // QRS's, on which its bounds' threshold is set.

@@ -125,9 +125,15 @@ std::optional<Onset> onsetBefore(const CombinedSlope& slope, std::size_t center,
 }  // namespace
 
 LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond) {
+    SlopeNoiseScratch scratch;
+    return leadGeometry(shape, center, samplesPerSecond, scratch);
+}
+
+LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond,
+                          SlopeNoiseScratch& scratch) {
     return LeadGeometry{findQrsBounds(shape, center, samplesPerSecond),
                         qrsSteepestSlope(shape, center, samplesPerSecond),
-                        slopeNoise(shape, samplesPerSecond)};
+                        slopeNoise(shape, samplesPerSecond, scratch)};
 }
 
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,

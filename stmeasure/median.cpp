@@ -26,7 +26,14 @@ double medianOf(std::vector<double> values) {
 // front and to the next from the back, and only the count of its side moves
 // on; the pivot's equals, which fill the gap between, are the pivot itself.
 double nthSmallest(std::vector<double>& values, std::size_t rank) {
-    std::vector<double> partitioned(values.size());
+    std::vector<double> scratch;
+    return nthSmallest(values, rank, scratch);
+}
+
+double nthSmallest(std::vector<double>& values, std::size_t rank, std::vector<double>& scratch) {
+    // Only places written in a pass are read in the next: none need a value first.
+    scratch.resize(values.size());
+    std::vector<double>& partitioned = scratch;
     double* const buffers[2] = {values.data(), partitioned.data()};
     std::size_t current = 0;  // the buffer that holds the values still in question
     std::size_t first = 0;

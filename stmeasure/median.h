@@ -14,5 +14,8 @@ double medianOf(std::vector<double> values);
 // values sorted, as std::nth_element finds it; values (none of them NaN) are
 // left in no order.
 double nthSmallest(std::vector<double>& values, std::size_t rank);
+// The same with scratch for its room (what it holds is replaced), for a
+// caller that selects from values of one size again and again.
+double nthSmallest(std::vector<double>& values, std::size_t rank, std::vector<double>& scratch);
 
 }  // namespace stmeasure
