@@ -64,10 +64,13 @@ ReferenceEpisodes referenceEpisodesOf(const ReferenceMarks& file, int signal,
     return reference;
 }
 
-AdaptivePicture::AdaptivePicture(record::SignalReader& reader, const Options& options, int signal)
+AdaptivePicture::AdaptivePicture(record::SignalReader& reader, const Options& options, int signal,
+                                 std::size_t beats)
     : frequency_(reader.header().samplingFrequency),
       signal_(signal),
-      strips_(reader, options.settings, signal) {}
+      strips_(reader, options.settings, signal) {
+    data_.trend.reserve(beats);
+}
 
 void AdaptivePicture::draw(const AdaptiveRow& row) {
     const stmeasure::AdaptiveBeat& beat = row.measured.measured;

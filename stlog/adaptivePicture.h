@@ -42,7 +42,10 @@ ReferenceEpisodes referenceEpisodesOf(const ReferenceMarks& file, int signal,
 
 class AdaptivePicture {
 public:
-    AdaptivePicture(record::SignalReader& reader, const Options& options, int signal);
+    // beats: how many the trend will hold, its room taken at once: a day's
+    // trend is megabytes, and grown by doubling it would hold up to twice that.
+    AdaptivePicture(record::SignalReader& reader, const Options& options, int signal,
+                    std::size_t beats);
 
     void draw(const AdaptiveRow& row);
     // The signal's episodes shaded and the strips drawn: what the picture is drawn from.

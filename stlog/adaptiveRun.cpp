@@ -58,7 +58,8 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     std::vector<std::unique_ptr<AdaptivePicture>> pictures;
     if (options.svgPath)
         for (int signal : signals)
-            pictures.push_back(std::make_unique<AdaptivePicture>(reader, options, signal));
+            pictures.push_back(
+                std::make_unique<AdaptivePicture>(reader, options, signal, beats.size()));
 
     const RecordExtent extent{reader.length(), reader.header().samplingFrequency};
     std::vector<stmeasure::MeasuredBeat> rows;
