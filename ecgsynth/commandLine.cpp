@@ -10,6 +10,7 @@
 
 #include "ecgsynth/ambulatoryLayout.h"
 #include "ecgsynth/demoLayout.h"
+#include "common/messageText.h"
 #include "record/numberText.h"
 
 namespace ecgsynth {

@@ -9,7 +9,7 @@
 #include "ecgsynth/outputFile.h"
 #include "ecgsynth/recordLock.h"
 #include "record/annotation.h"
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 #include "record/numberText.h"
 #include "record/recordWriter.h"
 #include "record/signalFileWriter.h"
@@ -295,11 +295,10 @@ common::Status writeStreamedRecord(const std::string& folder, const std::string&
             for (std::size_t i = 0; i < foreign.size(); ++i)
                 files += (i == 0 ? "" : i + 1 == foreign.size() ? " and " : ", ") + foreign[i];
             const bool one = foreign.size() == 1;
-            return common::failure(files + " in " + folder + (one ? " is" : " are") +
-                                   " of a record " + recordName +
-                                   " that ecgsynth did not write: left as " +
-                                   (one ? "it is (--overwrite replaces it)"
-                                        : "they are (--overwrite replaces them)"));
+            return common::failure(
+                files + " in " + folder + (one ? " is" : " are") + " of a record " + recordName +
+                " that ecgsynth did not write: left as " +
+                (one ? "it is (--overwrite replaces it)" : "they are (--overwrite replaces them)"));
         }
     }
     const fs::path scratch = scratchFolder(*folderPath, recordName);

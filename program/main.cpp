@@ -5,6 +5,7 @@
 #include "beatformat/beatReading.h"
 #include "beatformat/beatSlots.h"
 #include "common/exitStatus.h"
+#include "common/messageText.h"
 #include "common/toolFailure.h"
 #include "program/beatDecision.h"
 #include "program/numberNotation.h"
@@ -84,7 +85,8 @@ std::string missingSettingMessage(const Dialogue& dialogue) {
     std::string message = std::string("nie podano ustawienia ") + setting.name + " (" +
                           setting.description + "): oczekiwano liczby";
     const std::string& word = dialogue.firstMissingWord;
-    if (!word.empty()) message += ", jest \"" + stana::messageText(word) + "\"";
+    if (!word.empty())
+        message += ", jest \"" + record::quotable(word, record::BeyondAscii::kept) + "\"";
     if (const std::optional<std::string> withPoint = stana::decimalPointReading(word))
         message += "; separatorem dziesietnym jest kropka: " + *withPoint;
     return message;
@@ -215,7 +217,8 @@ std::optional<int> handleArguments(int argc, char** argv) {
     }
     const std::string unknown = (first == "-h" || first == "--help") ? argv[2] : first;
     return common::reportFailure(toolName,
-                                 "nieznany argument \"" + stana::messageText(unknown) +
+                                 "nieznany argument \"" +
+                                     record::quotable(unknown, record::BeyondAscii::kept) +
                                      "\": stana nie przyjmuje argumentow (stana -h pokazuje opis)",
                                  common::inputUnavailableStatus);
 }

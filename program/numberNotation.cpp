@@ -18,7 +18,6 @@ namespace {
 
 constexpr int streamDefaultDigits = 6;  // an output stream's precision until someone changes it
 constexpr int singlePrecisionRoundTripDigits = 9;
-constexpr std::size_t messageTextLimit = 40;
 constexpr int commandLineBufferSize = 32;
 // The longest fixed text of a double: 309 integer digits, a sign, a point and
 // the decimals asked for.
@@ -83,16 +82,6 @@ std::string exactCommandLineNumber(double value) {
 
 std::string messageNumber(double value) {
     return generalNotation(value, singlePrecisionRoundTripDigits);
-}
-
-std::string messageText(const std::string& text) {
-    std::string shown;
-    for (const char character : text.substr(0, messageTextLimit)) {
-        const auto code = static_cast<unsigned char>(character);
-        shown += (code < 0x20 || code == 0x7f) ? '?' : character;
-    }
-    if (text.size() > messageTextLimit) shown += "...";
-    return shown;
 }
 
 }  // namespace stana

@@ -22,8 +22,4 @@ std::string exactCommandLineNumber(double value);
 // "1234567"), for naming a beat's sample number in a message.
 std::string messageNumber(double value);
 
-// Typed text for a message: control characters shown as '?', cut after a few
-// dozen characters, so that no input can break a message over lines or swell it.
-std::string messageText(const std::string& text);
-
 }  // namespace stana

@@ -3,6 +3,7 @@
 #include "rdsamp/sampleDump.h"
 
 #include "rdsamp/sampleLines.h"
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/recordClock.h"
 #include "record/sampleSpan.h"

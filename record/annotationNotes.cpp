@@ -1,6 +1,7 @@
 // Reading the file's notes and rescaling times.
 #include "record/annotationNotes.h"
 
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/timeString.h"
 

@@ -2,6 +2,7 @@
 // name the file, the line and the field.
 #include "record/header.h"
 
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/signalFormat.h"
 #include "record/timeString.h"

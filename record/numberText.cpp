@@ -10,11 +10,8 @@
 namespace record {
 namespace {
 
-constexpr std::size_t maxQuotedLength = 40;
 constexpr int maxSignificantDigits = 17;  // enough for any double to read back exactly
 constexpr double largestPlainWholeNumber = 1e15;
-constexpr char firstPrintable = ' ';
-constexpr char lastPrintable = '~';
 // Numbers that readDecimal reads without strtod: at most 19 significant digits
 // (they fit 64 bits), a whole number of them below 2^53, scaled by 10^-22 to 10^22.
 constexpr int maxExactMantissaDigits = 19;
@@ -139,18 +136,6 @@ std::string formatShortest(double value) {
         if (std::strtod(buffer, nullptr) == value) break;
     }
     return buffer;
-}
-
-std::string printable(std::string_view text) {
-    std::string shown;
-    for (char c : text) shown += (c >= firstPrintable && c <= lastPrintable) ? c : '?';
-    return shown;
-}
-
-std::string quotable(std::string_view text) {
-    std::string shown = printable(text.substr(0, maxQuotedLength));
-    if (text.size() > maxQuotedLength) shown += "...";
-    return shown;
 }
 
 }  // namespace record

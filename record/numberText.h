@@ -1,5 +1,5 @@
 // Numbers in the text of headers and times, read and written without the
-// locale, and text made fit to quote in a message.
+// locale.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +24,5 @@ std::optional<double> readDecimal(std::string_view text);
 
 // The shortest text that reads back as the same double ("200", "0.1").
 std::string formatShortest(double value);
-
-// text for a message: control characters shown as '?', cut after a few dozen
-// characters so that a huge token cannot make a huge message.
-std::string quotable(std::string_view text);
-
-// text for a message, whole, with control characters shown as '?': a name
-// from the command line must not break a message over several lines.
-std::string printable(std::string_view text);
 
 }  // namespace record

@@ -3,6 +3,7 @@
 // can change a line.
 #include "record/recordClock.h"
 
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/timeString.h"
 

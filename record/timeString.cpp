@@ -1,6 +1,7 @@
 // Reading `[[h:]m:]s`, `sN` and `e` and rounding seconds to the nearest sample.
 #include "record/timeString.h"
 
+#include "common/messageText.h"
 #include "record/numberText.h"
 
 #include <cmath>

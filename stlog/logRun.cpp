@@ -5,7 +5,7 @@
 #include "beatfile/beatFileMaker.h"
 #include "beatformat/beatSlots.h"
 #include "program/beatDecision.h"
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 #include "record/emptyStretch.h"
 #include "record/fileIdentity.h"
 #include "record/recordSearch.h"
@@ -22,6 +22,7 @@
 #include "stlog/adaptiveRun.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/stEpisodes.h"
 

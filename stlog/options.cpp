@@ -4,6 +4,7 @@
 #include "stlog/options.h"
 
 #include "record/emptyStretch.h"
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/timeString.h"
 

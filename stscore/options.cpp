@@ -1,8 +1,9 @@
 #include "stscore/options.h"
 
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/timeString.h"
-#include "record/valueOptions.h"
+#include "common/valueOptions.h"
 
 namespace stscore {
 

@@ -1,6 +1,7 @@
 #include "stscore/scoreRun.h"
 
 #include "record/annotationFile.h"
+#include "common/messageText.h"
 #include "record/numberText.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"

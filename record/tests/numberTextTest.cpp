@@ -1,6 +1,5 @@
-// Numbers read and written without the locale, and text made fit for a
-// message: what each reader takes and refuses, the shortest text that reads
-// back as the same double, and the cut and masking of quoted text.
+// Numbers read and written without the locale: what each reader takes and
+// refuses, and the shortest text that reads back as the same double.
 #include "record/numberText.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +15,6 @@
 namespace {
 
 using record::formatShortest;
-using record::printable;
-using record::quotable;
 using record::readDecimal;
 using record::readInteger;
 using record::readInteger64;
@@ -199,31 +196,6 @@ TEST(NumberText, ShortestTextReadsBackAsTheSameDouble) {
                                -123.456, 360.0, 0.005, 1e15 + 0.5}) {
         SCOPED_TRACE(formatShortest(value));
         EXPECT_EQ(readDecimal(formatShortest(value)), value);
-    }
-}
-
-TEST(NumberText, QuotedTextIsCutAfterFortyCharactersAndMasked) {
-    const std::string forty(40, 'a');
-    const struct {
-        const char* name;
-        std::string text;
-        std::string quoted;
-        std::string printed;
-    } cases[] = {
-        {"plain", "100.hea", "100.hea", "100.hea"},
-        {"empty", "", "", ""},
-        {"forty characters stay whole", forty, forty, forty},
-        {"longer text is cut", forty + "bc", forty + "...", forty + "bc"},
-        {"line break", "a\nb", "a?b", "a?b"},
-        {"tab and carriage return", "a\tb\r", "a?b?", "a?b?"},
-        {"escape and delete", "\x1b[2J\x7f", "?[2J?", "?[2J?"},
-        {"bytes beyond ASCII", "\xc3\xa9", "??", "??"},
-        {"a zero byte", std::string("a\0b", 3), "a?b", "a?b"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(quotable(c.text), c.quoted);
-        EXPECT_EQ(printable(c.text), c.printed);
     }
 }
 

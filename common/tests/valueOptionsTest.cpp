@@ -1,5 +1,5 @@
 // Options that take one value each: spellings, help, and the mistakes named.
-#include "record/valueOptions.h"
+#include "common/valueOptions.h"
 
 #include <gtest/gtest.h>
 

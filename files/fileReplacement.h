@@ -10,7 +10,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "record/osFile.h"
+#include "files/osFile.h"
 
 #include <cstdint>
 #include <string>

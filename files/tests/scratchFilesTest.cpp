@@ -1,9 +1,9 @@
 // No scratch file outlives its run: a signal that ends the process removes
 // them and ends it as the signal would, and those of a process killed outright
 // are removed by the next run that writes the same file.
-#include "record/byteFile.h"
-#include "record/fileReplacement.h"
-#include "record/scratchFiles.h"
+#include "files/byteFile.h"
+#include "files/fileReplacement.h"
+#include "files/scratchFiles.h"
 
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"

@@ -1,6 +1,6 @@
 // Byte ranges of a file read back in every order a reader may ask for them,
 // through the buffer and around it; whole files; files that end early.
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"

@@ -1,7 +1,7 @@
 // Whole files and byte ranges through the system's own calls (osFile.h): no
 // stream, locale or filesystem library on the way, which keeps a program
 // that reads a few bytes of a record as cheap to start as a C program.
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 
 #include <algorithm>
 #include <cstring>

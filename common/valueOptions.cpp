@@ -1,7 +1,7 @@
 // Reading options that take one value each.
-#include "record/valueOptions.h"
+#include "common/valueOptions.h"
 
-#include "record/numberText.h"
+#include "common/messageText.h"
 
 namespace record {
 

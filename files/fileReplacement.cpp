@@ -1,8 +1,8 @@
 // The fresh file is named beside the one it replaces, so that the rename
 // stays within one file system.
-#include "record/fileReplacement.h"
+#include "files/fileReplacement.h"
 
-#include "record/scratchFiles.h"
+#include "files/scratchFiles.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 // POSIX calls on Linux and macOS, the C runtime's wide-path calls on Windows.
-#include "record/osFile.h"
+#include "files/osFile.h"
 
 #include <cerrno>
 #include <system_error>

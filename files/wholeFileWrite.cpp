@@ -1,9 +1,9 @@
 // Whole-file writes through FileReplacement. Kept apart from byteFile.cpp so
 // that a program that only reads records links neither this nor the
 // filesystem library.
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 
-#include "record/fileReplacement.h"
+#include "files/fileReplacement.h"
 
 namespace record {
 

@@ -1,9 +1,9 @@
-// The record library's only access to files: whole files and byte ranges of
+// Files as bytes for every tool: whole files, and byte ranges such as those of
 // signal files, always opened in binary mode.
 #pragma once
 
 #include "common/result.h"
-#include "record/osFile.h"
+#include "files/osFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // removes sit in a fixed table of plain bytes that it reads without locks or
 // allocation. That table is the one piece of global state in the project: a
 // handler has no other way to reach what it must clean up.
-#include "record/scratchFiles.h"
+#include "files/scratchFiles.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Whole-file writes and files written in pieces: a file is replaced whole or
 // not at all, and what is not a regular file is written through as it comes.
-#include "record/byteFile.h"
-#include "record/fileReplacement.h"
-#include "record/osFile.h"
+#include "files/byteFile.h"
+#include "files/fileReplacement.h"
+#include "files/osFile.h"
 
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"
