@@ -9,7 +9,7 @@
 #include "ecgsynth/demoFiles.h"
 #include "ecgsynth/outputFile.h"
 #include "record/annotation.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/signalFileWriter.h"
 #include "record/stEpisodes.h"
 

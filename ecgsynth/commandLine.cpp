@@ -11,7 +11,7 @@
 #include "ecgsynth/ambulatoryLayout.h"
 #include "ecgsynth/demoLayout.h"
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 
 namespace ecgsynth {
 namespace {

@@ -10,7 +10,7 @@
 #include "ecgsynth/recordLock.h"
 #include "record/annotation.h"
 #include "files/byteFile.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/recordWriter.h"
 #include "record/signalFileWriter.h"
 #include "record/signalReader.h"

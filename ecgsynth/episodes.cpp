@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 
 namespace ecgsynth {
 namespace {

@@ -1,7 +1,7 @@
 // The tests of one beat for ST elevation and depression, and its report.
 #include "program/beatDecision.h"
 
-#include "program/numberNotation.h"
+#include "numbers/generalNotation.h"
 #include "program/stPoints.h"
 
 #include <cmath>

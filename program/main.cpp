@@ -8,7 +8,7 @@
 #include "common/messageText.h"
 #include "common/toolFailure.h"
 #include "program/beatDecision.h"
-#include "program/numberNotation.h"
+#include "numbers/generalNotation.h"
 #include "program/platform.h"
 #include "program/probeFailure.h"
 #include "program/sampler.h"

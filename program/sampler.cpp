@@ -4,7 +4,7 @@
 #include "program/sampler.h"
 
 #include "program/answerFile.h"
-#include "program/numberNotation.h"
+#include "numbers/generalNotation.h"
 #include "program/platform.h"
 
 #include <fstream>

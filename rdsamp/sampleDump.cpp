@@ -4,7 +4,7 @@
 
 #include "rdsamp/sampleLines.h"
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/recordClock.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"

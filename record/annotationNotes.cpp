@@ -2,7 +2,7 @@
 #include "record/annotationNotes.h"
 
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "record/header.h"
 
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/signalFormat.h"
 #include "record/timeString.h"
 

@@ -4,7 +4,7 @@
 #include "record/recordClock.h"
 
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
 
 #include <cmath>

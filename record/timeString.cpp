@@ -2,7 +2,7 @@
 #include "record/timeString.h"
 
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 
 #include <cmath>
 #include <optional>

@@ -16,14 +16,14 @@
 #include "stlog/beatMeter.h"
 #include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 #include "stlog/svgPicture.h"
 #include "stlog/adaptivePicture.h"
 #include "stlog/adaptiveRun.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/stEpisodes.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "record/emptyStretch.h"
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
 
 #include <cmath>

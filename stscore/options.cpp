@@ -1,7 +1,7 @@
 #include "stscore/options.h"
 
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
 #include "common/valueOptions.h"
 

@@ -2,7 +2,7 @@
 
 #include "record/annotationFile.h"
 #include "common/messageText.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"

@@ -1,7 +1,7 @@
 // The timing rules of the J and ST points. Expected values were worked out with
 // Python's IEEE doubles, following the rules' order of operations, with the
 // single-precision rounding done through struct.pack('f').
-#include "program/numberNotation.h"
+#include "numbers/generalNotation.h"
 #include "program/stPoints.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The integer formatter against the C library's printf, which is the oracle:
 // every case is formatted by both and must come out byte for byte the same.
-#include "record/fixedDecimal.h"
+#include "numbers/printfFixed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The report's notation and the command line's "%.7g", with the examples the
 // report and the sampler command are known by.
-#include "program/numberNotation.h"
+#include "numbers/generalNotation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// Locale-free number reading and writing for the record library.
-#include "record/numberText.h"
+// Locale-free reading of decimal numbers, and their shortest text.
+#include "numbers/decimalText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // Numbers read and written without the locale: what each reader takes and
 // refuses, and the shortest text that reads back as the same double.
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Fixed-point text of a double from its bits: value = m * 2^e exactly, so
 // round(value * 10^decimals) is integer arithmetic on m, with the ties of the
 // exact binary value going to the even neighbour as printf does.
-#include "record/fixedDecimal.h"
+#include "numbers/printfFixed.h"
 
 #include <algorithm>
 #include <cstdio>

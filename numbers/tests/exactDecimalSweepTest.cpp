@@ -3,7 +3,7 @@
 // Both must give the same bytes for every value: a sweep over random bit
 // patterns of every exponent, and the values where the two ways could part:
 // integers around the last exact one, ties, the extremes, signed zeros.
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 
 #include <gtest/gtest.h>
 

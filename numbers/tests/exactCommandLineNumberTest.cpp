@@ -1,7 +1,7 @@
 // The window ends from 10,000 s on: the text must be what trying "%.*f" with
 // 0, 1, 2 ... decimals until one reads back gives, byte for byte, for every
 // value. That way of finding it stays here as the reference.
-#include "program/numberNotation.h"
+#include "numbers/generalNotation.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@ namespace stlog {
 // 'value' with exactly 'decimals' digits after the point; a value that
 // rounds to zero is written without a sign. Not-a-number and infinite
 // values give an empty text.
-std::string fixedDecimal(double value, int decimals);
+std::string plainFixed(double value, int decimals);
 
 // At most 'maxDecimals' decimals, trailing zeros and a trailing point
 // dropped: 1.500 is "1.5", 4.000 is "4". For labels, not for columns.

@@ -1,6 +1,6 @@
 // Plain decimal text for the log. The tools never change the C locale, so
 // snprintf and strtof always use "." and no grouping.
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +18,7 @@ constexpr int doubleRoundTripDigits = 17;
 constexpr int floatRoundTripDigits = 9;
 // Room for "-d.dddddddddddddddde-308" and more.
 constexpr int scientificCapacity = 48;
-// Room for the fraction digits of fixedDecimal beside the integer part.
+// Room for the fraction digits of plainFixed beside the integer part.
 constexpr int textCapacity = 128;
 
 bool isSignedZero(const std::string& text) {
@@ -75,7 +75,7 @@ std::string shortestPlain(double value, int maxDigits, ReadsBack readsBack) {
 
 }  // namespace
 
-std::string fixedDecimal(double value, int decimals) {
+std::string plainFixed(double value, int decimals) {
     if (!std::isfinite(value)) return std::string();
     char buffer[textCapacity + 320];  // the integer part of a double may run to 309 digits
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -85,7 +85,7 @@ std::string fixedDecimal(double value, int decimals) {
 }
 
 std::string trimmedDecimal(double value, int maxDecimals) {
-    std::string text = fixedDecimal(value, maxDecimals);
+    std::string text = plainFixed(value, maxDecimals);
     if (text.find('.') == std::string::npos) return text;
     text.erase(text.find_last_not_of('0') + 1);
     if (!text.empty() && text.back() == '.') text.pop_back();

@@ -1,7 +1,7 @@
 // Number formatting that gives the same text whatever the regional settings:
 // streams imbued with the classic locale, and the C library's formatting,
 // whose locale this system never changes from "C".
-#include "program/numberNotation.h"
+#include "numbers/generalNotation.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Short ways that are exact: a count's digits two at a time, and six decimals
 // of a millivolt value from one multiplication whenever its rounding is
 // certain; everything else goes to record::writeFixed and writeInteger.
-#include "beatfile/lineNumbers.h"
+#include "numbers/fastFixed.h"
 
-#include "record/fixedDecimal.h"
+#include "numbers/printfFixed.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The numbers of a beat line as text: the same bytes as the record
-// library's printf-exact formatters (record/fixedDecimal.h), by shorter ways
-// for the values that a beat line holds nearly always.
+// The numbers of a beat line as text: the same bytes as printf's fixed and
+// integer fields (printfFixed.h), by shorter ways for the values that a beat
+// line holds nearly always.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// Numbers in the text of headers and times, read and written without the
-// locale.
+// Decimal numbers as text, read and written without the locale: in headers,
+// times and command lines.
 #pragma once
 
 #include <cstdint>

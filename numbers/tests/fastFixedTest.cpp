@@ -1,9 +1,9 @@
 // The short ways of writing a beat line's numbers against printf itself,
 // over sweeps of the values a beat line holds, the ties of the binary values,
 // the edges of the short way and the extremes.
-#include "beatfile/lineNumbers.h"
+#include "numbers/fastFixed.h"
 
-#include "record/fixedDecimal.h"
+#include "numbers/printfFixed.h"
 
 #include <gtest/gtest.h>
 
