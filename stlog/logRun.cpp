@@ -4,7 +4,7 @@
 
 #include "beatfile/beatFileMaker.h"
 #include "beatformat/beatSlots.h"
-#include "program/beatDecision.h"
+#include "stana/beatDecision.h"
 #include "files/byteFile.h"
 #include "record/emptyStretch.h"
 #include "record/fileIdentity.h"

@@ -8,7 +8,7 @@
 // figure the verdict goes by can be read off one strip. Every label sits
 // outside the paper.
 #include "numbers/plainDecimal.h"
-#include "program/beatDecision.h"
+#include "stana/beatDecision.h"
 #include "stlog/svgParts.h"
 #include "stlog/svgText.h"
 

@@ -1,11 +1,11 @@
 // One round trip to the sampler per call: remove the old answer file, build the
 // command line, let the interpreter run it, read the answer file. The file is
 // left in place; the next probe replaces it.
-#include "program/sampler.h"
+#include "stana/sampler.h"
 
-#include "program/answerFile.h"
+#include "stana/answerFile.h"
 #include "numbers/generalNotation.h"
-#include "program/platform.h"
+#include "stana/platform.h"
 
 #include <fstream>
 #include <locale>

@@ -7,14 +7,14 @@
 #include "common/exitStatus.h"
 #include "common/messageText.h"
 #include "common/toolFailure.h"
-#include "program/beatDecision.h"
+#include "stana/beatDecision.h"
 #include "numbers/generalNotation.h"
-#include "program/platform.h"
-#include "program/probeFailure.h"
-#include "program/sampler.h"
-#include "program/settingText.h"
-#include "program/stAnaConfig.h"
-#include "program/usageText.h"
+#include "stana/platform.h"
+#include "stana/probeFailure.h"
+#include "stana/sampler.h"
+#include "stana/settingText.h"
+#include "stana/stAnaConfig.h"
+#include "stana/usageText.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The sampler command line, from the examples it is known by.
-#include "program/sampler.h"
+#include "stana/sampler.h"
 
 #include <gtest/gtest.h>
 

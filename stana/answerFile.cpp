@@ -1,5 +1,5 @@
 // Reading back the one sample value a probe asked for.
-#include "program/answerFile.h"
+#include "stana/answerFile.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 // The tests of one beat for ST elevation and depression, and its report.
-#include "program/beatDecision.h"
+#include "stana/beatDecision.h"
 
 #include "numbers/generalNotation.h"
-#include "program/stPoints.h"
+#include "stana/stPoints.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 // The timing rules of the J and ST points. The order of every floating-point
 // operation is part of the rule: results must agree to the bit wherever they
 // are computed.
-#include "program/stPoints.h"
+#include "stana/stPoints.h"
 
 #include <cmath>
 

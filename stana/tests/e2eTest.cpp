@@ -1,7 +1,7 @@
 // Plays the end-to-end cases against the built stana as a user would run it: a
 // temporary folder, the real shell, and a fake rdsamp first on the search path
 // that logs its arguments and answers from the case's table.
-#include "program/tests/e2eCases.h"
+#include "stana/tests/e2eCases.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"

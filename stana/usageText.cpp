@@ -1,4 +1,4 @@
-#include "program/usageText.h"
+#include "stana/usageText.h"
 
 namespace stana {
 

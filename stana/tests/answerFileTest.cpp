@@ -1,5 +1,5 @@
 // Reading the sample value out of the sampler's answer, from small texts.
-#include "program/answerFile.h"
+#include "stana/answerFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A setting is one number and nothing else up to the next blank.
-#include "program/settingText.h"
+#include "stana/settingText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Python's IEEE doubles, following the rules' order of operations, with the
 // single-precision rounding done through struct.pack('f').
 #include "numbers/generalNotation.h"
-#include "program/stPoints.h"
+#include "stana/stPoints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // How a beat's two failed probes are told apart from a beat that fails alone.
-#include "program/probeFailure.h"
+#include "stana/probeFailure.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // values widened, as the beat file and the answer file give them. Expected
 // deviations and lines were worked out with Python's IEEE doubles following the
 // same order of operations (floats rounded through struct.pack('f')).
-#include "program/beatDecision.h"
+#include "stana/beatDecision.h"
 
 #include <gtest/gtest.h>
 

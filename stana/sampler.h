@@ -3,9 +3,9 @@
 // redirects its output into the scratch file "temp.txt", and reading it back.
 #pragma once
 
-#include "program/platform.h"
-#include "program/stAnaConfig.h"
-#include "program/stPoints.h"
+#include "stana/platform.h"
+#include "stana/stAnaConfig.h"
+#include "stana/stPoints.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // The scan says so once, with what to do, instead of once per beat.
 #pragma once
 
-#include "program/sampler.h"
+#include "stana/sampler.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The only file with code for one platform only.
-#include "program/platform.h"
+#include "stana/platform.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,5 +1,5 @@
 // Reading settings word by word, in the classic locale whatever the regional settings.
-#include "program/settingText.h"
+#include "stana/settingText.h"
 
 #include <locale>
 #include <sstream>

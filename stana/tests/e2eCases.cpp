@@ -4,7 +4,7 @@
 // isoline of 0.1 and amplitudes 0.3 and 0.4 give a mean of 0.35 and an
 // elevation of (0.35 - 0.1) * 10 = 2.5 mm; beat sample 360 with HR 0 lies at
 // 1 s, so J is printed at 1.045 s and ST at 1.06 s.
-#include "program/tests/e2eCases.h"
+#include "stana/tests/e2eCases.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // program that judges beats calls this, so that all of them agree to the bit.
 #pragma once
 
-#include "program/stAnaConfig.h"
+#include "stana/stAnaConfig.h"
 
 #include <ostream>
 #include <string>
