@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ecgsynth/beatTiming.h"
-#include "ecgsynth/synthesis.h"
-#include "ecgsynth/waveModel.h"
+#include "ecgsynth/demo/beatTiming.h"
+#include "ecgsynth/demo/synthesis.h"
+#include "ecgsynth/demo/waveModel.h"
 
 namespace ecgsynth {
 namespace {

@@ -1,8 +1,8 @@
 // Wave shapes of the ambulatory beat: polynomial bumps of compact support, so
 // only + - * / are needed and every platform computes the same bits.
-#include "ecgsynth/ambulatoryBeat.h"
+#include "ecgsynth/ambulatory/ambulatoryBeat.h"
 
-#include "ecgsynth/ambulatoryLayout.h"
+#include "ecgsynth/ambulatory/ambulatoryLayout.h"
 
 namespace ecgsynth::ambulatory {
 namespace {

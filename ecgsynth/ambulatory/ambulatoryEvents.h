@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "ecgsynth/ambulatoryEpisodes.h"
-#include "ecgsynth/ambulatoryLayout.h"
+#include "ecgsynth/ambulatory/ambulatoryEpisodes.h"
+#include "ecgsynth/ambulatory/ambulatoryLayout.h"
 #include "ecgsynth/smoothCurve.h"
 
 namespace ecgsynth::ambulatory {

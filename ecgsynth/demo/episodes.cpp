@@ -1,5 +1,5 @@
 // Default ST episodes, their text form, and the deviation of a given beat.
-#include "ecgsynth/episodes.h"
+#include "ecgsynth/demo/episodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 
 #include "common/result.h"
 #include "ecgsynth/synthOptions.h"
-#include "ecgsynth/synthesis.h"
+#include "ecgsynth/demo/synthesis.h"
 #include "record/header.h"
 
 namespace ecgsynth {
@@ -44,17 +44,16 @@ common::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader
 // names only when every one is complete, the header last, in place of an
 // older record of that name (see placeRecordFiles); on a failure nothing of
 // this run is left behind.
-common::Status writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                               const SynthRecord& record,
-                               Replacing replacing = Replacing::ownRecordsOnly);
+common::Status writeWholeDemoRecord(const std::string& folder, const record::RecordHeader& header,
+                                    const SynthRecord& record,
+                                    Replacing replacing = Replacing::ownRecordsOnly);
 
-// The same for the default record made a block of blockSamples at a time, so
+// The same for the demo record made a block of blockSamples at a time, so
 // that memory does not grow with the record's length; the same bytes.
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
 // Gives the number of beats.
-common::Result<std::size_t> writeDefaultRecord(const std::string& folder,
-                                               const SynthOptions& options,
-                                               std::int64_t blockSamples = defaultBlockSamples);
+common::Result<std::size_t> writeDemoRecord(const std::string& folder, const SynthOptions& options,
+                                            std::int64_t blockSamples = defaultBlockSamples);
 
 // The steps every profile shares: the folder made if missing, the files
 // written into a scratch folder by writeIntoScratch (which gives their names

@@ -1,5 +1,5 @@
 // The wave timings and bump shapes of one heartbeat.
-#include "ecgsynth/waveModel.h"
+#include "ecgsynth/demo/waveModel.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The demo record's files, and their all-or-nothing placement.
-#include "ecgsynth/demoFiles.h"
+#include "ecgsynth/demo/demoFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -113,7 +113,7 @@ common::Status writeIntoScratch(const fs::path& scratch, const record::RecordHea
     return writeNamedFiles(scratch, companions);
 }
 
-// The default record a block at a time: the signal file and the beat file
+// The demo record a block at a time: the signal file and the beat file
 // grow as the samples are made, the header comes last with the checksums.
 common::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path& scratch,
                                                                  const SynthOptions& options,
@@ -253,8 +253,8 @@ Replacing replacingOf(const SynthOptions& options) {
     return options.overwrite ? Replacing::anyRecord : Replacing::ownRecordsOnly;
 }
 
-common::Status writeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                               const SynthRecord& record, Replacing replacing) {
+common::Status writeWholeDemoRecord(const std::string& folder, const record::RecordHeader& header,
+                                    const SynthRecord& record, Replacing replacing) {
     const auto companions = companionFiles(header, record);
     if (!companions) {
         return common::failure(companions.error);
@@ -314,9 +314,8 @@ common::Status writeStreamedRecord(const std::string& folder, const std::string&
     return placeRecordFiles(*folderPath, scratch, recordName, *names, rename);
 }
 
-common::Result<std::size_t> writeDefaultRecord(const std::string& folder,
-                                               const SynthOptions& options,
-                                               std::int64_t blockSamples) {
+common::Result<std::size_t> writeDemoRecord(const std::string& folder, const SynthOptions& options,
+                                            std::int64_t blockSamples) {
     std::size_t beatCount = 0;
     const auto written = writeStreamedRecord(
         folder, options.recordName,

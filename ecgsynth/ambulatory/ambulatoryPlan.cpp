@@ -1,6 +1,6 @@
 // The random draws of an ambulatory record, each part from a stream of its
 // own, so that e.g. the noise level leaves the beats where they were.
-#include "ecgsynth/ambulatoryPlan.h"
+#include "ecgsynth/ambulatory/ambulatoryPlan.h"
 
 #include <algorithm>
 #include <cmath>

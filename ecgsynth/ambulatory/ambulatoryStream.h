@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "ecgsynth/ambulatoryPlan.h"
+#include "ecgsynth/ambulatory/ambulatoryPlan.h"
 
 namespace ecgsynth::ambulatory {
 

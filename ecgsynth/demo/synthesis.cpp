@@ -1,10 +1,10 @@
 // Rendering of the beats into samples, with wander and noise added last.
-#include "ecgsynth/synthesis.h"
+#include "ecgsynth/demo/synthesis.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ecgsynth/demoLayout.h"
+#include "ecgsynth/demo/demoLayout.h"
 #include "ecgsynth/randomSource.h"
 
 namespace ecgsynth {

@@ -1,7 +1,7 @@
 // Planning of the non-ischaemic events and of the ST drift. The sizes are
 // those of the Long-Term ST Database's protocol and of the European ST-T
 // excerpts' quiet leads (docs/ecgsynth.md).
-#include "ecgsynth/ambulatoryEvents.h"
+#include "ecgsynth/ambulatory/ambulatoryEvents.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Planting and marking of the ambulatory profile's ST episodes.
-#include "ecgsynth/ambulatoryEpisodes.h"
+#include "ecgsynth/ambulatory/ambulatoryEpisodes.h"
 
 #include <cmath>
 

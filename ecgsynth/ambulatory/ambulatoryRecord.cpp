@@ -1,12 +1,12 @@
 // Writing the ambulatory record in pieces: the signal file and the truth file
 // grow block by block; annotations, episodes and the header come at the end.
-#include "ecgsynth/ambulatoryRecord.h"
+#include "ecgsynth/ambulatory/ambulatoryRecord.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "ecgsynth/demoFiles.h"
+#include "ecgsynth/demo/demoFiles.h"
 #include "ecgsynth/outputFile.h"
 #include "record/annotation.h"
 #include "numbers/decimalText.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ecgsynth/ambulatoryEvents.h"
+#include "ecgsynth/ambulatory/ambulatoryEvents.h"
 
 namespace ecgsynth::ambulatory {
 

@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "ecgsynth/beatTiming.h"
+#include "ecgsynth/demo/beatTiming.h"
 #include "ecgsynth/smoothCurve.h"
 #include "ecgsynth/synthOptions.h"
-#include "ecgsynth/waveModel.h"
+#include "ecgsynth/demo/waveModel.h"
 
 namespace ecgsynth {
 
@@ -49,7 +49,7 @@ std::size_t addBeatWaves(const std::vector<Beat>& beats, std::size_t firstBeat,
 // converter's range.
 int toAdc(double mv);
 
-// Where the making of the default record stands: its beats, each signal's
+// Where the making of the demo record stands: its beats, each signal's
 // wander and noise generator, and the next sample to make.
 struct DefaultStream {
     SynthOptions options;

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "ecgsynth/ambulatoryBeat.h"
-#include "ecgsynth/ambulatoryEpisodes.h"
-#include "ecgsynth/ambulatoryEvents.h"
-#include "ecgsynth/ambulatoryLayout.h"
+#include "ecgsynth/ambulatory/ambulatoryBeat.h"
+#include "ecgsynth/ambulatory/ambulatoryEpisodes.h"
+#include "ecgsynth/ambulatory/ambulatoryEvents.h"
+#include "ecgsynth/ambulatory/ambulatoryLayout.h"
 #include "ecgsynth/smoothCurve.h"
 #include "ecgsynth/synthOptions.h"
 

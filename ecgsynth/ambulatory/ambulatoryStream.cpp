@@ -1,6 +1,6 @@
 // Sample by sample in time order, every signal at each sample, so that the
 // generators are drawn in the same order whatever the block size.
-#include "ecgsynth/ambulatoryStream.h"
+#include "ecgsynth/ambulatory/ambulatoryStream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // Beat placement from the seeded rhythm and amplitude generators.
-#include "ecgsynth/beatTiming.h"
+#include "ecgsynth/demo/beatTiming.h"
 
 #include <cmath>
 
 #include "ecgsynth/randomSource.h"
 #include "ecgsynth/smoothCurve.h"
-#include "ecgsynth/waveModel.h"
+#include "ecgsynth/demo/waveModel.h"
 
 namespace ecgsynth {
 namespace {

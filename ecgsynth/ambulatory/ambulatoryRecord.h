@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "ecgsynth/ambulatoryStream.h"
+#include "ecgsynth/ambulatory/ambulatoryStream.h"
 #include "ecgsynth/recordPlacement.h"
 #include "ecgsynth/synthOptions.h"
 #include "record/header.h"
