@@ -115,10 +115,10 @@ common::Status writeIntoScratch(const fs::path& scratch, const record::RecordHea
 
 // The demo record a block at a time: the signal file and the beat file
 // grow as the samples are made, the header comes last with the checksums.
-common::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path& scratch,
-                                                                 const SynthOptions& options,
-                                                                 std::int64_t blockSamples,
-                                                                 std::size_t& beatCount) {
+common::Result<std::vector<std::string>> writeDemoIntoScratch(const fs::path& scratch,
+                                                              const SynthOptions& options,
+                                                              std::int64_t blockSamples,
+                                                              std::size_t& beatCount) {
     record::RecordHeader header = demoHeaderFields(options);
     const std::string& name = header.recordName;
     auto signals =
@@ -131,7 +131,7 @@ common::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path&
     if (!beatFile) {
         return common::failure(beatFile.error);
     }
-    DefaultStream stream = startDefaultStream(options);
+    DemoStream stream = startDemoStream(options);
     // Signal 0 from a little before the block on: a beat's isoline window
     // reaches back 96 ms before it.
     constexpr std::int64_t historySamples = static_cast<std::int64_t>(samplesPerSecond);
@@ -140,7 +140,7 @@ common::Result<std::vector<std::string>> writeDefaultIntoScratch(const fs::path&
     std::size_t nextBeat = 0;
     while (stream.nextSample < options.lengthSamples) {
         const std::int64_t blockFirst = stream.nextSample;
-        const std::vector<std::vector<int>> block = nextDefaultBlock(stream, blockSamples);
+        const std::vector<std::vector<int>> block = nextDemoBlock(stream, blockSamples);
         if (auto appended = signals->append(block); !appended) {
             return common::failure(appended.error);
         }
@@ -320,7 +320,7 @@ common::Result<std::size_t> writeDemoRecord(const std::string& folder, const Syn
     const auto written = writeStreamedRecord(
         folder, options.recordName,
         [&](const fs::path& scratch) {
-            return writeDefaultIntoScratch(scratch, options, blockSamples, beatCount);
+            return writeDemoIntoScratch(scratch, options, blockSamples, beatCount);
         },
         renameFile, replacingOf(options));
     if (!written) {

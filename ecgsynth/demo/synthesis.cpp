@@ -66,8 +66,8 @@ int toAdc(double mv) {
     return static_cast<int>(std::clamp<long>(units, adcMin, adcMax));
 }
 
-DefaultStream startDefaultStream(const SynthOptions& options) {
-    DefaultStream stream;
+DemoStream startDemoStream(const SynthOptions& options) {
+    DemoStream stream;
     stream.options = options;
     stream.beats = planBeats(options);
     const double durationSeconds = static_cast<double>(options.lengthSamples) / samplesPerSecond;
@@ -83,7 +83,7 @@ DefaultStream startDefaultStream(const SynthOptions& options) {
     return stream;
 }
 
-std::vector<std::vector<int>> nextDefaultBlock(DefaultStream& stream, std::int64_t count) {
+std::vector<std::vector<int>> nextDemoBlock(DemoStream& stream, std::int64_t count) {
     const std::int64_t first = stream.nextSample;
     count = std::max<std::int64_t>(0, std::min(count, stream.options.lengthSamples - first));
     std::vector<std::vector<int>> block;
@@ -108,9 +108,9 @@ std::vector<std::vector<int>> nextDefaultBlock(DefaultStream& stream, std::int64
 }
 
 SynthRecord synthesize(const SynthOptions& options) {
-    DefaultStream stream = startDefaultStream(options);
+    DemoStream stream = startDemoStream(options);
     SynthRecord record;
-    record.adcSamples = nextDefaultBlock(stream, options.lengthSamples);
+    record.adcSamples = nextDemoBlock(stream, options.lengthSamples);
     record.beats = std::move(stream.beats);
     return record;
 }

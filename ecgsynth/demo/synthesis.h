@@ -51,7 +51,7 @@ int toAdc(double mv);
 
 // Where the making of the demo record stands: its beats, each signal's
 // wander and noise generator, and the next sample to make.
-struct DefaultStream {
+struct DemoStream {
     SynthOptions options;
     std::vector<Beat> beats;
     std::vector<SmoothCurve> wander;     // one per signal
@@ -60,10 +60,10 @@ struct DefaultStream {
     std::int64_t nextSample = 0;
 };
 
-DefaultStream startDefaultStream(const SynthOptions& options);
+DemoStream startDemoStream(const SynthOptions& options);
 
 // The next count samples of each signal (fewer at the record's end).
-std::vector<std::vector<int>> nextDefaultBlock(DefaultStream& stream, std::int64_t count);
+std::vector<std::vector<int>> nextDemoBlock(DemoStream& stream, std::int64_t count);
 
 SynthRecord synthesize(const SynthOptions& options);
 

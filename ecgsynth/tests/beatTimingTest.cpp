@@ -79,7 +79,7 @@ TEST(BeatTiming, TheRateDriftsWithinSevenPercentAndNeverJumps) {
 // The manual's example: the demo record, 30 minutes at 75 a minute, holds
 // 2245 beats; the first R peak lies at 0.35 s, sample 126, with no interval
 // before it.
-TEST(BeatTiming, TheDefaultRecordHasTheBeatsTheManualShows) {
+TEST(BeatTiming, TheDemoRecordHasTheBeatsTheManualShows) {
     const std::vector<Beat> beats = planBeats(SynthOptions{});
     ASSERT_EQ(beats.size(), 2245u);
     EXPECT_EQ(beats.front().rSample, 126);

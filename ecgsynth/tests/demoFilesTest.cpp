@@ -231,7 +231,7 @@ TEST(DemoRecordWrite, ANewRunReplacesAnOlderRecordAndAnyScratchLeftBehind) {
 // as this implementation first wrote it. The generator and every transform
 // are fixed to the bit, so any change here means the demo record changed:
 // the README's demo output must then be made again.
-TEST(DemoRecordWrite, DefaultRecordKeepsItsPinnedChecksums) {
+TEST(DemoRecordWrite, DemoRecordKeepsItsPinnedChecksums) {
     const SynthOptions options;
     const SynthRecord record = synthesize(options);
     EXPECT_EQ(record::formatHeader(demoHeader(options, record)),
