@@ -11,7 +11,6 @@
 #include "record/annotation.h"
 #include "files/byteFile.h"
 #include "numbers/decimalText.h"
-#include "record/recordWriter.h"
 #include "record/signalFileWriter.h"
 #include "record/signalReader.h"
 
@@ -47,70 +46,6 @@ beatfile::SignalExcerpt writtenSignal0(const record::RecordHeader& header, std::
                                samples[static_cast<std::size_t>(sample - firstSample)]));
     }
     return excerpt;
-}
-
-beatfile::BeatRecord beatLine(const record::RecordHeader& header, const Beat& beat,
-                              std::int64_t firstSample, const std::vector<int>& signal0) {
-    const beatfile::SignalExcerpt signal =
-        writtenSignal0(header, firstSample, signal0, beat.rSample);
-    beatfile::BeatRecord line;
-    line.beatNumber = beat.number;
-    line.isolineMillivolts =
-        beatfile::measureIsoline(signal, beat.rSample, header.samplingFrequency).value_or(0.0);
-    line.sample = beat.rSample;
-    line.rrSamples = beat.rrSamples;
-    line.code = record::annotationCode::normal;
-    line.rAmplitudeMillivolts =
-        beatfile::rAmplitudeMillivolts(signal, beat.rSample, line.isolineMillivolts);
-    return line;
-}
-
-std::string beatFileText(const record::RecordHeader& header, const SynthRecord& record) {
-    std::vector<beatfile::BeatRecord> lines;
-    lines.reserve(record.beats.size());
-    for (const Beat& beat : record.beats) {
-        lines.push_back(beatLine(header, beat, 0, record.adcSamples.front()));
-    }
-    return beatfile::formatBeatRecords(lines);
-}
-
-std::vector<record::Annotation> beatAnnotations(const std::vector<Beat>& beats) {
-    std::vector<record::Annotation> annotations;
-    annotations.reserve(beats.size());
-    for (const Beat& beat : beats) {
-        record::Annotation annotation;
-        annotation.sample = beat.rSample;
-        annotation.code = record::annotationCode::normal;
-        annotations.push_back(annotation);
-    }
-    return annotations;
-}
-
-// The names of the record's files in the order they are moved into place:
-// signal files, companions, and the header, which makes the record visible.
-std::vector<std::string> placementOrder(const record::RecordHeader& header,
-                                        const std::vector<NamedFile>& companions) {
-    std::vector<std::string> names;
-    for (const record::SignalSpec& signal : header.signals) {
-        if (std::find(names.begin(), names.end(), signal.fileName) == names.end()) {
-            names.push_back(signal.fileName);
-        }
-    }
-    for (const NamedFile& file : companions) {
-        names.push_back(file.name);
-    }
-    names.push_back(header.recordName + headerSuffix);
-    return names;
-}
-
-common::Status writeIntoScratch(const fs::path& scratch, const record::RecordHeader& header,
-                                const SynthRecord& record,
-                                const std::vector<NamedFile>& companions) {
-    auto written = record::writeRecord(scratch.u8string(), header, record.adcSamples);
-    if (!written) {
-        return written;
-    }
-    return writeNamedFiles(scratch, companions);
 }
 
 // The demo record a block at a time: the signal file and the beat file
@@ -180,6 +115,34 @@ common::Result<std::vector<std::string>> writeDemoIntoScratch(const fs::path& sc
 
 }  // namespace
 
+beatfile::BeatRecord beatLine(const record::RecordHeader& header, const Beat& beat,
+                              std::int64_t firstSample, const std::vector<int>& signal0) {
+    const beatfile::SignalExcerpt signal =
+        writtenSignal0(header, firstSample, signal0, beat.rSample);
+    beatfile::BeatRecord line;
+    line.beatNumber = beat.number;
+    line.isolineMillivolts =
+        beatfile::measureIsoline(signal, beat.rSample, header.samplingFrequency).value_or(0.0);
+    line.sample = beat.rSample;
+    line.rrSamples = beat.rrSamples;
+    line.code = record::annotationCode::normal;
+    line.rAmplitudeMillivolts =
+        beatfile::rAmplitudeMillivolts(signal, beat.rSample, line.isolineMillivolts);
+    return line;
+}
+
+std::vector<record::Annotation> beatAnnotations(const std::vector<Beat>& beats) {
+    std::vector<record::Annotation> annotations;
+    annotations.reserve(beats.size());
+    for (const Beat& beat : beats) {
+        record::Annotation annotation;
+        annotation.sample = beat.rSample;
+        annotation.code = record::annotationCode::normal;
+        annotations.push_back(annotation);
+    }
+    return annotations;
+}
+
 record::RecordHeader demoHeaderFields(const SynthOptions& options) {
     record::RecordHeader header;
     header.recordName = options.recordName;
@@ -199,32 +162,12 @@ record::RecordHeader demoHeaderFields(const SynthOptions& options) {
     return header;
 }
 
-record::RecordHeader demoHeader(const SynthOptions& options, const SynthRecord& record) {
-    record::RecordHeader header = demoHeaderFields(options);
-    record::setSampleSummaries(header, record.adcSamples);
-    return header;
-}
-
 std::string truthText(const std::vector<Beat>& beats) {
     std::string text = "sample,st_mv\n";
     for (const Beat& beat : beats) {
         text += std::to_string(beat.rSample) + "," + record::formatShortest(beat.stMv) + "\n";
     }
     return text;
-}
-
-common::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
-                                                      const SynthRecord& record) {
-    const std::string& name = header.recordName;
-    auto annotationBytes = record::encodeAnnotations(beatAnnotations(record.beats), name + ".atr");
-    if (!annotationBytes) {
-        return common::failure(annotationBytes.error);
-    }
-    std::vector<NamedFile> files;
-    files.push_back({name + ".atr", std::move(*annotationBytes)});
-    files.push_back({name + ".qrs", beatFileText(header, record)});
-    files.push_back({name + ".truth.csv", truthText(record.beats)});
-    return common::success(std::move(files));
 }
 
 common::Result<fs::path> prepareFolder(const std::string& folder) {
@@ -251,23 +194,6 @@ common::Status writeNamedFiles(const fs::path& folder, const std::vector<NamedFi
 
 Replacing replacingOf(const SynthOptions& options) {
     return options.overwrite ? Replacing::anyRecord : Replacing::ownRecordsOnly;
-}
-
-common::Status writeWholeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                                    const SynthRecord& record, Replacing replacing) {
-    const auto companions = companionFiles(header, record);
-    if (!companions) {
-        return common::failure(companions.error);
-    }
-    return writeStreamedRecord(
-        folder, header.recordName,
-        [&](const fs::path& scratch) -> common::Result<std::vector<std::string>> {
-            if (auto written = writeIntoScratch(scratch, header, record, *companions); !written) {
-                return common::failure(written.error);
-            }
-            return common::success(placementOrder(header, *companions));
-        },
-        renameFile, replacing);
 }
 
 common::Status writeStreamedRecord(const std::string& folder, const std::string& recordName,

@@ -13,6 +13,8 @@
 #include "common/result.h"
 #include "ecgsynth/synthOptions.h"
 #include "ecgsynth/demo/synthesis.h"
+#include "beatfile/beatRecords.h"
+#include "record/annotation.h"
 #include "record/header.h"
 
 namespace ecgsynth {
@@ -25,33 +27,25 @@ struct NamedFile {
 // The header fields that do not depend on the samples.
 record::RecordHeader demoHeaderFields(const SynthOptions& options);
 
-// The header of the record that holds these samples: format 212, 360 Hz,
-// gain 200, ADC zero and baseline 1024, 11 bits, each signal's initial value
-// and checksum, and a comment with the options that make it again.
-record::RecordHeader demoHeader(const SynthOptions& options, const SynthRecord& record);
-
 // "sample,st_mv" and a line for every beat.
 std::string truthText(const std::vector<Beat>& beats);
 
-// The files beside the record: NAME.atr (a normal beat at each R peak),
-// NAME.qrs (its isolines and R amplitudes measured from signal 0 as the header
-// describes it) and NAME.truth.csv.
-common::Result<std::vector<NamedFile>> companionFiles(const record::RecordHeader& header,
-                                                      const SynthRecord& record);
+// The beat file's line of a beat, its numbers from signal 0 as written:
+// signal0[i] is sample firstSample + i, from the beat's isoline window on.
+beatfile::BeatRecord beatLine(const record::RecordHeader& header, const Beat& beat,
+                              std::int64_t firstSample, const std::vector<int>& signal0);
 
-// Writes the record and its companions into folder (made if missing). All of
-// them are first written into a scratch folder inside it and moved to their
-// names only when every one is complete, the header last, in place of an
-// older record of that name (see placeRecordFiles); on a failure nothing of
-// this run is left behind.
-common::Status writeWholeDemoRecord(const std::string& folder, const record::RecordHeader& header,
-                                    const SynthRecord& record,
-                                    Replacing replacing = Replacing::ownRecordsOnly);
+// NAME.atr's annotations: a normal beat at each R peak.
+std::vector<record::Annotation> beatAnnotations(const std::vector<Beat>& beats);
 
-// The same for the demo record made a block of blockSamples at a time, so
-// that memory does not grow with the record's length; the same bytes.
+// Writes the record and its companions (NAME.atr, NAME.qrs, NAME.truth.csv)
+// into folder (made if missing), a block of blockSamples at a time so that
+// memory does not grow with the record's length. All of them are first
+// written into a scratch folder inside it and moved to their names only when
+// every one is complete, the header last, in place of an older record of that
+// name (see placeRecordFiles); on a failure nothing of this run is left
+// behind. Gives the number of beats.
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
-// Gives the number of beats.
 common::Result<std::size_t> writeDemoRecord(const std::string& folder, const SynthOptions& options,
                                             std::int64_t blockSamples = defaultBlockSamples);
 

@@ -54,13 +54,6 @@ std::size_t addBeatWaves(const std::vector<Beat>& beats, std::size_t firstBeat,
     return firstBeat;
 }
 
-std::vector<double> cleanSignalMv(const std::vector<Beat>& beats, const LeadShape& lead,
-                                  std::int64_t lengthSamples) {
-    std::vector<double> mv(static_cast<std::size_t>(lengthSamples), 0.0);
-    addBeatWaves(beats, 0, lead, 0, mv);
-    return mv;
-}
-
 int toAdc(double mv) {
     const long units = std::lround(mv * adcGainPerMv) + adcZero;
     return static_cast<int>(std::clamp<long>(units, adcMin, adcMax));
@@ -105,14 +98,6 @@ std::vector<std::vector<int>> nextDemoBlock(DemoStream& stream, std::int64_t cou
     }
     stream.nextSample = first + count;
     return block;
-}
-
-SynthRecord synthesize(const SynthOptions& options) {
-    DemoStream stream = startDemoStream(options);
-    SynthRecord record;
-    record.adcSamples = nextDemoBlock(stream, options.lengthSamples);
-    record.beats = std::move(stream.beats);
-    return record;
 }
 
 }  // namespace ecgsynth

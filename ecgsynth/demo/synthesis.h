@@ -30,15 +30,6 @@ inline constexpr DemoLead demoSignals[] = {
 };
 inline constexpr std::size_t demoSignalCount = sizeof(demoSignals) / sizeof(demoSignals[0]);
 
-struct SynthRecord {
-    std::vector<Beat> beats;
-    std::vector<std::vector<int>> adcSamples;  // [signal][sample], converter units
-};
-
-// The sum of the beats' waves alone, in mV, for samples 0 to lengthSamples - 1.
-std::vector<double> cleanSignalMv(const std::vector<Beat>& beats, const LeadShape& lead,
-                                  std::int64_t lengthSamples);
-
 // Adds the waves of the beats from firstBeat on to mv, whose entry i is
 // sample firstSample + i, beat after beat. Returns the first beat that may
 // still reach a sample after the block.
@@ -64,7 +55,5 @@ DemoStream startDemoStream(const SynthOptions& options);
 
 // The next count samples of each signal (fewer at the record's end).
 std::vector<std::vector<int>> nextDemoBlock(DemoStream& stream, std::int64_t count);
-
-SynthRecord synthesize(const SynthOptions& options);
 
 }  // namespace ecgsynth

@@ -105,8 +105,6 @@ WaveSpan beatSpanSeconds(double rrSeconds) {
     return {pTiming.centreSeconds - pTiming.halfWidthSeconds, tTiming(rrSeconds).endSeconds};
 }
 
-double tWaveStartSeconds(double rrSeconds) { return tTiming(rrSeconds).startSeconds; }
-
 double beatValueMv(const LeadShape& lead, double timeSeconds, double rrSeconds, double stMv,
                    double amplitudeScale) {
     const TTiming t = tTiming(rrSeconds);

@@ -37,9 +37,6 @@ struct WaveSpan {
 // faster rates, as the QT interval is).
 WaveSpan beatSpanSeconds(double rrSeconds);
 
-// Where the T wave starts: the ST segment is flat from qrsEndSeconds to here.
-double tWaveStartSeconds(double rrSeconds);
-
 // The beat's contribution to one lead, in mV, at timeSeconds from its R peak.
 // amplitudeScale stretches the P-QRS-T waves but not the ST level.
 double beatValueMv(const LeadShape& lead, double timeSeconds, double rrSeconds, double stMv,

@@ -11,6 +11,7 @@
 
 #include "beatfile/beatRecords.h"
 #include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
 #include "record/annotation.h"
 #include "record/signalReader.h"
 #include "tests/support/files.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ecgsynth/ambulatory/ambulatoryRecord.h"
-#include "ecgsynth/demo/synthesis.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"

@@ -11,6 +11,7 @@
 
 #include "ecgsynth/ambulatory/ambulatoryRecord.h"
 #include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"
 
