@@ -13,11 +13,6 @@ namespace stlog {
 
 namespace {
 
-// Significant digits that always read back as the same value.
-constexpr int doubleRoundTripDigits = 17;
-constexpr int floatRoundTripDigits = 9;
-// Room for "-d.dddddddddddddddde-308" and more.
-constexpr int scientificCapacity = 48;
 // Room for the fraction digits of plainFixed beside the integer part.
 constexpr int textCapacity = 128;
 
@@ -26,14 +21,8 @@ bool isSignedZero(const std::string& text) {
     return text.find_first_not_of("0.", 1) == std::string::npos;
 }
 
-// The value with 'digits' significant digits: "-d.ddde+XX".
-std::string scientific(double value, int digits) {
-    char buffer[scientificCapacity];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    return buffer;
-}
+}  // namespace
 
-// "-d.ddde+XX" in plain notation, without trailing zeros after the point.
 std::string plainFromScientific(const std::string& text) {
     const bool negative = text[0] == '-';
     const std::size_t exponentAt = text.find('e');
@@ -56,24 +45,6 @@ std::string plainFromScientific(const std::string& text) {
     if (negative && plain.find_first_not_of("0.") != std::string::npos) plain.insert(0, 1, '-');
     return plain;
 }
-
-// The fewest significant digits for which readsBack holds, looked for by
-// halving: once a count of digits reads back, every larger count does too.
-template <typename ReadsBack>
-std::string shortestPlain(double value, int maxDigits, ReadsBack readsBack) {
-    int low = 1;
-    int high = maxDigits;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (readsBack(scientific(value, middle)))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return plainFromScientific(scientific(value, low));
-}
-
-}  // namespace
 
 std::string plainFixed(double value, int decimals) {
     if (!std::isfinite(value)) return std::string();
@@ -120,18 +91,5 @@ std::string exactDecimal(double value) { return shortestFixed(value); }
 
 std::string exactDecimal(float value) { return shortestFixed(value); }
 
-std::string exactDecimalBySearch(double value) {
-    if (!std::isfinite(value)) return std::string();
-    return shortestPlain(value, doubleRoundTripDigits, [value](const std::string& text) {
-        return std::strtod(text.c_str(), nullptr) == value;
-    });
-}
-
-std::string exactDecimalBySearch(float value) {
-    if (!std::isfinite(value)) return std::string();
-    return shortestPlain(value, floatRoundTripDigits, [value](const std::string& text) {
-        return std::strtof(text.c_str(), nullptr) == value;
-    });
-}
 
 }  // namespace stlog

@@ -22,10 +22,8 @@ std::string trimmedDecimal(double value, int maxDecimals);
 std::string exactDecimal(double value);
 std::string exactDecimal(float value);
 
-// The same text found the slow way, by trying counts of significant digits
-// with snprintf and reading each back with strtod (strtof): the reference
-// that exactDecimal is checked against.
-std::string exactDecimalBySearch(double value);
-std::string exactDecimalBySearch(float value);
+// "-d.ddde+XX", as "%e" writes it, in plain notation without trailing zeros
+// after the point.
+std::string plainFromScientific(const std::string& text);
 
 }  // namespace stlog

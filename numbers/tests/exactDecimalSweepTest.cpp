@@ -4,6 +4,7 @@
 // patterns of every exponent, and the values where the two ways could part:
 // integers around the last exact one, ties, the extremes, signed zeros.
 #include "numbers/plainDecimal.h"
+#include "numbers/tests/exactDecimalBySearch.h"
 
 #include <gtest/gtest.h>
 
