@@ -8,7 +8,7 @@
 #include "beatformat/beatSlots.h"
 #include "record/annotationFile.h"
 #include "record/emptyStretch.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 #include "record/physicalTable.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"

@@ -1,8 +1,8 @@
 // Formats beat records and measures the isoline and R amplitude that fill them.
 #include "beatfile/beatRecords.h"
 
-#include "beatfile/lineNumbers.h"
-#include "record/fixedDecimal.h"
+#include "numbers/fastFixed.h"
+#include "numbers/printfFixed.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // record writer so that both write the same file.
 #pragma once
 
-#include "beatfile/lineNumbers.h"
-#include "record/fixedDecimal.h"
+#include "numbers/fastFixed.h"
+#include "numbers/printfFixed.h"
 
 #include <cstddef>
 #include <cstdint>

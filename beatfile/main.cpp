@@ -5,7 +5,7 @@
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
 #include "record/fileIdentity.h"
-#include "record/fileReplacement.h"
+#include "files/fileReplacement.h"
 #include "record/recordSearch.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "record/emptyStretch.h"
 #include "record/timeString.h"
-#include "record/valueOptions.h"
+#include "common/valueOptions.h"
 
 namespace beatfile {
 

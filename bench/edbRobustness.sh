@@ -17,6 +17,7 @@
 # with the noise drawn, so one seed's line can move by an episode either way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/benchPrograms.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 default_folder=$root/../shared/records/edb
 [ -d "$default_folder" ] || default_folder=$root/../../shared/records/edb
@@ -34,9 +35,8 @@ changes=${CHANGES:-"250 0 0
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "bench: building perturbRecord"
-"${CXX:-c++}" -std=c++17 -O2 -I"$root" "$root/bench/perturbRecord.cpp" "$root"/record/*.cpp \
-  "$root"/common/*.cpp -o "$work/perturbRecord"
+echo "bench: building perturbrecord"
+perturbRecord=$(bench_program "$build" perturbrecord)
 
 echo "records of $folder, both signals pooled; the first line is the unchanged copy; seeds: $seeds"
 printf '%-28s %-36s %-36s\n' "change (Hz, noise, wander)" "from the start: episode Se, +P" "from 5:00: episode Se, +P"
@@ -59,7 +59,7 @@ while read -r frequency noise wander; do
     for header in "$folder"/*.hea; do
       record=$(basename "$header" .hea)
       [ -f "$folder/$record.atr" ] || continue
-      "$work/perturbRecord" "$folder" "$record" atr "$copy" "$frequency" "$noise" "$wander" "$seed" &
+      "$perturbRecord" "$folder" "$record" atr "$copy" "$frequency" "$noise" "$wander" "$seed" &
       pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid"; done

@@ -8,6 +8,7 @@
 # BENCH_FRAMES sets the record's length (default 2000000 frames of 3 signals).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/benchPrograms.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 rdsamp="$build/rdsamp/rdsamp"
 [ -x "$rdsamp" ] || { echo "bench: no rdsamp at $rdsamp (build first)" >&2; exit 1; }
@@ -16,9 +17,8 @@ frames=${BENCH_FRAMES:-2000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "bench: writing $frames frames of three signals in format 16 and in FLAC"
-"${CXX:-c++}" -std=c++17 -O2 -I"$root" "$root/bench/makeFlacBenchRecord.cpp" "$root"/record/*.cpp \
-  -o "$work/makeFlacBenchRecord" -lFLAC -lm
-"$work/makeFlacBenchRecord" "$work" "$frames"
+makeFlacBenchRecord=$(bench_program "$build" makeflacbenchrecord)
+"$makeFlacBenchRecord" "$work" "$frames"
 cd "$work"
 export WFDB=.
 cmp <("$rdsamp" -r r16) <("$rdsamp" -r rflac) >/dev/null ||

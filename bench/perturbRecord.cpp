@@ -7,7 +7,7 @@
 //   perturbRecord IN_FOLDER RECORD ANNOTATOR OUT_FOLDER FREQUENCY NOISE_MV WANDER_MV SEED
 #include "record/annotation.h"
 #include "record/annotationFile.h"
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 #include "record/recordWriter.h"
 #include "record/signalFormat.h"
 #include "record/signalReader.h"

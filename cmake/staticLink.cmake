@@ -20,3 +20,16 @@ function(stana_link_statically target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
+
+# stana_compile_in_sections(<target>)
+#
+# A section for each function and datum of the target's code, so that a
+# program linked with --gc-sections (rdsamp) keeps only what it calls: the
+# code it runs at start lies on fewer pages, and each page of code touched is
+# a page fault. Each library that rdsamp links asks for it itself.
+function(stana_compile_in_sections target)
+  if(STANA_SANITIZE OR APPLE OR WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+endfunction()

@@ -8,9 +8,10 @@
 #include <optional>
 #include <utility>
 
-#include "ecgsynth/ambulatoryLayout.h"
-#include "ecgsynth/demoLayout.h"
-#include "record/numberText.h"
+#include "ecgsynth/ambulatory/ambulatoryLayout.h"
+#include "ecgsynth/demo/demoLayout.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 
 namespace ecgsynth {
 namespace {
@@ -145,7 +146,7 @@ common::Status applyOption(const std::string& option, const std::string& value,
 
 common::Result<Profile> readProfile(const std::string& value) {
     if (value == "default") {
-        return common::success(Profile::standard);
+        return common::success(Profile::demo);
     }
     if (value == "ambulatory") {
         return common::success(Profile::ambulatory);

@@ -8,9 +8,9 @@
 
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
-#include "ecgsynth/ambulatoryRecord.h"
+#include "ecgsynth/ambulatory/ambulatoryRecord.h"
 #include "ecgsynth/commandLine.h"
-#include "ecgsynth/demoFiles.h"
+#include "ecgsynth/demo/demoFiles.h"
 #include "ecgsynth/summary.h"
 
 namespace {
@@ -42,7 +42,7 @@ int run(const std::vector<std::string>& args) {
                                                          *written),
                        summaryLost);
     }
-    const auto written = ecgsynth::writeDefaultRecord(command->folder, command->options);
+    const auto written = ecgsynth::writeDemoRecord(command->folder, command->options);
     if (!written) return common::reportFailure(toolName, written.error, common::dataErrorStatus);
     return printed(ecgsynth::summaryText(command->folder, command->options, *written), summaryLost);
 }

@@ -1,7 +1,7 @@
 // Binary streams, so that line ends are "\n" on every platform.
 #include "ecgsynth/outputFile.h"
 
-#include "record/osFile.h"
+#include "files/osFile.h"
 
 #include <filesystem>
 #include <utility>

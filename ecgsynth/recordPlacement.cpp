@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 
 namespace ecgsynth {
 namespace {

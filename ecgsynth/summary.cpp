@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 
 namespace ecgsynth {
 namespace {

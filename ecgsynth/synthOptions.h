@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ecgsynth/demoLayout.h"
-#include "ecgsynth/episodes.h"
+#include "ecgsynth/demo/demoLayout.h"
+#include "ecgsynth/demo/episodes.h"
 
 namespace ecgsynth {
 
@@ -19,12 +19,12 @@ inline constexpr double defaultWanderMv = 0.04;
 inline constexpr double maxNoiseMv = 0.5;
 inline constexpr double maxWanderMv = 1.0;
 
-// The default record is made for the screener's demo; the ambulatory one is
+// The demo record is made for the screener's demo; the ambulatory one is
 // as hard to measure as a real Holter record (see ambulatoryRecord.h).
-enum class Profile { standard, ambulatory };
+enum class Profile { demo, ambulatory };
 
 struct SynthOptions {
-    Profile profile = Profile::standard;
+    Profile profile = Profile::demo;
     std::string recordName = "100";
     std::int64_t lengthSamples = defaultLengthSamples;
     double heartRateBpm = 75.0;  // the mean; the rate drifts slowly around it

@@ -3,7 +3,7 @@
 // and it refuses a number of the right syntax only where strtod's value is
 // not finite. Its syntax is a subset of strtod's, so that text of the syntax
 // that strtod does not read to its end is a fault too.
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 
 #include <cmath>
 #include <cstddef>

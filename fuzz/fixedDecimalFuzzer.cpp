@@ -2,7 +2,7 @@
 // the bits of a double (any pattern: subnormals, infinities, NaNs), the next
 // two a width and a number of decimals; both texts must be byte for byte
 // the same, and so must the integer conversion of the same bits.
-#include "record/fixedDecimal.h"
+#include "numbers/printfFixed.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "common/toolFailure.h"
 #include "rdsamp/options.h"
 #include "rdsamp/sampleDump.h"
-#include "record/osFile.h"
+#include "files/osFile.h"
 #include "record/recordSearch.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // here so that a typing mistake is a usage error.
 #include "rdsamp/options.h"
 
-#include "record/numberText.h"
+#include "common/messageText.h"
 #include "record/recordClock.h"
 #include "record/timeString.h"
 

@@ -3,7 +3,8 @@
 #include "rdsamp/sampleDump.h"
 
 #include "rdsamp/sampleLines.h"
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/recordClock.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"

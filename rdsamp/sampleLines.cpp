@@ -1,9 +1,9 @@
-// Formatting sample lines with the integer formatter of record/fixedDecimal.h:
+// Formatting sample lines with the integer formatter of numbers/printfFixed.h:
 // the same bytes as the printf conversions named in sampleLines.h, written
 // straight into the output text, whatever the locale.
 #include "rdsamp/sampleLines.h"
 
-#include "record/fixedDecimal.h"
+#include "numbers/printfFixed.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Reads an annotation file found through the WFDB search path.
 #include "record/annotationFile.h"
 
-#include "record/byteFile.h"
-#include "record/numberText.h"
+#include "files/byteFile.h"
+#include "common/messageText.h"
 #include "record/pathSyntax.h"
 #include "record/recordSearch.h"
 

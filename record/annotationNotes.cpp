@@ -1,7 +1,8 @@
 // Reading the file's notes and rescaling times.
 #include "record/annotationNotes.h"
 
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
 
 #include <cmath>

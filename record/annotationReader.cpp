@@ -4,7 +4,7 @@
 #include "record/annotationReader.h"
 
 #include "record/annotationWords.h"
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 
 #include <limits>
 #include <utility>

@@ -4,7 +4,7 @@
 
 #include "common/result.h"
 #include "record/annotation.h"
-#include "record/osFile.h"
+#include "files/osFile.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 #include "record/flacStream.h"
 #include "record/header.h"
 #include "record/plainSignalLayout.h"

@@ -2,7 +2,8 @@
 // name the file, the line and the field.
 #include "record/header.h"
 
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/signalFormat.h"
 #include "record/timeString.h"
 

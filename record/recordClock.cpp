@@ -3,7 +3,8 @@
 // can change a line.
 #include "record/recordClock.h"
 
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
 
 #include <cmath>

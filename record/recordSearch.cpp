@@ -2,9 +2,9 @@
 // found in the first of them that has one.
 #include "record/recordSearch.h"
 
-#include "record/byteFile.h"
-#include "record/numberText.h"
-#include "record/osFile.h"
+#include "files/byteFile.h"
+#include "common/messageText.h"
+#include "files/osFile.h"
 #include "record/pathSyntax.h"
 
 #include <cstdlib>

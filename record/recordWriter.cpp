@@ -2,7 +2,7 @@
 // reader uses, so that what is written reads back as it was.
 #include "record/recordWriter.h"
 
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 #include "record/recordSearch.h"
 #include "record/signalFormat.h"
 

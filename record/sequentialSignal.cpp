@@ -2,7 +2,7 @@
 // FrameReader cuts them, and decoded by the format's own decoders.
 #include "record/sequentialSignal.h"
 
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 
 #include <algorithm>
 #include <cstring>

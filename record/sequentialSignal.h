@@ -7,7 +7,7 @@
 // other.
 #pragma once
 
-#include "record/osFile.h"
+#include "files/osFile.h"
 #include "record/plainSignalLayout.h"
 #include "record/signalFormat.h"
 #include "common/result.h"

@@ -2,7 +2,7 @@
 // so that a record written in pieces has the bytes of one written whole.
 #include "record/signalFileWriter.h"
 
-#include "record/osFile.h"
+#include "files/osFile.h"
 
 #include <filesystem>
 #include <utility>

@@ -1,7 +1,8 @@
 // Reading `[[h:]m:]s`, `sN` and `e` and rounding seconds to the nearest sample.
 #include "record/timeString.h"
 
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 
 #include <cmath>
 #include <optional>

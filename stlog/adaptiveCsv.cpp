@@ -3,7 +3,7 @@
 #include "stlog/adaptiveCsv.h"
 
 #include "record/annotation.h"
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "stlog/adaptivePicture.h"
 
-#include "program/beatDecision.h"
+#include "stana/beatDecision.h"
 #include "record/annotation.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"

@@ -3,7 +3,7 @@
 // of signal that the picture draws around a reported beat.
 #pragma once
 
-#include "program/beatDecision.h"
+#include "stana/beatDecision.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,10 +5,10 @@
 // the shell and the file between them are left out.
 #include "stlog/beatMeter.h"
 
-#include "program/answerFile.h"
-#include "program/beatDecision.h"
-#include "program/sampler.h"
-#include "program/stPoints.h"
+#include "stana/answerFile.h"
+#include "stana/beatDecision.h"
+#include "stana/sampler.h"
+#include "stana/stPoints.h"
 #include "rdsamp/sampleLines.h"
 #include "record/sampleSpan.h"
 #include "record/timeString.h"

@@ -4,8 +4,8 @@
 // read back as stana reads it, and the screener's decision.
 #pragma once
 
-#include "program/stAnaConfig.h"
-#include "program/stPoints.h"
+#include "stana/stAnaConfig.h"
+#include "stana/stPoints.h"
 #include "record/signalReader.h"
 #include "stlog/beatInput.h"
 #include "stlog/beatLogRow.h"

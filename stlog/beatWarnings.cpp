@@ -2,7 +2,7 @@
 #include "stlog/beatWarnings.h"
 
 #include "beatformat/beatSlots.h"
-#include "record/numberText.h"
+#include "numbers/decimalText.h"
 
 namespace stlog {
 

@@ -4,7 +4,7 @@
 // (no exponent, "." as the point, no grouping) that any spreadsheet reads.
 #include "stlog/csvLog.h"
 
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 
 #include <cmath>
 #include <iterator>

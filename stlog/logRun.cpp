@@ -4,8 +4,8 @@
 
 #include "beatfile/beatFileMaker.h"
 #include "beatformat/beatSlots.h"
-#include "program/beatDecision.h"
-#include "record/byteFile.h"
+#include "stana/beatDecision.h"
+#include "files/byteFile.h"
 #include "record/emptyStretch.h"
 #include "record/fileIdentity.h"
 #include "record/recordSearch.h"
@@ -16,14 +16,15 @@
 #include "stlog/beatMeter.h"
 #include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 #include "stlog/svgPicture.h"
 #include "stlog/adaptivePicture.h"
 #include "stlog/adaptiveRun.h"
 #include "stmeasure/adaptiveMethod.h"
 #include "record/annotationFile.h"
 #include "record/recordAnnotations.h"
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/stEpisodes.h"
 
 #include <algorithm>

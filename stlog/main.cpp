@@ -3,8 +3,8 @@
 // record as an SVG picture.
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
-#include "record/byteFile.h"
-#include "record/fileReplacement.h"
+#include "files/byteFile.h"
+#include "files/fileReplacement.h"
 #include "record/recordSearch.h"
 #include "stlog/logRun.h"
 #include "stlog/options.h"

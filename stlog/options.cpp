@@ -4,7 +4,8 @@
 #include "stlog/options.h"
 
 #include "record/emptyStretch.h"
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
 
 #include <cmath>

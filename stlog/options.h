@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "program/stAnaConfig.h"
+#include "stana/stAnaConfig.h"
 #include "stlog/csvLog.h"
 #include "stmeasure/adaptiveMethod.h"
 

@@ -1,6 +1,6 @@
 #include "stlog/streamedOutput.h"
 
-#include "record/osFile.h"
+#include "files/osFile.h"
 
 #include <filesystem>
 #include <system_error>

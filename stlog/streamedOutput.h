@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "record/fileReplacement.h"
+#include "files/fileReplacement.h"
 
 #include <cstdio>
 #include <fstream>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stlog/beatLogRow.h"
-#include "stlog/svgPicture.h"
+#include "stlog/pictureData.h"
 
 #include <string>
 #include <vector>

@@ -7,8 +7,8 @@
 // reference's height above the isoline, so that the beat as recorded and the
 // figure the verdict goes by can be read off one strip. Every label sits
 // outside the paper.
-#include "stlog/plainDecimal.h"
-#include "program/beatDecision.h"
+#include "numbers/plainDecimal.h"
+#include "stana/beatDecision.h"
 #include "stlog/svgParts.h"
 #include "stlog/svgText.h"
 

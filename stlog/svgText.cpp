@@ -2,7 +2,7 @@
 // made under any locale is the same file.
 #include "stlog/svgText.h"
 
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,7 @@ std::string escapeXml(std::string_view text) {
 }
 
 std::string coordinate(double value) {
-    const std::string text = fixedDecimal(value, coordinateDecimals);
+    const std::string text = plainFixed(value, coordinateDecimals);
     return text.empty() ? std::string("0") : text;
 }
 
@@ -111,7 +111,7 @@ std::string tickLabel(double value, double step) {
     };
     int decimals = 0;
     while (decimals < maxLabelDecimals && !exactWith(decimals)) ++decimals;
-    return fixedDecimal(value, decimals);
+    return plainFixed(value, decimals);
 }
 
 std::string clockTime(double seconds, int decimals) {

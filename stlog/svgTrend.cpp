@@ -9,8 +9,8 @@
 // Under the axis every episode is listed with its number and its times, as
 // no reader can take seconds off the bars of a long record. Times read
 // h:mm:ss; the lines' labels sit in the right margin, off the beats.
-#include "program/beatDecision.h"
-#include "stlog/plainDecimal.h"
+#include "stana/beatDecision.h"
+#include "numbers/plainDecimal.h"
 #include "stlog/svgParts.h"
 #include "stlog/svgText.h"
 

@@ -143,10 +143,6 @@ private:
     std::vector<record::StEpisode> episodes_;
 };
 
-// Every episode of a whole series, in onset order.
-std::vector<record::StEpisode> detectEpisodes(const std::vector<DeviationPoint>& series,
-                                              const EpisodeRules& rules);
-
 // Episodes in onset order, as the episode file lists them.
 std::vector<record::StEpisode> inOnsetOrder(std::vector<record::StEpisode> episodes);
 

@@ -1,8 +1,9 @@
 #include "stscore/options.h"
 
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/timeString.h"
-#include "record/valueOptions.h"
+#include "common/valueOptions.h"
 
 namespace stscore {
 

@@ -1,7 +1,8 @@
 #include "stscore/scoreRun.h"
 
 #include "record/annotationFile.h"
-#include "record/numberText.h"
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"

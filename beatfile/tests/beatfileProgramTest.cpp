@@ -5,7 +5,7 @@
 #include "beatfile/options.h"
 #include "common/exitStatus.h"
 #include "record/annotation.h"
-#include "record/byteFile.h"
+#include "files/byteFile.h"
 #include "record/recordWriter.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ecgsynth/ambulatoryRecord.h"
+#include "ecgsynth/ambulatory/ambulatoryRecord.h"
 #include "ecgsynth/randomSource.h"
 #include "record/annotation.h"
 #include "record/header.h"

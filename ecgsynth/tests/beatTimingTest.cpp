@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ecgsynth/beatTiming.h"
-#include "ecgsynth/waveModel.h"
+#include "ecgsynth/demo/beatTiming.h"
+#include "ecgsynth/demo/waveModel.h"
 
 namespace ecgsynth {
 namespace {
@@ -76,10 +76,10 @@ TEST(BeatTiming, TheRateDriftsWithinSevenPercentAndNeverJumps) {
     }
 }
 
-// The manual's example: the default record, 30 minutes at 75 a minute, holds
+// The manual's example: the demo record, 30 minutes at 75 a minute, holds
 // 2245 beats; the first R peak lies at 0.35 s, sample 126, with no interval
 // before it.
-TEST(BeatTiming, TheDefaultRecordHasTheBeatsTheManualShows) {
+TEST(BeatTiming, TheDemoRecordHasTheBeatsTheManualShows) {
     const std::vector<Beat> beats = planBeats(SynthOptions{});
     ASSERT_EQ(beats.size(), 2245u);
     EXPECT_EQ(beats.front().rSample, 126);

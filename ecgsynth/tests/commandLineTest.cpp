@@ -68,7 +68,7 @@ TEST(CommandLine, AmbulatoryProfileBringsItsOwnDefaultsAndRate) {
 
     const auto standard = parseCommandLine({"--profile", "default", "--minutes", "1", "out"});
     ASSERT_TRUE(standard) << standard.error;
-    EXPECT_EQ(standard->options.profile, Profile::standard);
+    EXPECT_EQ(standard->options.profile, Profile::demo);
     EXPECT_EQ(standard->options.lengthSamples, 21600);
     EXPECT_EQ(standard->options.noiseMv, 0.0015);
 

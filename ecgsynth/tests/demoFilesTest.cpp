@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "beatfile/beatRecords.h"
-#include "ecgsynth/demoFiles.h"
+#include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
 #include "record/annotation.h"
 #include "record/signalReader.h"
 #include "tests/support/files.h"
@@ -62,7 +63,7 @@ protected:
     void SetUp() override {
         record = synthesize(options);
         header = demoHeader(options, record);
-        const auto written = writeDemoRecord(folder.path().string(), header, record);
+        const auto written = writeWholeDemoRecord(folder.path().string(), header, record);
         ASSERT_TRUE(written) << written.error;
     }
 
@@ -191,7 +192,7 @@ TEST(DemoRecordWrite, AFailureLeavesNothingOfTheRunBehind) {
     // The header's name is taken by a folder: every other file was already
     // in place when its move failed, and all of them go again.
     fs::create_directory(folder / "100.hea");
-    const auto blocked = writeDemoRecord(folder.path().string(), header, record);
+    const auto blocked = writeWholeDemoRecord(folder.path().string(), header, record);
     ASSERT_FALSE(blocked);
     EXPECT_EQ(blocked.error.rfind("cannot put " + (folder / "100.hea").string() + " in place: ", 0),
               0u)
@@ -200,7 +201,8 @@ TEST(DemoRecordWrite, AFailureLeavesNothingOfTheRunBehind) {
 
     // A folder that cannot be made because a file stands in its way.
     testsupport::writeFile(folder / "plain", "x");
-    const auto noFolder = writeDemoRecord((folder / "plain" / "demo").string(), header, record);
+    const auto noFolder =
+        writeWholeDemoRecord((folder / "plain" / "demo").string(), header, record);
     ASSERT_FALSE(noFolder);
     EXPECT_EQ(noFolder.error.rfind("cannot make folder " + (folder / "plain" / "demo").string(), 0),
               0u)
@@ -211,13 +213,13 @@ TEST(DemoRecordWrite, ANewRunReplacesAnOlderRecordAndAnyScratchLeftBehind) {
     testsupport::TempDir folder;
     SynthOptions options = smallOptions();
     SynthRecord record = synthesize(options);
-    ASSERT_TRUE(writeDemoRecord(folder.path().string(), demoHeader(options, record), record));
+    ASSERT_TRUE(writeWholeDemoRecord(folder.path().string(), demoHeader(options, record), record));
     fs::create_directory(folder / ".100.partial");
     testsupport::writeFile(folder / ".100.partial" / "100.dat", "cut short");
 
     options.seed = 7;
     record = synthesize(options);
-    ASSERT_TRUE(writeDemoRecord(folder.path().string(), demoHeader(options, record), record));
+    ASSERT_TRUE(writeWholeDemoRecord(folder.path().string(), demoHeader(options, record), record));
     EXPECT_EQ(folderNames(folder.path()), (std::vector<std::string>{"100.atr", "100.dat", "100.hea",
                                                                     "100.qrs", "100.truth.csv"}));
     const auto window =
@@ -226,11 +228,11 @@ TEST(DemoRecordWrite, ANewRunReplacesAnOlderRecordAndAnyScratchLeftBehind) {
     EXPECT_EQ(window->samples, record.adcSamples);
 }
 
-// The default record's header, with both checksums over all 648000 samples,
+// The demo record's header, with both checksums over all 648000 samples,
 // as this implementation first wrote it. The generator and every transform
 // are fixed to the bit, so any change here means the demo record changed:
 // the README's demo output must then be made again.
-TEST(DemoRecordWrite, DefaultRecordKeepsItsPinnedChecksums) {
+TEST(DemoRecordWrite, DemoRecordKeepsItsPinnedChecksums) {
     const SynthOptions options;
     const SynthRecord record = synthesize(options);
     EXPECT_EQ(record::formatHeader(demoHeader(options, record)),

@@ -1,7 +1,7 @@
 // ST episodes: which beat carries which deviation, and the text form back.
 #include <gtest/gtest.h>
 
-#include "ecgsynth/episodes.h"
+#include "ecgsynth/demo/episodes.h"
 
 namespace ecgsynth {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ecgsynth/ambulatoryRecord.h"
-#include "ecgsynth/synthesis.h"
+#include "ecgsynth/ambulatory/ambulatoryRecord.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"
@@ -43,7 +43,7 @@ TEST(EcgsynthProgram, WritesTheRecordAndSaysWhatItPlanted) {
     EXPECT_EQ(names, recordFiles);
 }
 
-// The ambulatory profile's files replace the default profile's in the same
+// The ambulatory profile's files replace the demo profile's in the same
 // folder: no beat file or truth of the older record is left to mislead.
 TEST(EcgsynthProgram, AmbulatoryProfileWritesItsFilesInPlaceOfAnOlderRecord) {
     testsupport::TempDir work;

@@ -1,4 +1,4 @@
-// A record written over an older one: the default profile's bytes as they
+// A record written over an older one: the demo profile's bytes as they
 // were before the record was made in pieces, and a failure at any step of
 // the replacement leaving either the older record whole or the new one.
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include "ecgsynth/ambulatoryRecord.h"
-#include "ecgsynth/demoFiles.h"
+#include "ecgsynth/ambulatory/ambulatoryRecord.h"
+#include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"
 
@@ -57,7 +58,7 @@ std::uint64_t fingerprint(const std::string& bytes) {
 // FNV-1a of the files that ecgsynth wrote, whole in memory, before it wrote
 // in pieces: "--minutes 3", and "--minutes 2 --seed 9 --hr 140 --noise 0.05
 // --wander 0.5 --record x".
-TEST(DefaultProfileBytes, StayAsTheyWereWhateverTheBlockSize) {
+TEST(DemoProfileBytes, StayAsTheyWereWhateverTheBlockSize) {
     SynthOptions plain;
     plain.lengthSamples = 3 * 60 * 360;
     SynthOptions rough;
@@ -84,7 +85,7 @@ TEST(DefaultProfileBytes, StayAsTheyWereWhateverTheBlockSize) {
              {defaultBlockSamples, std::int64_t{1000}, std::int64_t{1}}) {
             SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
             testsupport::TempDir folder;
-            ASSERT_TRUE(writeDefaultRecord(folder.path().string(), c.options, block));
+            ASSERT_TRUE(writeDemoRecord(folder.path().string(), c.options, block));
             const auto files = folderFiles(folder.path());
             for (const auto& [name, expected] : c.fingerprints) {
                 EXPECT_EQ(fingerprint(files.at(name)), expected) << name;
@@ -93,7 +94,7 @@ TEST(DefaultProfileBytes, StayAsTheyWereWhateverTheBlockSize) {
             testsupport::TempDir whole;
             const SynthRecord record = synthesize(c.options);
             ASSERT_TRUE(
-                writeDemoRecord(whole.path().string(), demoHeader(c.options, record), record));
+                writeWholeDemoRecord(whole.path().string(), demoHeader(c.options, record), record));
             EXPECT_EQ(differingNames(files, folderFiles(whole.path())), "");
         }
     }
@@ -119,11 +120,11 @@ TEST(RecordReplacement, AFailureAtAnyStepLeavesTheOlderRecordWholeOrTheNewOne) {
          [](const std::string& folder) {
              ASSERT_TRUE(ambulatory::writeRecord(folder, ambulatoryOptions(1)));
          }},
-        {"older default record",
+        {"older demo record",
          [](const std::string& folder) {
              SynthOptions options;
              options.lengthSamples = 20 * 360;
-             ASSERT_TRUE(writeDefaultRecord(folder, options));
+             ASSERT_TRUE(writeDemoRecord(folder, options));
          }},
     };
     for (const auto& older : olderRecords) {
@@ -171,7 +172,7 @@ TEST(RecordReplacement, ARunKilledAtAnyStepIsUndoneByTheNextRun) {
     testsupport::writeFile(folder / "notes.txt", "kept");
     SynthOptions older;
     older.lengthSamples = 20 * 360;
-    ASSERT_TRUE(writeDefaultRecord(folder.path().string(), older));
+    ASSERT_TRUE(writeDemoRecord(folder.path().string(), older));
     const auto before = folderFiles(folder.path());
     bool completed = false;
     int leftAside = 0;  // runs killed with the older record moved aside

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "ecgsynth/synthesis.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
 
 namespace ecgsynth {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ecgsynth/beatTiming.h"
-#include "ecgsynth/synthesis.h"
-#include "ecgsynth/waveModel.h"
+#include "ecgsynth/demo/beatTiming.h"
+#include "ecgsynth/tests/wholeDemoRecord.h"
+#include "ecgsynth/demo/waveModel.h"
 
 namespace ecgsynth {
 namespace {
@@ -60,7 +60,9 @@ TEST(WaveModel, WavesStayInsideTheirSpanAndTheQrsEndsBefore40Ms) {
         EXPECT_NE(beatValueMv(mliiShape, span.endSeconds - 0.01, rr, 0.3, 1.0), 0.0);
         // The T wave ends in time for the next beat's PR segment.
         EXPECT_LT(span.endSeconds, rr + isolineFromSeconds);
-        EXPECT_GT(tWaveStartSeconds(rr), stCheckedToSeconds);
+        // The T wave has not begun where the checked segment ends.
+        EXPECT_EQ(beatValueMv(mliiShape, stCheckedToSeconds, rr, 0.3, 1.0),
+                  mliiShape.stShare * 0.3);
     }
     EXPECT_LT(qrsEndSeconds, stCheckedFromSeconds);
     EXPECT_LT(prSegmentStartSeconds, isolineFromSeconds);

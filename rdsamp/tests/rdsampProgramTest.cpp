@@ -2,7 +2,6 @@
 // tests write: output byte for byte, window edges, the WFDB path, errors and
 // exit statuses.
 #include "common/exitStatus.h"
-#include "rdsamp/options.h"
 #include "record/recordWriter.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
@@ -381,7 +380,36 @@ TEST(RdsampProgram, PrintsUsageOnRequest) {
     testsupport::TempDir dir;
     const ShellResult result = rdsamp(dir, "-h");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, rdsamp::usageText());
+    // The help as written for the user, not as the code makes it: a change to
+    // the text must change this test too.
+    EXPECT_EQ(result.out,
+              "usage: rdsamp -r RECORD [options]\n"
+              "Prints samples of a WFDB record, one line per sample.\n"
+              "  -r RECORD      record to read; RECORD.hea is searched in the folders of $WFDB\n"
+              "  -f TIME        start at this time (default: the start of the record)\n"
+              "  -t TIME        stop before this time (default: the end of the record)\n"
+              "  -l INTERVAL    print at most this much (with -t, the earlier end wins)\n"
+              "  -s SIGNAL ...  signals to print, by number from 0 or by description\n"
+              "  -S SIGNAL      begin at the first valid sample of SIGNAL at or after -f\n"
+              "  -p[FORMAT]     physical units; FORMAT tells the time: s elapsed seconds\n"
+              "                 (default), m minutes, h hours, e h:mm:ss.mmm, d time of day\n"
+              "                 and date, S sample number\n"
+              "  -P[FORMAT]     physical units with more digits\n"
+              "  -c             comma-separated values\n"
+              "  -v             column headings first (signal names, and units with -p/-P)\n"
+              "  -H             high resolution: a line for each sample of the fastest signal\n"
+              "                 (default: a line per frame, each signal's mean in the frame)\n"
+              "  -h, --help     this text\n"
+              "TIME and INTERVAL: [[h:]m:]s (seconds may have a fraction), sN (sample N),\n"
+              "e (the end of the record). Sample numbers count frames, under -H samples.\n"
+              "TIME may be a time of day in brackets, [hh:mm:ss] or [hh:mm:ss dd/mm/yyyy],\n"
+              "where the header gives a base time (and date).\n"
+              "One line a sample, fields separated by tabs: the sample number and raw values,\n"
+              "or with -p / -P the time and values in physical units (mV).\n"
+              "$WFDB: folders separated by blanks or ':' (';' on Windows); unset, the current\n"
+              "folder. The signal formats and record layouts: docs/rdsamp.md.\n"
+              "Exit status: 0 done (also for an empty window), 1 a mistake on the command\n"
+              "line, 2 the record cannot be read as asked.\n");
     EXPECT_EQ(result.err, "");
 }
 

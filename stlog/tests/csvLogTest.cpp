@@ -1,7 +1,7 @@
 // The CSV log: its header, its columns and its verdict names, and the plain
 // decimals that a spreadsheet reads under any locale.
 #include "stlog/csvLog.h"
-#include "stlog/plainDecimal.h"
+#include "numbers/plainDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +133,9 @@ TEST(PlainDecimal, ExactDecimalReadsBackAsTheSameValue) {
 }
 
 TEST(PlainDecimal, FixedAndTrimmedDecimals) {
-    EXPECT_EQ(fixedDecimal(1234567.891, 2), "1234567.89");  // no thousands separator
-    EXPECT_EQ(fixedDecimal(-0.0004, 3), "0.000");
-    EXPECT_EQ(fixedDecimal(std::numeric_limits<double>::infinity(), 3), "");
+    EXPECT_EQ(plainFixed(1234567.891, 2), "1234567.89");  // no thousands separator
+    EXPECT_EQ(plainFixed(-0.0004, 3), "0.000");
+    EXPECT_EQ(plainFixed(std::numeric_limits<double>::infinity(), 3), "");
     EXPECT_EQ(trimmedDecimal(4.0, 3), "4");
     EXPECT_EQ(trimmedDecimal(-1.50, 3), "-1.5");
     EXPECT_EQ(trimmedDecimal(-0.0001, 3), "0");

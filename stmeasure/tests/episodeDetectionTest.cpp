@@ -2,6 +2,7 @@
 // runs of a level: where an episode begins and ends, a dip shorter than 30 s
 // that it bridges, one of 30 s that ends it, and runs too short to count.
 #include "stmeasure/episodeDetection.h"
+#include "stmeasure/tests/seriesEpisodes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "stmeasure/stVerdict.h"
 
 #include "stmeasure/episodeDetection.h"
+#include "stmeasure/tests/seriesEpisodes.h"
 
 #include <gtest/gtest.h>
 

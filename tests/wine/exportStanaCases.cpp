@@ -5,7 +5,7 @@
 // or answerFileUnopenable), answers/N.args and answers/N.text, otherAnswer, expectedStdout,
 // expectedStatus, stderrFragments/N, pauseRuns (1 or 0), and expectedRuns, one run a line,
 // when the case checks the runs.
-#include "program/tests/e2eCases.h"
+#include "stana/tests/e2eCases.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,7 +7,7 @@
 # unopenable as a folder of that name.
 
 stana_cases_ready() {
-  [ -x "$bin/stana.exe" ] && [ -f "$root/program/tests/e2eCases.cpp" ]
+  [ -x "$bin/stana.exe" ] && [ -f "$root/stana/tests/e2eCases.cpp" ]
 }
 
 # play_stana_case CASE_FILES: one exported case.
@@ -69,7 +69,7 @@ play_stana_case() {
 if stana_cases_ready; then
   mkdir -p "$work/stana-cases"
   if ! { "${CXX:-c++}" -std=c++17 -O1 -I"$root" -o "$work/exportStanaCases" \
-    "$here/exportStanaCases.cpp" "$root/program/tests/e2eCases.cpp" &&
+    "$here/exportStanaCases.cpp" "$root/stana/tests/e2eCases.cpp" &&
     "$work/exportStanaCases" "$work/stana-cases"; } >"$work/stana-export.log" 2>&1; then
     stana_export_failed() { cat "$work/stana-export.log"; return 1; }
     run_case "stana cases exported" stana_export_failed
@@ -82,5 +82,5 @@ if stana_cases_ready; then
     run_case "stana $(basename "$given")" play_stana_case "$given"
   done <"$work/stana-cases.order"
 else
-  echo "stana cases skipped: no stana.exe or no program/tests/e2eCases.cpp"
+  echo "stana cases skipped: no stana.exe or no stana/tests/e2eCases.cpp"
 fi

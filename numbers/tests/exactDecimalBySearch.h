@@ -1,0 +1,13 @@
+// exactDecimal's text found the slow way, by trying counts of significant
+// digits with snprintf and reading each back with strtod (strtof): the
+// reference that exactDecimal is checked against.
+#pragma once
+
+#include <string>
+
+namespace stlog {
+
+std::string exactDecimalBySearch(double value);
+std::string exactDecimalBySearch(float value);
+
+}  // namespace stlog
