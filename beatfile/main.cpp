@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             return common::reportFailure(toolName, *same, common::usageErrorStatus);
         // Written as the beats are measured; the file at the path is
         // replaced only once the beat file is whole.
-        record::FileReplacement file(*options->outputPath);
+        files::FileReplacement file(*options->outputPath);
         const common::Result<std::vector<std::string>> warnings = beatfile::writeBeatFile(
             source, record::searchFoldersFromEnvironment(),
             [&file](std::int64_t bytes) { file.reserve(bytes); },

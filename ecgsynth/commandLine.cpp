@@ -43,11 +43,11 @@ bool isRecordName(const std::string& name) {
 // A decimal number in [low, high], or the message that says what was wanted.
 common::Result<double> boundedDecimal(const std::string& option, const std::string& value,
                                       double low, double high) {
-    const auto number = record::readDecimal(value);
+    const auto number = numbers::readDecimal(value);
     if (!number || *number < low || *number > high) {
         return badValue(option, value,
-                        "a number from " + record::formatShortest(low) + " to " +
-                            record::formatShortest(high));
+                        "a number from " + numbers::formatShortest(low) + " to " +
+                            numbers::formatShortest(high));
     }
     return common::success(*number);
 }
@@ -72,7 +72,7 @@ common::Result<std::int64_t> lengthInSamples(const std::string& option, const st
 common::Status applyOption(const std::string& option, const std::string& value,
                            SynthOptions& options) {
     if (option == "--samples") {
-        const auto count = record::readInteger64(value);
+        const auto count = numbers::readInteger64(value);
         auto samples = lengthInSamples(option, value,
                                        count ? std::optional<double>(static_cast<double>(*count))
                                              : std::nullopt,
@@ -82,7 +82,7 @@ common::Status applyOption(const std::string& option, const std::string& value,
         }
         options.lengthSamples = *samples;
     } else if (option == "--minutes") {
-        const auto minutes = record::readDecimal(value);
+        const auto minutes = numbers::readDecimal(value);
         auto samples =
             lengthInSamples(option, value,
                             minutes
@@ -101,7 +101,7 @@ common::Status applyOption(const std::string& option, const std::string& value,
         }
         options.heartRateBpm = *rate;
     } else if (option == "--seed") {
-        const auto seed = record::readInteger64(value);
+        const auto seed = numbers::readInteger64(value);
         if (!seed || *seed < 0) {
             return badValue(option, value,
                             "a whole number from 0 to " +
@@ -241,18 +241,18 @@ std::string helpText() {
            ", 30 minutes)\n"
            "  --minutes M      length in minutes, instead of --samples\n"
            "  --hr BPM         mean heart rate, " +
-           record::formatShortest(minHeartRateBpm) + " to " +
-           record::formatShortest(maxHeartRateBpm) + " per minute (default " +
-           record::formatShortest(defaults.heartRateBpm) +
+           numbers::formatShortest(minHeartRateBpm) + " to " +
+           numbers::formatShortest(maxHeartRateBpm) + " per minute (default " +
+           numbers::formatShortest(defaults.heartRateBpm) +
            ")\n"
            "  --seed N         seed of the random generator (default " +
            std::to_string(defaults.seed) +
            ")\n"
            "  --noise MV       standard deviation of the noise in mV (default " +
-           record::formatShortest(defaults.noiseMv) +
+           numbers::formatShortest(defaults.noiseMv) +
            ")\n"
            "  --wander MV      largest baseline wander in mV (default " +
-           record::formatShortest(defaults.wanderMv) +
+           numbers::formatShortest(defaults.wanderMv) +
            ")\n"
            "  --episodes LIST  ST episodes: runs FIRST-LAST:MV of beat numbers (from 1)\n"
            "                   separated by commas, or none\n"
@@ -265,8 +265,8 @@ std::string helpText() {
            "                   signal in NAME.truth.csv, its ST episodes in NAME.ste and\n"
            "                   the ST episodes that are not ischaemia in NAME.stn\n"
            "                   (noise " +
-           record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
-           record::formatShortest(ambulatory::defaultWanderMv) +
+           numbers::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
+           numbers::formatShortest(ambulatory::defaultWanderMv) +
            " mV, 30 minutes unless told;\n"
            "                   --episodes takes only none); see docs/ecgsynth.md\n"
            "  --overwrite      replace a record of that name that ecgsynth did not write\n"

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         return common::successStatus;
     }
     const auto writeToStdout = [](std::string_view text) {
-        return record::osFile::writeAll(record::osFile::standardOutput, text.data(), text.size());
+        return files::osFile::writeAll(files::osFile::standardOutput, text.data(), text.size());
     };
     const common::Status done =
         rdsamp::dumpSamples(*options, record::searchFoldersFromEnvironment(), writeToStdout);

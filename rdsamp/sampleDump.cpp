@@ -26,14 +26,14 @@ using common::success;
 constexpr std::int64_t samplesPerPiece = 8192;
 
 bool isSignalNumber(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), record::isDecimalDigit);
+    return !text.empty() && std::all_of(text.begin(), text.end(), numbers::isDecimalDigit);
 }
 
 // A signal by number from 0, else by its description.
 Result<int> findSignal(const record::OpenedRecord& record, const std::string& wanted) {
     const std::vector<record::SignalSpec>& signals = record.header.signals;
     if (isSignalNumber(wanted)) {
-        const std::optional<int> number = record::readInteger(wanted);
+        const std::optional<int> number = numbers::readInteger(wanted);
         if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
     }
     for (std::size_t s = 0; s < signals.size(); ++s)

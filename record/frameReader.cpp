@@ -72,15 +72,15 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
             // byte file's open refuses them itself; what it cannot open is
             // looked at only then, to say why.
             if (isFlac(*format)) {
-                if (const Status regular = checkRegularFile(path); !regular)
+                if (const Status regular = files::checkRegularFile(path); !regular)
                     return failure("signal file " + regular.error);
                 Result<FlacStream> flac = FlacStream::open(path);
                 if (!flac) return failure(flac.error);
                 opened.flac.emplace(std::move(*flac));
             } else {
-                Result<ByteFile> file = ByteFile::open(path);
+                Result<files::ByteFile> file = files::ByteFile::open(path);
                 if (!file) {
-                    if (const Status regular = checkRegularFile(path); !regular)
+                    if (const Status regular = files::checkRegularFile(path); !regular)
                         return failure("signal file " + regular.error);
                     return failure("cannot open signal file " + path);
                 }

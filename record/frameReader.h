@@ -58,7 +58,7 @@ public:
 private:
     // The signals stored together in one file, frame by frame.
     struct SignalFile {
-        std::optional<ByteFile> bytes;  // formats of groups and format 8
+        std::optional<files::ByteFile> bytes;  // formats of groups and format 8
         std::optional<FlacStream> flac;
         int flacSamplesPerFrame = 1;  // FLAC samples of each channel in a frame
         const SignalFormat* format = nullptr;

@@ -75,7 +75,7 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
 }
 
 Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
-    if (const Status regular = record::checkRegularFile(path); !regular)
+    if (const Status regular = files::checkRegularFile(path); !regular)
         return failure("the beat file " + regular.error);
     std::ifstream file(path);
     if (!file) return failure("cannot open the beat file " + path);
@@ -125,9 +125,9 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
 Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
     const std::vector<record::SignalSpec>& signals = opened.header.signals;
     const bool isNumber =
-        !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), record::isDecimalDigit);
+        !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), numbers::isDecimalDigit);
     if (isNumber) {
-        const std::optional<int> number = record::readInteger(wanted);
+        const std::optional<int> number = numbers::readInteger(wanted);
         if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
     }
     for (std::size_t s = 0; s < signals.size(); ++s)
@@ -295,7 +295,8 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         for (const LoggedBeat& beat : *listed) {
             const double atRecord = static_cast<double>(beat.sample) * toRecord;
             if (!(std::fabs(atRecord) <= static_cast<double>(maxBeatSample)))
-                return beyondAnyRecord(*options.beatFile, number + 1, exactDecimal(beat.sample));
+                return beyondAnyRecord(*options.beatFile, number + 1,
+                                       numbers::exactDecimal(beat.sample));
             take(std::llround(atRecord), beat.code);
         }
         if (Status ordered = checkTimeOrder(beats, *options.beatFile); !ordered)
@@ -335,9 +336,10 @@ Status checkReferenceLevel(const Options& options, const record::RecordHeader& h
         const auto place = static_cast<std::size_t>(signal);
         const double span = record::physicalSpan(header.signals[place]);
         if (std::fabs(level) <= span) continue;
-        return failure("--reference " + exactDecimal(level) + ": a level beyond what " +
+        return failure("--reference " + numbers::exactDecimal(level) + ": a level beyond what " +
                            record::signalName(header, place) + " can record (" +
-                           exactDecimal(span) + " mV from its lowest to its highest value)",
+                           numbers::exactDecimal(span) +
+                           " mV from its lowest to its highest value)",
                        common::FailureKind::usage);
     }
     return success();
@@ -408,9 +410,9 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     // Not a mistake of the command line: the record cannot be measured so.
     if (frequency < stmeasure::lowestSamplesPerSecond)
         return failure(opened->headerPath + ": record " + opened->header.recordName + " has " +
-                       record::formatShortest(frequency) +
+                       numbers::formatShortest(frequency) +
                        " samples a second: --method adaptive needs at least " +
-                       record::formatShortest(stmeasure::lowestSamplesPerSecond) +
+                       numbers::formatShortest(stmeasure::lowestSamplesPerSecond) +
                        " to find the QRS complexes");
     if (const Status level = checkReferenceLevel(options, opened->header, *signals); !level)
         return failureOf(level);

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         if (!unwritten.empty()) return fail(unwritten);
         if (const std::string failed = svg->complete(); !failed.empty()) return fail(failed);
     }
-    std::optional<record::FileReplacement> episodes;
+    std::optional<files::FileReplacement> episodes;
     if (outcome->episodes) {
         episodes.emplace(outcome->episodes->path);
         episodes->write(outcome->episodes->bytes);

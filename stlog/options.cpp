@@ -74,7 +74,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             isSetting = true;
             const auto text = value();
             if (!text) return failure(argument + " needs a number");
-            const std::optional<double> number = record::readDecimal(*text);
+            const std::optional<double> number = numbers::readDecimal(*text);
             if (!number)
                 return failure(argument + ": \"" + record::quotable(*text) + "\" is not a number");
             options.settings.*settingOptions[s].field = *number;
@@ -103,7 +103,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             options.referenceEpisodesAnnotator = *text;
         } else if (argument == "--reference") {
             const auto text = value();
-            const std::optional<double> number = text ? record::readDecimal(*text) : std::nullopt;
+            const std::optional<double> number = text ? numbers::readDecimal(*text) : std::nullopt;
             if (text && *text == "start") {
                 options.reference = ReferenceLevel::start;
             } else if (text && *text == "record") {
@@ -127,7 +127,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         } else if (argument == "--st-offset") {
             const auto text = value();
             if (!text) return failure(argument + " needs a number");
-            const std::optional<double> number = record::readDecimal(*text);
+            const std::optional<double> number = numbers::readDecimal(*text);
             if (!number || !std::isfinite(*number) || *number < 0)
                 return failure(argument + ": \"" + record::quotable(*text) +
                                "\" is not a duration in ms");
@@ -144,7 +144,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         } else if (argument == "--average") {
             const auto text = value();
             const std::optional<std::int64_t> count =
-                text ? record::readInteger64(*text) : std::nullopt;
+                text ? numbers::readInteger64(*text) : std::nullopt;
             if (!count || *count < 1 || *count > maxAverageBeats)
                 return failure("--average needs a count of beats from 1 to " +
                                std::to_string(maxAverageBeats));
@@ -171,7 +171,7 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
         } else if (argument == "--strips") {
             const auto text = value();
             const std::optional<std::int64_t> count =
-                text ? record::readInteger64(*text) : std::nullopt;
+                text ? numbers::readInteger64(*text) : std::nullopt;
             if (!count || *count < 0) return failure("--strips needs a count of 0 or more");
             options.maxStrips = static_cast<std::size_t>(*count);
         } else if (argument == "--round") {

@@ -30,10 +30,10 @@ common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(
         output->direct_.open(target, std::ios::binary | std::ios::trunc);
         if (!output->direct_)
             return common::failure("cannot create " + *path + ": " +
-                                   record::osFile::lastFailureReason());
+                                   files::osFile::lastFailureReason());
         return common::success(std::move(output));
     }
-    output->replacement_ = std::make_unique<record::FileReplacement>(*path);
+    output->replacement_ = std::make_unique<files::FileReplacement>(*path);
     output->replacement_->reserve(0);  // makes the fresh file now, so that a failure shows early
     if (!output->replacement_->status())
         return common::failure(output->replacement_->status().error);

@@ -1,6 +1,6 @@
 // An output written as it is made, so that a log of any length needs no more
 // memory than a buffer: to the standard output, or to a file that appears
-// under its name only when it is complete (a record::FileReplacement, which
+// under its name only when it is complete (a files::FileReplacement, which
 // writes it into a fresh file beside it, made exclusively, and renames that
 // over it at the end). What is not a regular file and not missing
 // (/dev/null, a pipe, a link) is written directly, as it goes.
@@ -34,7 +34,7 @@ public:
     // failed. complete() and then commit().
     std::string finish();
     // The halves of finish, for a run whose outputs replace their files
-    // together (see record::FileReplacement): complete() writes out what is
+    // together (see files::FileReplacement): complete() writes out what is
     // left, commit() puts a replaced file in place (nothing else waits for it).
     std::string complete();
     std::string commit();
@@ -43,9 +43,9 @@ private:
     StreamedOutput() = default;
     std::string flush();
 
-    std::optional<std::string> path_;                       // none: the standard output
-    std::unique_ptr<record::FileReplacement> replacement_;  // a regular file, or none there
-    std::ofstream direct_;                                  // anything else at path_
+    std::optional<std::string> path_;                      // none: the standard output
+    std::unique_ptr<files::FileReplacement> replacement_;  // a regular file, or none there
+    std::ofstream direct_;                                 // anything else at path_
     std::string buffer_;
     std::string failed_;
 };

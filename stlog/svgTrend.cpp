@@ -82,7 +82,7 @@ ValueRange deviationRange(const std::vector<TrendPoint>& rows, const PictureSett
 }
 
 std::string signedMillimetres(double millimetres, int decimals = labelDecimals) {
-    return (millimetres > 0 ? "+" : "") + trimmedDecimal(millimetres, decimals) + " mm";
+    return (millimetres > 0 ? "+" : "") + numbers::trimmedDecimal(millimetres, decimals) + " mm";
 }
 
 // Whether any of an episode lies on the time axis: the others are

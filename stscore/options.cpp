@@ -54,7 +54,7 @@ SplitArguments takeTestAfterReference(const std::vector<std::string>& arguments)
 // not begin as one could (st0, stl) is most likely that habit.
 common::Failure badEndTime(const std::string& value, const common::Failure& syntax) {
     const bool notATime = syntax.message.compare(0, 9, "bad time ") == 0;
-    if (!notATime || value.empty() || record::isDecimalDigit(value[0])) return syntax;
+    if (!notATime || value.empty() || numbers::isDecimalDigit(value[0])) return syntax;
     const std::string name = record::quotable(value);
     return failure("bad time \"" + name +
                        "\": -t is the end time; name the test annotator after the " +

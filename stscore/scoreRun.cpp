@@ -28,8 +28,8 @@ constexpr int highestMarkedSignal = 9;
 // A signal by number from 0, else by its description, as rdsamp's -s.
 Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
     const std::vector<record::SignalSpec>& signals = opened.header.signals;
-    if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), record::isDecimalDigit)) {
-        const std::optional<int> number = record::readInteger(wanted);
+    if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), numbers::isDecimalDigit)) {
+        const std::optional<int> number = numbers::readInteger(wanted);
         if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
     }
     for (std::size_t s = 0; s < signals.size(); ++s)

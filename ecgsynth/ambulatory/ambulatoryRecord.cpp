@@ -35,9 +35,9 @@ std::string millivoltText(double mv) {
 std::string commandComment(const SynthOptions& options) {
     return " made by: ecgsynth --profile ambulatory --record " + options.recordName +
            " --samples " + std::to_string(options.lengthSamples) + " --hr " +
-           record::formatShortest(options.heartRateBpm) + " --seed " +
-           std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
-           " --wander " + record::formatShortest(options.wanderMv) +
+           numbers::formatShortest(options.heartRateBpm) + " --seed " +
+           std::to_string(options.seed) + " --noise " + numbers::formatShortest(options.noiseMv) +
+           " --wander " + numbers::formatShortest(options.wanderMv) +
            (options.plantEpisodes ? "" : " --episodes none");
 }
 
@@ -236,7 +236,7 @@ std::string summaryText(const std::string& folder, const SynthOptions& options,
                         const Written& written) {
     const double minutes = static_cast<double>(options.lengthSamples) / (60.0 * samplesPerSecond);
     return "record " + options.recordName + " written to " + folder + ": " +
-           std::to_string(options.lengthSamples) + " samples (" + record::formatShortest(minutes) +
+           std::to_string(options.lengthSamples) + " samples (" + numbers::formatShortest(minutes) +
            " min), " + std::to_string(written.beats) + " beats (" +
            std::to_string(written.ectopicBeats) + " ectopic)\n" +
            "planted ST episodes: " + std::to_string(written.episodes) + ", marked in " +

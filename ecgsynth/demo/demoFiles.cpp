@@ -25,9 +25,9 @@ constexpr const char* headerSuffix = ".hea";
 std::string commandComment(const SynthOptions& options) {
     return " made by: ecgsynth --record " + options.recordName + " --samples " +
            std::to_string(options.lengthSamples) + " --hr " +
-           record::formatShortest(options.heartRateBpm) + " --seed " +
-           std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
-           " --wander " + record::formatShortest(options.wanderMv) + " --episodes " +
+           numbers::formatShortest(options.heartRateBpm) + " --seed " +
+           std::to_string(options.seed) + " --noise " + numbers::formatShortest(options.noiseMv) +
+           " --wander " + numbers::formatShortest(options.wanderMv) + " --episodes " +
            formatEpisodes(options.episodes);
 }
 
@@ -165,7 +165,7 @@ record::RecordHeader demoHeaderFields(const SynthOptions& options) {
 std::string truthText(const std::vector<Beat>& beats) {
     std::string text = "sample,st_mv\n";
     for (const Beat& beat : beats) {
-        text += std::to_string(beat.rSample) + "," + record::formatShortest(beat.stMv) + "\n";
+        text += std::to_string(beat.rSample) + "," + numbers::formatShortest(beat.stMv) + "\n";
     }
     return text;
 }
@@ -184,7 +184,7 @@ common::Result<fs::path> prepareFolder(const std::string& folder) {
 common::Status writeNamedFiles(const fs::path& folder, const std::vector<NamedFile>& files) {
     for (const NamedFile& file : files) {
         auto written =
-            record::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
+            files::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
         if (!written) {
             return written;
         }
