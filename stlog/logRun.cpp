@@ -121,21 +121,6 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
     return success(std::move(beats));
 }
 
-// A signal by number from 0, else by its description.
-Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
-    const std::vector<record::SignalSpec>& signals = opened.header.signals;
-    const bool isNumber =
-        !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), numbers::isDecimalDigit);
-    if (isNumber) {
-        const std::optional<int> number = numbers::readInteger(wanted);
-        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
-    }
-    for (std::size_t s = 0; s < signals.size(); ++s)
-        if (signals[s].description == wanted) return success(static_cast<int>(s));
-    return failure(opened.headerPath + ": record " + opened.header.recordName + " has no signal " +
-                   (isNumber ? wanted : "\"" + record::quotable(wanted) + "\""));
-}
-
 // The signals of -s: one, or with the adaptive method several separated by
 // commas, or all of them; each at most once.
 Result<std::vector<int>> findSignals(const Options& options, const record::OpenedRecord& opened) {
@@ -157,7 +142,7 @@ Result<std::vector<int>> findSignals(const Options& options, const record::Opene
         if (wanted.empty())
             return failure("-s " + record::quotable(options.signal) + ": an empty signal name",
                            common::FailureKind::usage);
-        const Result<int> signal = findSignal(opened, wanted);
+        const Result<int> signal = record::findSignal(opened, wanted);
         if (!signal) return failure(signal.error);
         if (std::find(signals.begin(), signals.end(), *signal) != signals.end())
             return failure("-s " + record::quotable(options.signal) + ": signal " +

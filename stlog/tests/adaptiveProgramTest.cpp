@@ -279,7 +279,7 @@ TEST_F(AdaptiveProgramTest, ChoosesTheLeadForBothMethods) {
     }
     const auto missing = stlog("--method adaptive -r fix -a atr -s 2");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "stlog: fix.hea: record fix has no signal 2\n");
+    EXPECT_EQ(missing.err, "stlog: fix.hea: record fix has no signal \"2\"\n");
 }
 
 TEST_F(AdaptiveProgramTest, TakesTheBeatsAndTheirTypesFromABeatFileToo) {
