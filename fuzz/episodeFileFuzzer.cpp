@@ -58,13 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(marks.error.find('\n') == std::string::npos);
             return 0;
         }
-        for (std::size_t i = 0; i < marks->size(); ++i) {
-            const record::Annotation& mark = (*marks)[i];
+        const std::vector<record::Annotation>& ofSignal = marks->ofSignal;
+        require(static_cast<std::int64_t>(ofSignal.size()) <= marks->allSignals);
+        for (std::size_t i = 0; i < ofSignal.size(); ++i) {
+            const record::Annotation& mark = ofSignal[i];
             require(mark.sample >= 0 && mark.sample <= length);
-            if (i > 0) require((*marks)[i - 1].sample <= mark.sample);
+            if (i > 0) require(ofSignal[i - 1].sample <= mark.sample);
         }
         const std::vector<record::StEpisode> episodes =
-            record::stEpisodesOfSignal(*marks, signal, length);
+            record::stEpisodesOfSignal(ofSignal, signal, length);
         for (const record::StEpisode& episode : episodes) {
             require(episode.signal == signal);
             require(episode.onsetSample >= 0 && episode.onsetSample <= episode.endSample &&
