@@ -100,23 +100,23 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
     std::vector<LoggedBeat> beats;
     std::string piece;
     beatformat::BeatReading reading;
-    std::string unread;  // the first failure to read a piece
+    Status unread;  // the first failure to read a piece
     const auto readPiece = [&] {
         std::istringstream text(piece);
         text.imbue(std::locale::classic());
         const Result<std::int64_t> read = readBeatListPiece(text, sourceName, reading, beats);
         piece.clear();
-        if (!read && unread.empty()) unread = read.error;
+        if (!read && unread) unread = failureOf(read);
     };
     const Result<std::vector<std::string>> listed =
         beatfile::listBeatRecords(source, searchFolders, [&](const beatfile::BeatRecord& beat) {
-            if (!unread.empty()) return;
+            if (!unread) return;
             beatfile::appendBeatRecord(piece, beat);
             if (piece.size() >= beatTextPieceBytes) readPiece();
         });
     if (!listed) return failure(listed.error);
-    if (unread.empty()) readPiece();
-    if (!unread.empty()) return failure(unread);
+    if (unread) readPiece();
+    if (!unread) return failureOf(unread);
     warnings.insert(warnings.end(), listed->begin(), listed->end());
     return success(std::move(beats));
 }
@@ -183,8 +183,8 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
                              const PictureSettings& pictureSettings, StreamedOutput& csv,
                              std::vector<std::string>& warnings) {
     BeatMeter meter(reader, options.settings, signal);
-    if (std::string failed = csv.write(csvHeaderLine(options.csvNumbers)); !failed.empty())
-        return failure(failed);
+    if (const Status written = csv.write(csvHeaderLine(options.csvNumbers)); !written)
+        return failureOf(written);
     PictureData picture;
     BeatTally tally;
     const RecordExtent extent{reader.length(), reader.header().samplingFrequency};
@@ -195,8 +195,8 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
         if (beat.sample < 0) ++beforeTheStart;
         const BeatLogRow row = meter.measure(beat);
         countBeat(tally, row, extent);
-        if (std::string failed = csv.write(csvLine(row, options.csvNumbers)); !failed.empty())
-            return failure(failed);
+        if (const Status written = csv.write(csvLine(row, options.csvNumbers)); !written)
+            return failureOf(written);
         if (!options.svgPath) continue;
         picture.trend.push_back(trendPointOf(row));
         if (standsOut(row.verdict)) ++picture.standingOutBeats;

@@ -240,19 +240,19 @@ public:
     void spillWhenFull() {
         if (text_.size() >= pieceBytes) spill();
     }
-    std::string finish() {
+    common::Status finish() {
         spill();
-        return failed_;
+        return written_;
     }
 
 private:
     void spill() {
-        if (failed_.empty()) failed_ = write_(text_);
+        if (written_) written_ = write_(text_);
         text_.clear();
     }
     const PictureSink& write_;
     std::string text_;
-    std::string failed_;
+    common::Status written_;
 };
 
 }  // namespace
@@ -261,8 +261,8 @@ double trendPanelHeight(const PictureData& data, const PictureSettings& settings
     return layoutOf(data, settings, 0).bottom;
 }
 
-std::string writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
-                            const PictureSink& write) {
+common::Status writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
+                               const PictureSink& write) {
     const std::vector<TrendPoint>& rows = data.trend;
     const std::vector<EpisodeSpan>& episodes = data.episodes;
     const TrendLayout layout = layoutOf(data, settings, top);

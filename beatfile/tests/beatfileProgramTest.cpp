@@ -176,9 +176,7 @@ protected:
 
 TEST_F(BeatfileProgram, WritesEveryBeatWithItsSixSlots) {
     const ShellResult result = beatfile(dir.path(), "-r demo -a atr");
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, demoBeatFile);
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoBeatFile, ""}));
 }
 
 // A high-resolution annotator's file: the same beats at 720 ticks per
@@ -197,9 +195,7 @@ TEST_F(BeatfileProgram, RescalesTheTimesOfAFileWithATimeResolutionNote) {
     }
     writeAnnotations(dir / "demo.hires", annotations);
     const ShellResult result = beatfile(dir.path(), "-r demo -a hires");
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, demoBeatFile);
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoBeatFile, ""}));
 
     writeAnnotations(dir / "demo.bad", {annotation(0, code::note, "## time resolution: fast"),
                                         annotation(30, code::normal)});
@@ -213,9 +209,7 @@ TEST_F(BeatfileProgram, FindsTheRecordThroughTheWfdbPathAndWritesTheFile) {
     testsupport::TempDir work;
     const std::string wfdb = (work / "nothing-here").string() + ":" + dir.path().string();
     const ShellResult result = beatfile(work.path(), "-r demo -a atr -o 100.qrs", wfdb);
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, "", ""}));
     EXPECT_EQ(testsupport::readFile(work / "100.qrs"), demoBeatFile);
 }
 
@@ -308,9 +302,7 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ShellResult result = beatfile(dir.path(), c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, "", c.err}));
     }
 }
 
@@ -401,18 +393,15 @@ TEST_F(BeatfileProgram, APipeOrADeviceIsWrittenThroughAsTheBeatsAreMeasured) {
         EXPECT_EQ(piped.out, whole.out.substr(0, piped.out.size()));
     }
     const ShellResult toNull = beatfile(dir.path(), "-r demo -a many -o /dev/null");
-    EXPECT_EQ(toNull.status, common::successStatus);
-    EXPECT_EQ(toNull.err, "");
-    EXPECT_EQ(toNull.out, "");
+    EXPECT_EQ(toNull, (testsupport::ShellResult{common::successStatus, "", ""}));
 }
 
 TEST_F(BeatfileProgram, HelpPrintsTheFullHelp) {
     for (const char* asked : {"-h", "--help", "-r demo --help"}) {
         SCOPED_TRACE(asked);
         const ShellResult result = beatfile(dir.path(), asked);
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.out, std::string(beatfile::helpText) + "\n");
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus,
+                                                    std::string(beatfile::helpText) + "\n", ""}));
     }
 }
 
@@ -455,9 +444,8 @@ TEST(BeatfileRates, WritesTheBeatsOfAnyRecordAt360ASecond) {
                           annotation(800, code::ventricularPremature),
                           annotation(1222, code::normal)});
         const ShellResult result = beatfile(dir.path(), "-r flat -a atr");
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.out, rate.beatFile);
-        EXPECT_EQ(result.err, rate.err);
+        EXPECT_EQ(result,
+                  (testsupport::ShellResult{common::successStatus, rate.beatFile, rate.err}));
     }
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/headerFields.h"
 #include "ecgsynth/outputFile.h"
 #include "record/annotation.h"
 #include "numbers/decimalText.h"
@@ -18,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int signalFileFormat = 212;
 // The clean signal kept from before a block: the truth of a beat reaches from
 // just before its onset to J+80 ms, well inside two seconds.
 constexpr std::int64_t historySamples = 512;
@@ -101,22 +102,10 @@ std::string formatTruthLine(const TruthLine& line) {
 }
 
 record::RecordHeader headerFields(const SynthOptions& options) {
-    record::RecordHeader header;
-    header.recordName = options.recordName;
-    header.samplingFrequency = samplesPerSecond;
-    for (std::size_t signal = 0; signal < signalCount; ++signal) {
-        record::SignalSpec signalSpec;
-        signalSpec.fileName = options.recordName + ".dat";
-        signalSpec.format = signalFileFormat;
-        signalSpec.adcGain = adcGainPerMv;
-        signalSpec.baseline = adcZero;
-        signalSpec.adcResolution = adcResolutionBits;
-        signalSpec.adcZero = adcZero;
-        signalSpec.description = signalDescriptions[signal];
-        header.signals.push_back(signalSpec);
-    }
-    header.comments.push_back(commandComment(options));
-    return header;
+    return ecgsynth::headerFields(options.recordName,
+                                  {samplesPerSecond, adcGainPerMv, adcZero, adcResolutionBits},
+                                  {std::begin(signalDescriptions), std::end(signalDescriptions)},
+                                  commandComment(options));
 }
 
 common::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratch,

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "beatfile/beatRecords.h"
+#include "ecgsynth/headerFields.h"
 #include "ecgsynth/outputFile.h"
 #include "ecgsynth/recordLock.h"
 #include "record/annotation.h"
@@ -19,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int signalFileFormat = 212;
 constexpr const char* headerSuffix = ".hea";
 
 std::string commandComment(const SynthOptions& options) {
@@ -144,22 +144,11 @@ std::vector<record::Annotation> beatAnnotations(const std::vector<Beat>& beats) 
 }
 
 record::RecordHeader demoHeaderFields(const SynthOptions& options) {
-    record::RecordHeader header;
-    header.recordName = options.recordName;
-    header.samplingFrequency = samplesPerSecond;
-    for (std::size_t signal = 0; signal < demoSignalCount; ++signal) {
-        record::SignalSpec signalSpec;
-        signalSpec.fileName = options.recordName + ".dat";
-        signalSpec.format = signalFileFormat;
-        signalSpec.adcGain = adcGainPerMv;
-        signalSpec.baseline = adcZero;
-        signalSpec.adcResolution = adcResolutionBits;
-        signalSpec.adcZero = adcZero;
-        signalSpec.description = demoSignals[signal].description;
-        header.signals.push_back(signalSpec);
-    }
-    header.comments.push_back(commandComment(options));
-    return header;
+    std::vector<std::string> descriptions;
+    for (const DemoLead& lead : demoSignals) descriptions.emplace_back(lead.description);
+    return headerFields(options.recordName,
+                        {samplesPerSecond, adcGainPerMv, adcZero, adcResolutionBits}, descriptions,
+                        commandComment(options));
 }
 
 std::string truthText(const std::vector<Beat>& beats) {

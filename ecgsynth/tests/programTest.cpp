@@ -162,9 +162,7 @@ TEST(EcgsynthProgram, MistakesAreOneLineOnStandardErrorAndWriteNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto run = testsupport::runShell(ecgsynthCommand + " " + c.arguments, work.path());
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run, (testsupport::ShellResult{c.status, "", c.err}));
     }
     EXPECT_FALSE(fs::exists(work / "out"));
 }

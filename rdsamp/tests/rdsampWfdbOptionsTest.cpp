@@ -141,9 +141,7 @@ TEST(RdsampWfdbOptions, PrintsAsWfdbsSamplerDoes) {
         SCOPED_TRACE(c.args);
         const ShellResult result =
             runShell("unset WFDB; " + rdsampProgram + " " + c.args, dir.path());
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result, (testsupport::ShellResult{0, c.out, ""}));
     }
 }
 
@@ -184,9 +182,7 @@ TEST(RdsampWfdbOptions, RefusesTimesOfDayItCannotPlace) {
         SCOPED_TRACE(c.args);
         const ShellResult result =
             runShell("unset WFDB; " + rdsampProgram + " " + c.args, dir.path());
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, "", c.err}));
     }
 }
 

@@ -135,9 +135,7 @@ const std::string demoReport =
 
 TEST_F(StscoreProgram, ScoresTheEpisodesOfSignalZeroFromFiveMinutes) {
     const ShellResult result = stscore(dir.path(), "-r demo -a atr stl");
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, demoReport);
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoReport, ""}));
 }
 
 // As epicmp is called, the test annotator follows the reference after -a;
@@ -147,9 +145,7 @@ TEST_F(StscoreProgram, TheTestAnnotatorAfterTheReferenceOrAsTest) {
                              "-a atr stl -r demo", "-r demo -s 0 -a atr stl -f 5:00"}) {
         SCOPED_TRACE(args);
         const ShellResult result = stscore(dir.path(), args);
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, demoReport);
+        EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoReport, ""}));
     }
 }
 
@@ -262,9 +258,7 @@ TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ShellResult result = stscore(dir.path(), c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, "", c.err}));
     }
 }
 
@@ -328,11 +322,11 @@ TEST_F(StscoreProgram, RefusesMarksPastTheRecordsEndOrOutOfTimeOrder) {
         for (const char* args : {"-r demo -a atr bad", "-r demo -a bad stl -s 1"}) {
             SCOPED_TRACE(args);
             const ShellResult result = stscore(dir.path(), args);
-            EXPECT_EQ(result.status, common::dataErrorStatus);
-            EXPECT_EQ(result.err, "stscore: demo.bad: byte " +
-                                      std::to_string(byteOffsetOf(c.marks, c.badMark)) + ": " +
-                                      c.what + "\n");
-            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result, (testsupport::ShellResult{common::dataErrorStatus, "",
+                                                        "stscore: demo.bad: byte " +
+                                                            std::to_string(
+                                                                byteOffsetOf(c.marks, c.badMark)) +
+                                                            ": " + c.what + "\n"}));
         }
     }
 }
@@ -449,9 +443,8 @@ TEST_F(StscoreProgram, HelpGoesToStandardOutput) {
     for (const char* flag : {"-h", "--help"}) {
         SCOPED_TRACE(flag);
         const ShellResult result = stscore(dir.path(), flag);
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, stscore::helpText());
+        EXPECT_EQ(result,
+                  (testsupport::ShellResult{common::successStatus, stscore::helpText(), ""}));
     }
 }
 
