@@ -6,11 +6,12 @@
 #include <limits>
 #include <cstddef>
 #include <optional>
-#include <utility>
+#include <iterator>
 
 #include "ecgsynth/ambulatory/ambulatoryLayout.h"
 #include "ecgsynth/demo/demoLayout.h"
 #include "common/messageText.h"
+#include "common/optionReader.h"
 #include "numbers/decimalText.h"
 
 namespace ecgsynth {
@@ -131,17 +132,30 @@ common::Status applyOption(const std::string& option, const std::string& value,
         }
         options.episodes = *episodes;
         options.plantEpisodes = !episodes->empty();
-    } else if (option == "--profile") {
-        // Read before every other option (see parseCommandLine).
     } else if (option == "--record") {
         if (!isRecordName(value)) {
             return badValue(option, value, "a name of letters, digits and underscores");
         }
         options.recordName = value;
-    } else {
-        return common::failure("unknown option " + quoted(option) + " (see --help)");
     }
     return common::success();
+}
+
+// The options that take a value, in the order they are applied: the profile
+// first, as it sets the defaults and the sampling rate the others are read
+// against; then --overwrite.
+constexpr const char* valueOptions[] = {"--profile", "--samples", "--minutes",  "--hr",    "--seed",
+                                        "--noise",   "--wander",  "--episodes", "--record"};
+constexpr std::size_t profileOption = 0;
+constexpr std::size_t overwriteOption = std::size(valueOptions);
+
+common::OptionTable optionTable() {
+    common::OptionTable table;
+    for (const char* name : valueOptions) table.options.push_back({name});
+    table.options.push_back({"--overwrite", common::OptionValues::none, true});
+    table.exclusive = {{"--samples", "--minutes"}};
+    table.operands = true;
+    return table;
 }
 
 common::Result<Profile> readProfile(const std::string& value) {
@@ -157,65 +171,42 @@ common::Result<Profile> readProfile(const std::string& value) {
 }  // namespace
 
 common::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
-    Command command;
-    std::vector<std::string> folders;
-    std::vector<std::pair<std::string, std::string>> given;
-    bool optionsEnded = false;
-    for (std::size_t at = 0; at < args.size(); ++at) {
-        const std::string& arg = args[at];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            folders.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            command.showHelp = true;
-            return common::success(command);
-        }
-        if (arg == "--overwrite") {
-            command.options.overwrite = true;
-            continue;
-        }
-        std::string option = arg;
-        std::string value;
-        const std::size_t equals = arg.find('=');
-        if (equals != std::string::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else if (at + 1 < args.size()) {
-            value = args[++at];
-        } else {
-            return common::failure(quoted(arg) + " needs a value (see --help)");
-        }
-        given.emplace_back(option, value);
+    const common::Result<common::GivenOptions> read = common::readOptions(args, optionTable());
+    if (!read) {
+        return common::failureOf(read);
     }
-    // The profile sets the defaults and the sampling rate that the other
-    // options are read against, wherever it stands on the line.
-    for (const auto& [option, value] : given) {
-        if (option == "--profile") {
-            auto profile = readProfile(value);
-            if (!profile) {
-                return common::failure(profile.error);
-            }
-            command.options.profile = *profile;
+    Command command;
+    if (read->helpWanted) {
+        command.showHelp = true;
+        return common::success(command);
+    }
+    const std::vector<common::GivenOption>& given = read->options;
+    command.options.overwrite = given[overwriteOption].given;
+    if (const std::optional<std::string> value = given[profileOption].value()) {
+        auto profile = readProfile(*value);
+        if (!profile) {
+            return common::failure(profile.error);
         }
+        command.options.profile = *profile;
     }
     if (command.options.profile == Profile::ambulatory) {
         command.options.lengthSamples = ambulatory::defaultLengthSamples;
         command.options.noiseMv = ambulatory::defaultNoiseMv;
         command.options.wanderMv = ambulatory::defaultWanderMv;
     }
-    for (const auto& [option, value] : given) {
-        auto applied = applyOption(option, value, command.options);
+    for (std::size_t option = profileOption + 1; option < std::size(valueOptions); ++option) {
+        const std::optional<std::string> value = given[option].value();
+        if (!value) {
+            continue;
+        }
+        auto applied = applyOption(valueOptions[option], *value, command.options);
         if (!applied) {
             return common::failure(applied.error);
         }
     }
+    const std::vector<std::string>& folders = read->operands;
     if (folders.empty()) {
-        return common::failure("no output folder given (see --help)");
+        return common::failure("no output folder given");
     }
     if (folders.size() > 1) {
         return common::failure("one output folder expected, got " + quoted(folders[0]) + " and " +
@@ -227,7 +218,7 @@ common::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
 
 std::string helpText() {
     const SynthOptions defaults;
-    return "Usage: ecgsynth [options] DIR\n"
+    return "usage: ecgsynth [options] DIR\n"
            "\n"
            "Writes a synthetic two-signal ECG record with planted ST episodes into the\n"
            "folder DIR (made if missing): the record 100.hea and 100.dat (format 212,\n"

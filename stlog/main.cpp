@@ -26,9 +26,7 @@ constexpr const char* toolName = "stlog";
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const common::Result<stlog::Options> options = stlog::parseOptions(arguments);
-    if (!options)
-        return common::reportFailure(toolName, options.error + " (stlog -h shows the options)",
-                                     common::usageErrorStatus);
+    if (!options) return common::reportUsageError(toolName, options.error);
     if (options->helpWanted) {
         std::fputs(stlog::usageText().c_str(), stdout);
         return common::successStatus;

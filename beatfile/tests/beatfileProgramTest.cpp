@@ -236,7 +236,8 @@ TEST_F(BeatfileProgram, AnEmptyStretchIsAUsageError) {
         EXPECT_EQ(empty.status, common::usageErrorStatus);
         EXPECT_EQ(empty.out, "");
         EXPECT_EQ(empty.err,
-                  "beatfile: the stretch " + times + " is empty: -t must come after -f\n");
+                  "beatfile: the stretch " + times +
+                      " is empty: -t must come after -f (beatfile -h shows the options)\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "out.qrs"));
     }
 }
@@ -273,7 +274,7 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
                            std::string("\x05\x04", 2));  // one N beat, no end word
     writeAnnotations(dir / "demo.far",
                      {annotation(100, code::normal), annotation(3000, code::normal)});
-    const std::string usage = beatfile::usageText;
+    const std::string usageNote = " (beatfile -h shows the options)\n";
     struct Case {
         const char* name;
         std::string args;
@@ -295,9 +296,9 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
         {"output folder missing", "-r demo -a atr -o missing/100.qrs", common::dataErrorStatus,
          "beatfile: cannot create missing/100.qrs: No such file or directory\n"},
         {"unknown option", "-r demo -a atr -s 0", common::usageErrorStatus,
-         "beatfile: unknown option \"-s\"; " + usage + "\n"},
+         "beatfile: unknown option \"-s\"" + usageNote},
         {"no annotator", "-r demo", common::usageErrorStatus,
-         "beatfile: no annotator given (-a); " + usage + "\n"},
+         "beatfile: no annotator given (-a ANNOTATOR)" + usageNote},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

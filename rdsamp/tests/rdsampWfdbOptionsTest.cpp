@@ -170,8 +170,8 @@ TEST(RdsampWfdbOptions, RefusesTimesOfDayItCannotPlace) {
          "rdsamp: bad time \"[0:00:01]\": a time is [[h:]m:]s (seconds may have a fraction), sN "
          "(sample N) or e (the record's end)" +
              note},
-        {"-r clock -px", 1, "rdsamp: unknown option -px" + note},
-        {"-r clock -S", 1, "rdsamp: -S needs a signal" + note},
+        {"-r clock -px", 1, "rdsamp: unknown option \"-px\"" + note},
+        {"-r clock -S", 1, "rdsamp: -S needs a value" + note},
         {"-r clock -S V5", 2, "rdsamp: clock.hea: record clock has no signal \"V5\"\n"},
         {"-r nodate -f \"[0:00:00 01/01/2000]\"", 1,
          "rdsamp: time of day \"[0:00:00 01/01/2000]\": the record's header gives no base date; "
