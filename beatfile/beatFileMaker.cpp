@@ -121,7 +121,7 @@ Result<std::vector<std::string>> writeBeatFile(
     const std::unique_ptr<char[]> buffer(new char[beatFilePieceBytes + beatLineRoom]);
     char* const start = buffer.get();
     char* end = start;
-    const std::unique_ptr<MillivoltTexts> texts(new MillivoltTexts());
+    const std::unique_ptr<numbers::MillivoltTexts> texts(new numbers::MillivoltTexts());
     Result<std::vector<std::string>> warnings = listBeatsWith(
         source, searchFolders, RescaleNote::said,
         [&expect](std::int64_t annotationBytes) { expect(likelyBeatFileBytes(annotationBytes)); },
@@ -224,7 +224,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     std::vector<std::string> warnings;
     if (rescaled && note == RescaleNote::said)
         warnings.push_back("record " + opened->header.recordName + " is sampled at " +
-                           record::formatShortest(frequency) +
+                           numbers::formatShortest(frequency) +
                            " Hz: the beats' samples are written at 360 a second, stana's clock "
                            "(rounded to the nearest)");
     const std::size_t leftOut = asked - listed;  // every listed beat is measurable

@@ -25,15 +25,15 @@ namespace {
 // needs, and within what a single-precision read of a few millivolts keeps.
 template <typename WriteMillivolts>
 char* writeLine(char* out, const BeatRecord& beat, WriteMillivolts&& writeMillivoltsAt) {
-    out = writeCount(out, beat.beatNumber);
+    out = numbers::writeCount(out, beat.beatNumber);
     *out++ = ' ';
     out = writeMillivoltsAt(out, beat.isolineMillivolts);
     *out++ = ' ';
-    out = writeCount(out, beat.sample);
+    out = numbers::writeCount(out, beat.sample);
     *out++ = ' ';
-    out = writeCount(out, beat.rrSamples);
+    out = numbers::writeCount(out, beat.rrSamples);
     *out++ = ' ';
-    out = writeCount(out, beat.code);
+    out = numbers::writeCount(out, beat.code);
     *out++ = ' ';
     out = writeMillivoltsAt(out, beat.rAmplitudeMillivolts);
     *out++ = '\n';
@@ -43,10 +43,10 @@ char* writeLine(char* out, const BeatRecord& beat, WriteMillivolts&& writeMilliv
 }  // namespace
 
 char* writeBeatRecord(char* out, const BeatRecord& beat) {
-    return writeLine(out, beat, writeMillivolts);
+    return writeLine(out, beat, numbers::writeMillivolts);
 }
 
-char* writeBeatRecord(char* out, const BeatRecord& beat, MillivoltTexts& texts) {
+char* writeBeatRecord(char* out, const BeatRecord& beat, numbers::MillivoltTexts& texts) {
     return writeLine(out, beat,
                      [&texts](char* at, double millivolts) { return texts.write(at, millivolts); });
 }

@@ -30,13 +30,13 @@ std::string formatBeatRecord(const BeatRecord& beat);
 // formatBeatRecord's line added to the end of text.
 void appendBeatRecord(std::string& text, const BeatRecord& beat);
 // The longest line: four 64-bit integers, two millivolt values, spaces and newline.
-inline constexpr std::size_t beatLineRoom = 4 * 21 + 2 * record::maxFixedTextSize + 6;
+inline constexpr std::size_t beatLineRoom = 4 * 21 + 2 * numbers::maxFixedTextSize + 6;
 // formatBeatRecord's line written at out, which has beatLineRoom chars of
 // room; the end of the line.
 char* writeBeatRecord(char* out, const BeatRecord& beat);
 // The same with the millivolt values' texts kept in texts, for a writer of
 // many lines.
-char* writeBeatRecord(char* out, const BeatRecord& beat, MillivoltTexts& texts);
+char* writeBeatRecord(char* out, const BeatRecord& beat, numbers::MillivoltTexts& texts);
 std::string formatBeatRecords(const std::vector<BeatRecord>& beats);
 
 // Signal 0 over a stretch of the record in millivolts: entry i is sample

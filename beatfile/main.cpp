@@ -38,7 +38,7 @@ std::optional<std::string> beatfileOutputIsInput(const beatfile::Options& option
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const common::Result<beatfile::Options> options = beatfile::parseOptions(arguments);
-    if (!options) return common::reportFailure(toolName, options.error, common::usageErrorStatus);
+    if (!options) return common::reportUsageError(toolName, options.error);
     if (options->helpWanted) {
         std::printf("%s\n", beatfile::helpText);
         return common::successStatus;
@@ -47,10 +47,10 @@ int main(int argc, char** argv) {
                                       options->toTime};
     if (options->outputPath) {
         if (const std::optional<std::string> same = beatfileOutputIsInput(*options))
-            return common::reportFailure(toolName, *same, common::usageErrorStatus);
+            return common::reportUsageError(toolName, *same);
         // Written as the beats are measured; the file at the path is
         // replaced only once the beat file is whole.
-        record::FileReplacement file(*options->outputPath);
+        files::FileReplacement file(*options->outputPath);
         const common::Result<std::vector<std::string>> warnings = beatfile::writeBeatFile(
             source, record::searchFoldersFromEnvironment(),
             [&file](std::int64_t bytes) { file.reserve(bytes); },

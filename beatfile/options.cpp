@@ -1,9 +1,9 @@
 // Reads beatfile's command line.
 #include "beatfile/options.h"
 
+#include "common/optionReader.h"
 #include "record/emptyStretch.h"
 #include "record/timeString.h"
-#include "common/valueOptions.h"
 
 namespace beatfile {
 
@@ -11,21 +11,23 @@ namespace {
 
 using common::failure;
 
-// The order of the values that readValueOptions gives.
+// The options, in the order of the table below.
 enum Given : std::size_t { recordName, annotator, fromTime, toTime, outputPath };
+
+const common::OptionTable optionTable = {{{"-r"}, {"-a"}, {"-f"}, {"-t"}, {"-o"}}, {}, false};
 
 }  // namespace
 
 common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
-    common::Result<record::GivenValues> read =
-        record::readValueOptions(arguments, {{"-r"}, {"-a"}, {"-f"}, {"-t"}, {"-o"}}, usageText);
-    if (!read) return failure(read.error);
-    std::vector<std::optional<std::string>>& given = read->values;
+    const common::Result<common::GivenOptions> read = common::readOptions(arguments, optionTable);
+    if (!read) return common::failureOf(read);
+    std::vector<std::optional<std::string>> given;
+    for (const common::GivenOption& option : read->options) given.push_back(option.value());
     Options options;
     options.helpWanted = read->helpWanted;
     if (options.helpWanted) return common::success(std::move(options));
-    if (!given[recordName]) return failure(std::string("no record given (-r); ") + usageText);
-    if (!given[annotator]) return failure(std::string("no annotator given (-a); ") + usageText);
+    if (!given[recordName]) return common::missingOption("record", "-r RECORD");
+    if (!given[annotator]) return common::missingOption("annotator", "-a ANNOTATOR");
     // A time's syntax needs no record: a typing mistake is a usage error.
     for (const auto& time : {given[fromTime], given[toTime]}) {
         if (!time) continue;

@@ -10,9 +10,6 @@
 
 namespace beatfile {
 
-inline constexpr const char* usageText =
-    "usage: beatfile -r RECORD -a ANNOTATOR [-f TIME] [-t TIME] [-o FILE]";
-
 // What -h and --help print: the usage line, the options, the output and the
 // exit statuses.
 inline constexpr const char* helpText =

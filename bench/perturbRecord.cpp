@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     if (!bytes) {
         return fail(bytes.error);
     }
-    if (auto written = record::writeWholeFile(target, *bytes); !written) {
+    if (auto written = files::writeWholeFile(target, *bytes); !written) {
         return fail(written.error);
     }
     return 0;

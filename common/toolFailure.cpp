@@ -33,9 +33,17 @@ int reportFailure(std::string_view toolName, std::string_view message, int statu
     return status;
 }
 
+int reportUsageError(std::string_view toolName, std::string_view message) {
+    std::string line(message);
+    line.append(" (");
+    line.append(toolName);
+    line.append(" -h shows the options)");
+    return reportFailure(toolName, line, usageErrorStatus);
+}
+
 int reportFailure(std::string_view toolName, const Failure& failed) {
-    const int status = failed.kind == FailureKind::usage ? usageErrorStatus : dataErrorStatus;
-    return reportFailure(toolName, failed.message, status);
+    if (failed.kind == FailureKind::usage) return reportUsageError(toolName, failed.message);
+    return reportFailure(toolName, failed.message, dataErrorStatus);
 }
 
 }  // namespace common

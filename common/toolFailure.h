@@ -20,7 +20,13 @@ void reportLine(std::string_view toolName, std::string_view text);
 // Writes the failure's line and gives back status, for `return reportFailure(...);`.
 int reportFailure(std::string_view toolName, std::string_view message, int status);
 
-// A library's failure: its line, and usageErrorStatus or dataErrorStatus as its kind says.
+// A mistake on the command line: its line, ending as every tool's does with
+// where the options are told ("(rdsamp -h shows the options)"), and
+// usageErrorStatus.
+int reportUsageError(std::string_view toolName, std::string_view message);
+
+// A library's failure: as reportUsageError for a usage failure, else its line
+// and dataErrorStatus.
 int reportFailure(std::string_view toolName, const Failure& failed);
 
 }  // namespace common

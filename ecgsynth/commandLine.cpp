@@ -6,11 +6,12 @@
 #include <limits>
 #include <cstddef>
 #include <optional>
-#include <utility>
+#include <iterator>
 
 #include "ecgsynth/ambulatory/ambulatoryLayout.h"
 #include "ecgsynth/demo/demoLayout.h"
 #include "common/messageText.h"
+#include "common/optionReader.h"
 #include "numbers/decimalText.h"
 
 namespace ecgsynth {
@@ -43,11 +44,11 @@ bool isRecordName(const std::string& name) {
 // A decimal number in [low, high], or the message that says what was wanted.
 common::Result<double> boundedDecimal(const std::string& option, const std::string& value,
                                       double low, double high) {
-    const auto number = record::readDecimal(value);
+    const auto number = numbers::readDecimal(value);
     if (!number || *number < low || *number > high) {
         return badValue(option, value,
-                        "a number from " + record::formatShortest(low) + " to " +
-                            record::formatShortest(high));
+                        "a number from " + numbers::formatShortest(low) + " to " +
+                            numbers::formatShortest(high));
     }
     return common::success(*number);
 }
@@ -72,7 +73,7 @@ common::Result<std::int64_t> lengthInSamples(const std::string& option, const st
 common::Status applyOption(const std::string& option, const std::string& value,
                            SynthOptions& options) {
     if (option == "--samples") {
-        const auto count = record::readInteger64(value);
+        const auto count = numbers::readInteger64(value);
         auto samples = lengthInSamples(option, value,
                                        count ? std::optional<double>(static_cast<double>(*count))
                                              : std::nullopt,
@@ -82,7 +83,7 @@ common::Status applyOption(const std::string& option, const std::string& value,
         }
         options.lengthSamples = *samples;
     } else if (option == "--minutes") {
-        const auto minutes = record::readDecimal(value);
+        const auto minutes = numbers::readDecimal(value);
         auto samples =
             lengthInSamples(option, value,
                             minutes
@@ -101,7 +102,7 @@ common::Status applyOption(const std::string& option, const std::string& value,
         }
         options.heartRateBpm = *rate;
     } else if (option == "--seed") {
-        const auto seed = record::readInteger64(value);
+        const auto seed = numbers::readInteger64(value);
         if (!seed || *seed < 0) {
             return badValue(option, value,
                             "a whole number from 0 to " +
@@ -131,17 +132,30 @@ common::Status applyOption(const std::string& option, const std::string& value,
         }
         options.episodes = *episodes;
         options.plantEpisodes = !episodes->empty();
-    } else if (option == "--profile") {
-        // Read before every other option (see parseCommandLine).
     } else if (option == "--record") {
         if (!isRecordName(value)) {
             return badValue(option, value, "a name of letters, digits and underscores");
         }
         options.recordName = value;
-    } else {
-        return common::failure("unknown option " + quoted(option) + " (see --help)");
     }
     return common::success();
+}
+
+// The options that take a value, in the order they are applied: the profile
+// first, as it sets the defaults and the sampling rate the others are read
+// against; then --overwrite.
+constexpr const char* valueOptions[] = {"--profile", "--samples", "--minutes",  "--hr",    "--seed",
+                                        "--noise",   "--wander",  "--episodes", "--record"};
+constexpr std::size_t profileOption = 0;
+constexpr std::size_t overwriteOption = std::size(valueOptions);
+
+common::OptionTable optionTable() {
+    common::OptionTable table;
+    for (const char* name : valueOptions) table.options.push_back({name});
+    table.options.push_back({"--overwrite", common::OptionValues::none, true});
+    table.exclusive = {{"--samples", "--minutes"}};
+    table.operands = true;
+    return table;
 }
 
 common::Result<Profile> readProfile(const std::string& value) {
@@ -157,65 +171,42 @@ common::Result<Profile> readProfile(const std::string& value) {
 }  // namespace
 
 common::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
-    Command command;
-    std::vector<std::string> folders;
-    std::vector<std::pair<std::string, std::string>> given;
-    bool optionsEnded = false;
-    for (std::size_t at = 0; at < args.size(); ++at) {
-        const std::string& arg = args[at];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            folders.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            command.showHelp = true;
-            return common::success(command);
-        }
-        if (arg == "--overwrite") {
-            command.options.overwrite = true;
-            continue;
-        }
-        std::string option = arg;
-        std::string value;
-        const std::size_t equals = arg.find('=');
-        if (equals != std::string::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else if (at + 1 < args.size()) {
-            value = args[++at];
-        } else {
-            return common::failure(quoted(arg) + " needs a value (see --help)");
-        }
-        given.emplace_back(option, value);
+    const common::Result<common::GivenOptions> read = common::readOptions(args, optionTable());
+    if (!read) {
+        return common::failureOf(read);
     }
-    // The profile sets the defaults and the sampling rate that the other
-    // options are read against, wherever it stands on the line.
-    for (const auto& [option, value] : given) {
-        if (option == "--profile") {
-            auto profile = readProfile(value);
-            if (!profile) {
-                return common::failure(profile.error);
-            }
-            command.options.profile = *profile;
+    Command command;
+    if (read->helpWanted) {
+        command.showHelp = true;
+        return common::success(command);
+    }
+    const std::vector<common::GivenOption>& given = read->options;
+    command.options.overwrite = given[overwriteOption].given;
+    if (const std::optional<std::string> value = given[profileOption].value()) {
+        auto profile = readProfile(*value);
+        if (!profile) {
+            return common::failure(profile.error);
         }
+        command.options.profile = *profile;
     }
     if (command.options.profile == Profile::ambulatory) {
         command.options.lengthSamples = ambulatory::defaultLengthSamples;
         command.options.noiseMv = ambulatory::defaultNoiseMv;
         command.options.wanderMv = ambulatory::defaultWanderMv;
     }
-    for (const auto& [option, value] : given) {
-        auto applied = applyOption(option, value, command.options);
+    for (std::size_t option = profileOption + 1; option < std::size(valueOptions); ++option) {
+        const std::optional<std::string> value = given[option].value();
+        if (!value) {
+            continue;
+        }
+        auto applied = applyOption(valueOptions[option], *value, command.options);
         if (!applied) {
             return common::failure(applied.error);
         }
     }
+    const std::vector<std::string>& folders = read->operands;
     if (folders.empty()) {
-        return common::failure("no output folder given (see --help)");
+        return common::failure("no output folder given");
     }
     if (folders.size() > 1) {
         return common::failure("one output folder expected, got " + quoted(folders[0]) + " and " +
@@ -227,7 +218,7 @@ common::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
 
 std::string helpText() {
     const SynthOptions defaults;
-    return "Usage: ecgsynth [options] DIR\n"
+    return "usage: ecgsynth [options] DIR\n"
            "\n"
            "Writes a synthetic two-signal ECG record with planted ST episodes into the\n"
            "folder DIR (made if missing): the record 100.hea and 100.dat (format 212,\n"
@@ -241,18 +232,18 @@ std::string helpText() {
            ", 30 minutes)\n"
            "  --minutes M      length in minutes, instead of --samples\n"
            "  --hr BPM         mean heart rate, " +
-           record::formatShortest(minHeartRateBpm) + " to " +
-           record::formatShortest(maxHeartRateBpm) + " per minute (default " +
-           record::formatShortest(defaults.heartRateBpm) +
+           numbers::formatShortest(minHeartRateBpm) + " to " +
+           numbers::formatShortest(maxHeartRateBpm) + " per minute (default " +
+           numbers::formatShortest(defaults.heartRateBpm) +
            ")\n"
            "  --seed N         seed of the random generator (default " +
            std::to_string(defaults.seed) +
            ")\n"
            "  --noise MV       standard deviation of the noise in mV (default " +
-           record::formatShortest(defaults.noiseMv) +
+           numbers::formatShortest(defaults.noiseMv) +
            ")\n"
            "  --wander MV      largest baseline wander in mV (default " +
-           record::formatShortest(defaults.wanderMv) +
+           numbers::formatShortest(defaults.wanderMv) +
            ")\n"
            "  --episodes LIST  ST episodes: runs FIRST-LAST:MV of beat numbers (from 1)\n"
            "                   separated by commas, or none\n"
@@ -265,8 +256,8 @@ std::string helpText() {
            "                   signal in NAME.truth.csv, its ST episodes in NAME.ste and\n"
            "                   the ST episodes that are not ischaemia in NAME.stn\n"
            "                   (noise " +
-           record::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
-           record::formatShortest(ambulatory::defaultWanderMv) +
+           numbers::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
+           numbers::formatShortest(ambulatory::defaultWanderMv) +
            " mV, 30 minutes unless told;\n"
            "                   --episodes takes only none); see docs/ecgsynth.md\n"
            "  --overwrite      replace a record of that name that ecgsynth did not write\n"

@@ -29,7 +29,7 @@ int printed(const std::string& text, const std::string& whatIsLost) {
 
 int run(const std::vector<std::string>& args) {
     const auto command = ecgsynth::parseCommandLine(args);
-    if (!command) return common::reportFailure(toolName, command.error, common::usageErrorStatus);
+    if (!command) return common::reportUsageError(toolName, command.error);
     if (command->showHelp) return printed(ecgsynth::helpText(), "the help");
     // The record stays written when its summary cannot be: the message says so.
     const std::string summaryLost = "the summary of record " + command->options.recordName +

@@ -14,8 +14,7 @@ OutputFile::OutputFile(std::string path, std::ofstream out)
 common::Result<OutputFile> OutputFile::create(const std::string& path) {
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     if (!out) {
-        return common::failure("cannot create " + path + ": " +
-                               record::osFile::lastFailureReason());
+        return common::failure("cannot create " + path + ": " + files::osFile::lastFailureReason());
     }
     return common::success(OutputFile(path, std::move(out)));
 }

@@ -50,7 +50,7 @@ bool writtenByEcgsynth(const fs::path& header) {
     // A header is small; one that is not cannot be ours.
     constexpr std::int64_t largestHeaderBytes = 1 << 20;
     const common::Result<std::string> text =
-        record::readWholeFile(header.u8string(), largestHeaderBytes);
+        files::readWholeFile(header.u8string(), largestHeaderBytes);
     if (!text) return false;
     std::size_t at = 0;
     while (at < text->size()) {
@@ -160,7 +160,7 @@ common::Status placeRecordFiles(const fs::path& folder, const fs::path& scratch,
         }
         movedAside.push_back(move);
     }
-    if (auto marked = record::writeWholeFile((aside / allAsideMark).u8string(), ""); !marked) {
+    if (auto marked = files::writeWholeFile((aside / allAsideMark).u8string(), ""); !marked) {
         return fail(marked.error, {}, movedAside);
     }
     std::vector<Move> placed;

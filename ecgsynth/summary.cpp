@@ -11,7 +11,9 @@ namespace {
 
 constexpr double samplesPerMinute = 60.0 * samplesPerSecond;
 
-std::string signedMv(double mv) { return (mv > 0 ? "+" : "") + record::formatShortest(mv) + " mV"; }
+std::string signedMv(double mv) {
+    return (mv > 0 ? "+" : "") + numbers::formatShortest(mv) + " mV";
+}
 
 }  // namespace
 
@@ -20,7 +22,7 @@ std::string summaryText(const std::string& folder, const SynthOptions& options,
     std::string text =
         "record " + options.recordName + " written to " + folder + ": " +
         std::to_string(options.lengthSamples) + " samples (" +
-        record::formatShortest(static_cast<double>(options.lengthSamples) / samplesPerMinute) +
+        numbers::formatShortest(static_cast<double>(options.lengthSamples) / samplesPerMinute) +
         " min), " + std::to_string(beatCount) + " beats\n";
     text += "planted ST deviations:";
     // What the beats made hold: a record shorter than the episodes asked for

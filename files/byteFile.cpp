@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-namespace record {
+namespace files {
 
 using common::failure;
 using common::Result;
@@ -174,4 +174,4 @@ Status ByteFile::readAt(std::int64_t offset, std::uint8_t* dest, std::size_t cou
     return success();
 }
 
-}  // namespace record
+}  // namespace files

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace record {
+namespace files {
 
 enum class FileState { missing, present };
 
@@ -77,4 +77,4 @@ private:
     std::size_t nextRefill_ = 0;  // bytes of the next refill
 };
 
-}  // namespace record
+}  // namespace files

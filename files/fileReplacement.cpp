@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-namespace record {
+namespace files {
 
 using common::failure;
 using common::Status;
@@ -163,4 +163,4 @@ Status FileReplacement::commit() {
     return success();
 }
 
-}  // namespace record
+}  // namespace files

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace record {
+namespace files {
 
 class FileReplacement {
 public:
@@ -74,4 +74,4 @@ private:
     common::Status status_ = common::success();
 };
 
-}  // namespace record
+}  // namespace files

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace record::osFile {
+namespace files::osFile {
 namespace {
 
 // Bytes handed to one system call: within what every system's read and
@@ -231,4 +231,4 @@ bool setSize(Handle handle, std::int64_t size) {
 
 #endif
 
-}  // namespace record::osFile
+}  // namespace files::osFile

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace record::osFile {
+namespace files::osFile {
 
 // A file descriptor; invalidHandle when an open failed.
 using Handle = int;
@@ -62,4 +62,4 @@ bool setSize(Handle handle, std::int64_t size);
 // Writes all of the bytes at the current position; false on an error.
 bool writeAll(Handle handle, const void* bytes, std::size_t count);
 
-}  // namespace record::osFile
+}  // namespace files::osFile

@@ -17,7 +17,7 @@
 #include <unistd.h>
 #endif
 
-namespace record::scratchFiles {
+namespace files::scratchFiles {
 
 namespace {
 
@@ -143,4 +143,4 @@ void removeStale(const std::string& file) {
 #endif
 }
 
-}  // namespace record::scratchFiles
+}  // namespace files::scratchFiles

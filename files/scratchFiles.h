@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace record::scratchFiles {
+namespace files::scratchFiles {
 
 // FILE.tmpPID-N for this process and this number.
 std::string scratchName(const std::string& file, unsigned long long number);
@@ -23,4 +23,4 @@ void forget(int slot);
 // of a live process, and names of any other shape, are left alone.
 void removeStale(const std::string& file);
 
-}  // namespace record::scratchFiles
+}  // namespace files::scratchFiles

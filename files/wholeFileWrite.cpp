@@ -5,7 +5,7 @@
 
 #include "files/fileReplacement.h"
 
-namespace record {
+namespace files {
 
 common::Status writeWholeFile(const std::string& path, std::string_view bytes) {
     FileReplacement file(path);
@@ -13,4 +13,4 @@ common::Status writeWholeFile(const std::string& path, std::string_view bytes) {
     return file.finish();
 }
 
-}  // namespace record
+}  // namespace files

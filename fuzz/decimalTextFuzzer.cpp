@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::optional<double> value = record::readDecimal(text);
+    const std::optional<double> value = numbers::readDecimal(text);
     if (!value) return 0;
     char* end = nullptr;
     const double expected = std::strtod(text.c_str(), &end);

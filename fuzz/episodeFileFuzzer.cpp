@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
         const std::vector<record::Annotation>& ofSignal = marks->ofSignal;
-        require(marks->allSignals >= static_cast<std::int64_t>(ofSignal.size()));
+        require(static_cast<std::int64_t>(ofSignal.size()) <= marks->allSignals);
         for (std::size_t i = 0; i < ofSignal.size(); ++i) {
             const record::Annotation& mark = ofSignal[i];
             require(mark.sample >= 0 && mark.sample <= length);

@@ -17,20 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(input[i]) << (8 * i);
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
-    const int width = input[8] % (record::maxFieldWidth + 1);
-    const int decimals = input[9] % (record::maxFixedDecimals + 1);
+    const int width = input[8] % (numbers::maxFieldWidth + 1);
+    const int decimals = input[9] % (numbers::maxFixedDecimals + 1);
 
     char expected[400];
-    char actual[record::maxFixedTextSize];
+    char actual[numbers::maxFixedTextSize];
     int n = std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, value);
-    char* end = record::writeFixed(actual, value, width, decimals);
+    char* end = numbers::writeFixed(actual, value, width, decimals);
     if (n != end - actual || std::memcmp(expected, actual, static_cast<std::size_t>(n)) != 0)
         std::abort();
 
     std::int64_t integer = 0;
     std::memcpy(&integer, &bits, sizeof integer);
     n = std::snprintf(expected, sizeof expected, "%*lld", width, static_cast<long long>(integer));
-    end = record::writeInteger(actual, integer, width);
+    end = numbers::writeInteger(actual, integer, width);
     if (n != end - actual || std::memcmp(expected, actual, static_cast<std::size_t>(n)) != 0)
         std::abort();
     return 0;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace record {
+namespace numbers {
 namespace {
 
 constexpr int maxSignificantDigits = 17;  // enough for any double to read back exactly
@@ -138,4 +138,4 @@ std::string formatShortest(double value) {
     return buffer;
 }
 
-}  // namespace record
+}  // namespace numbers

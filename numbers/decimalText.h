@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace record {
+namespace numbers {
 
 inline bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -25,4 +25,4 @@ std::optional<double> readDecimal(std::string_view text);
 // The shortest text that reads back as the same double ("200", "0.1").
 std::string formatShortest(double value);
 
-}  // namespace record
+}  // namespace numbers

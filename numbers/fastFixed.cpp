@@ -1,6 +1,6 @@
 // Short ways that are exact: a count's digits two at a time, and six decimals
 // of a millivolt value from one multiplication whenever its rounding is
-// certain; everything else goes to record::writeFixed and writeInteger.
+// certain; everything else goes to numbers::writeFixed and writeInteger.
 #include "numbers/fastFixed.h"
 
 #include "numbers/printfFixed.h"
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace beatfile {
+namespace numbers {
 
 namespace {
 
@@ -100,7 +100,7 @@ char* writeUnsigned(char* out, std::uint64_t n) {
 
 // The general way: printf's own digits, negative zero turned positive.
 char* writeMillivoltsExactly(char* out, double millivolts) {
-    char* const end = record::writeFixed(out, millivolts, 0, millivoltDecimals);
+    char* const end = numbers::writeFixed(out, millivolts, 0, millivoltDecimals);
     constexpr std::string_view negativeZero = "-0.000000";
     if (std::string_view(out, static_cast<std::size_t>(end - out)) != negativeZero) return end;
     std::memcpy(out, negativeZero.data() + 1, negativeZero.size() - 1);
@@ -110,7 +110,7 @@ char* writeMillivoltsExactly(char* out, double millivolts) {
 }  // namespace
 
 char* writeCount(char* out, std::int64_t value) {
-    if (value < 0) return record::writeInteger(out, value, 0);
+    if (value < 0) return numbers::writeInteger(out, value, 0);
     return writeUnsigned(out, static_cast<std::uint64_t>(value));
 }
 
@@ -154,4 +154,4 @@ char* MillivoltTexts::writeAndKeep(char* out, double millivolts, Kept& slot) {
     return end;
 }
 
-}  // namespace beatfile
+}  // namespace numbers

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace beatfile {
+namespace numbers {
 
 // printf("%lld", value). out has room for record::maxFixedTextSize chars,
 // as for the writers below.
@@ -52,4 +52,4 @@ private:
     Kept kept_[std::size_t{1} << indexBits];
 };
 
-}  // namespace beatfile
+}  // namespace numbers

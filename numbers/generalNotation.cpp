@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace stana {
+namespace numbers {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::string messageNumber(double value) {
     return generalNotation(value, singlePrecisionRoundTripDigits);
 }
 
-}  // namespace stana
+}  // namespace numbers

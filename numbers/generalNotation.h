@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace stana {
+namespace numbers {
 
 // The output stream's default notation: general, six significant digits,
 // trailing zeros dropped ("1.04758", "1805.6", "0.0001", "1e-05").
@@ -22,4 +22,4 @@ std::string exactCommandLineNumber(double value);
 // "1234567"), for naming a beat's sample number in a message.
 std::string messageNumber(double value);
 
-}  // namespace stana
+}  // namespace numbers

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace stlog {
+namespace numbers {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string exactDecimal(double value) { return shortestFixed(value); }
 std::string exactDecimal(float value) { return shortestFixed(value); }
 
 
-}  // namespace stlog
+}  // namespace numbers

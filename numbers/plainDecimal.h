@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace stlog {
+namespace numbers {
 
 // 'value' with exactly 'decimals' digits after the point; a value that
 // rounds to zero is written without a sign. Not-a-number and infinite
@@ -26,4 +26,4 @@ std::string exactDecimal(float value);
 // after the point.
 std::string plainFromScientific(const std::string& text);
 
-}  // namespace stlog
+}  // namespace numbers

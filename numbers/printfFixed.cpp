@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace record {
+namespace numbers {
 namespace {
 
 #ifdef __SIZEOF_INT128__
@@ -175,4 +175,4 @@ char* writeRightAligned(char* out, std::string_view text, int width) {
     return padded(out, text.data(), text.size(), width);
 }
 
-}  // namespace record
+}  // namespace numbers

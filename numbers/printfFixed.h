@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace record {
+namespace numbers {
 
 // Decimals that writeFixed supports.
 inline constexpr int maxFixedDecimals = 9;
@@ -33,4 +33,4 @@ char* writeInteger(char* out, std::int64_t value, int width);
 // out has room for max(width, text.size()) chars.
 char* writeRightAligned(char* out, std::string_view text, int width);
 
-}  // namespace record
+}  // namespace numbers

@@ -21,23 +21,18 @@ constexpr const char* toolName = "rdsamp";
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const common::Result<rdsamp::Options> options = rdsamp::parseOptions(args);
-    if (!options)
-        return common::reportFailure(toolName, options.error + " (rdsamp -h shows the options)",
-                                     common::usageErrorStatus);
+    if (!options) return common::reportUsageError(toolName, options.error);
     if (options->helpWanted) {
         std::fputs(rdsamp::usageText().c_str(), stdout);
         return common::successStatus;
     }
     const auto writeToStdout = [](std::string_view text) {
-        return record::osFile::writeAll(record::osFile::standardOutput, text.data(), text.size());
+        return files::osFile::writeAll(files::osFile::standardOutput, text.data(), text.size());
     };
     const common::Status done =
         rdsamp::dumpSamples(*options, record::searchFoldersFromEnvironment(), writeToStdout);
     // A time too large for any sample of the record is a usage error, said as
     // the same time given as a sample number is.
-    if (!done && done.kind == common::FailureKind::usage)
-        return common::reportFailure(toolName, done.error + " (rdsamp -h shows the options)",
-                                     common::usageErrorStatus);
-    if (!done) return common::reportFailure(toolName, done.error, common::dataErrorStatus);
+    if (!done) return common::reportFailure(toolName, common::failureOf(done));
     return common::successStatus;
 }

@@ -2,7 +2,7 @@
 // here so that a typing mistake is a usage error.
 #include "rdsamp/options.h"
 
-#include "common/messageText.h"
+#include "common/optionReader.h"
 #include "record/recordClock.h"
 #include "record/timeString.h"
 
@@ -10,8 +10,6 @@
 
 namespace rdsamp {
 namespace {
-
-bool isOption(std::string_view arg) { return arg.size() >= 2 && arg[0] == '-'; }
 
 // The letter after -p or -P; none for one that names no time format.
 std::optional<TimeFormat> timeFormatOf(std::string_view letters) {
@@ -26,67 +24,81 @@ std::optional<TimeFormat> timeFormatOf(std::string_view letters) {
 
 using common::failure;
 
+// The options, in the order of optionTable's; -p and -P with each time format
+// come last, as physicalForms lists them.
+enum Given : std::size_t {
+    recordName,
+    fromTime,
+    toTime,
+    lengthInterval,
+    signals,
+    startSignal,
+    csv,
+    headings,
+    highResolution,
+    firstPhysical,
+};
+
+// -p[FORMAT] and -P[FORMAT]: the units and the time format in one switch.
+constexpr const char* physicalForms[] = {"-p", "-ps", "-pm", "-ph", "-pe", "-pd", "-pS",
+                                         "-P", "-Ps", "-Pm", "-Ph", "-Pe", "-Pd", "-PS"};
+
+common::OptionTable optionTable() {
+    using common::OptionValues;
+    common::OptionTable table;
+    table.options = {{"-r"},
+                     {"-f"},
+                     {"-t"},
+                     {"-l"},
+                     {"-s", OptionValues::words},
+                     {"-S"},
+                     {"-c", OptionValues::none, true},
+                     {"-v", OptionValues::none, true},
+                     {"-H", OptionValues::none, true}};
+    table.exclusive.emplace_back();
+    for (const char* form : physicalForms) {
+        table.options.push_back({form, OptionValues::none, true});
+        table.exclusive.back().push_back(form);
+    }
+    return table;
+}
+
 }  // namespace
 
 common::Result<Options> parseOptions(const std::vector<std::string>& args) {
+    const common::Result<common::GivenOptions> read = common::readOptions(args, optionTable());
+    if (!read) return common::failureOf(read);
     Options options;
-    bool recordGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        // The value after an option that takes one, whatever it looks like.
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        if (arg == "-r") {
-            const auto name = value();
-            if (!name || name->empty()) return failure("-r needs a record name");
-            options.recordName = *name;
-            recordGiven = true;
-        } else if (arg == "-f" || arg == "-t" || arg == "-l") {
-            const auto time = value();
-            if (!time)
-                return failure(std::string(arg) +
-                               (arg == "-l" ? " needs an interval" : " needs a time"));
-            // A time of day needs the record's clock: only its form is checked here.
-            if (arg != "-l" && record::isBracketedTime(*time)) {
-                if (const auto syntax = record::parseBracketedTime(*time); !syntax)
-                    return failure(syntax.error);
-            } else if (const auto syntax = record::parseTimeSpec(*time); !syntax) {
+    options.helpWanted = read->helpWanted;
+    if (options.helpWanted) return common::success(std::move(options));
+    const std::vector<common::GivenOption>& given = read->options;
+    if (!given[recordName].given) return common::missingOption("record", "-r RECORD");
+    options.recordName = *given[recordName].value();
+    for (const Given time : {fromTime, toTime, lengthInterval}) {
+        const std::optional<std::string> text = given[time].value();
+        if (!text) continue;
+        // A time of day needs the record's clock: only its form is checked here.
+        if (time != lengthInterval && record::isBracketedTime(*text)) {
+            if (const auto syntax = record::parseBracketedTime(*text); !syntax)
                 return failure(syntax.error);
-            }
-            (arg == "-f"   ? options.fromTime
-             : arg == "-t" ? options.toTime
-                           : options.lengthInterval) = *time;
-        } else if (arg == "-s") {
-            options.signals.clear();
-            while (i + 1 < args.size() && !isOption(args[i + 1]))
-                options.signals.push_back(args[++i]);
-            if (options.signals.empty()) return failure("-s needs at least one signal");
-        } else if (arg.size() >= 2 && (arg.substr(0, 2) == "-p" || arg.substr(0, 2) == "-P") &&
-                   timeFormatOf(arg.substr(2))) {
-            options.units = arg[1] == 'p' ? OutputUnits::physical : OutputUnits::physicalMoreDigits;
-            options.timeFormat = *timeFormatOf(arg.substr(2));
-        } else if (arg == "-c") {
-            options.csv = true;
-        } else if (arg == "-v") {
-            options.headings = true;
-        } else if (arg == "-S") {
-            const auto signal = value();
-            if (!signal || signal->empty()) return failure("-S needs a signal");
-            options.startSignal = *signal;
-        } else if (arg == "-H") {
-            options.highResolution = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.helpWanted = true;
-            return common::success(std::move(options));
-        } else if (isOption(arg)) {
-            return failure("unknown option " + record::printable(arg));
-        } else {
-            return failure("unexpected argument \"" + record::printable(arg) + "\"");
+        } else if (const auto syntax = record::parseTimeSpec(*text); !syntax) {
+            return failure(syntax.error);
         }
+        (time == fromTime ? options.fromTime
+         : time == toTime ? options.toTime
+                          : options.lengthInterval) = *text;
     }
-    if (!recordGiven) return failure("no record given (-r RECORD)");
+    options.signals = given[signals].values;
+    options.startSignal = given[startSignal].value();
+    options.csv = given[csv].given;
+    options.headings = given[headings].given;
+    options.highResolution = given[highResolution].given;
+    for (std::size_t f = 0; f < std::size(physicalForms); ++f) {
+        if (!given[firstPhysical + f].given) continue;
+        options.units =
+            physicalForms[f][1] == 'p' ? OutputUnits::physical : OutputUnits::physicalMoreDigits;
+        options.timeFormat = *timeFormatOf(std::string_view(physicalForms[f]).substr(2));
+    }
     return common::success(std::move(options));
 }
 

@@ -3,8 +3,6 @@
 #include "rdsamp/sampleDump.h"
 
 #include "rdsamp/sampleLines.h"
-#include "common/messageText.h"
-#include "numbers/decimalText.h"
 #include "record/recordClock.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -25,23 +23,6 @@ using common::success;
 // Samples read and formatted at a time.
 constexpr std::int64_t samplesPerPiece = 8192;
 
-bool isSignalNumber(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), record::isDecimalDigit);
-}
-
-// A signal by number from 0, else by its description.
-Result<int> findSignal(const record::OpenedRecord& record, const std::string& wanted) {
-    const std::vector<record::SignalSpec>& signals = record.header.signals;
-    if (isSignalNumber(wanted)) {
-        const std::optional<int> number = record::readInteger(wanted);
-        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
-    }
-    for (std::size_t s = 0; s < signals.size(); ++s)
-        if (signals[s].description == wanted) return success(static_cast<int>(s));
-    return failure(record.headerPath + ": record " + record.header.recordName +
-                   " has no signal \"" + record::quotable(wanted) + "\"");
-}
-
 Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const Options& options) {
     std::vector<int> selected;
     if (options.signals.empty()) {
@@ -50,7 +31,7 @@ Result<std::vector<int>> selectSignals(const record::OpenedRecord& record, const
         return success(selected);
     }
     for (const std::string& wanted : options.signals) {
-        const Result<int> signal = findSignal(record, wanted);
+        const Result<int> signal = record::findSignal(record, wanted);
         if (!signal) return failure(signal.error);
         selected.push_back(*signal);
     }
@@ -114,7 +95,7 @@ Status dumpSamples(const Options& options, const std::vector<std::string>& searc
     if (!signals) return failure(signals.error);
     std::optional<int> startSignal;
     if (options.startSignal) {
-        const Result<int> found = findSignal(*record, *options.startSignal);
+        const Result<int> found = record::findSignal(*record, *options.startSignal);
         if (!found) return failure(found.error);
         startSignal = *found;
     }

@@ -31,17 +31,17 @@ int valueWidth(OutputUnits units) {
 char* writeValue(char* out, const LineLayout& layout, const record::SignalSpec& signal, int value) {
     const bool invalid = record::isInvalidSample(signal, value);
     if (layout.units == OutputUnits::digital)
-        return record::writeInteger(out, invalid ? digitalInvalidMark : value,
-                                    layout.csv ? 0 : digitalWidth);
+        return numbers::writeInteger(out, invalid ? digitalInvalidMark : value,
+                                     layout.csv ? 0 : digitalWidth);
     const int width = layout.csv ? 0 : valueWidth(layout.units);
-    if (invalid) return record::writeRightAligned(out, physicalInvalidMark, width);
-    return record::writeFixed(out, record::toPhysical(signal, value), width,
-                              layout.units == OutputUnits::physical ? physicalDecimals
-                                                                    : moreDigitsDecimals);
+    if (invalid) return numbers::writeRightAligned(out, physicalInvalidMark, width);
+    return numbers::writeFixed(out, record::toPhysical(signal, value), width,
+                               layout.units == OutputUnits::physical ? physicalDecimals
+                                                                     : moreDigitsDecimals);
 }
 
 char* writeText(char* out, const std::string& text, bool csv) {
-    if (!csv) return record::writeRightAligned(out, text, timeWidth);
+    if (!csv) return numbers::writeRightAligned(out, text, timeWidth);
     *out++ = '\'';
     out = std::copy(text.begin(), text.end(), out);
     *out++ = '\'';
@@ -50,15 +50,15 @@ char* writeText(char* out, const std::string& text, bool csv) {
 
 char* writeTime(char* out, const LineLayout& layout, std::int64_t sample, double frequency) {
     const int width = layout.csv ? 0 : timeWidth;
-    if (layout.units == OutputUnits::digital) return record::writeInteger(out, sample, width);
+    if (layout.units == OutputUnits::digital) return numbers::writeInteger(out, sample, width);
     const double seconds = static_cast<double>(sample) / frequency;
     switch (layout.time) {
-        case TimeFormat::seconds: return record::writeFixed(out, seconds, width, secondsDecimals);
+        case TimeFormat::seconds: return numbers::writeFixed(out, seconds, width, secondsDecimals);
         case TimeFormat::minutes:
-            return record::writeFixed(out, seconds / 60.0, width, minutesDecimals);
+            return numbers::writeFixed(out, seconds / 60.0, width, minutesDecimals);
         case TimeFormat::hours:
-            return record::writeFixed(out, seconds / 3600.0, width, hoursDecimals);
-        case TimeFormat::sampleIntervals: return record::writeInteger(out, sample, width);
+            return numbers::writeFixed(out, seconds / 3600.0, width, hoursDecimals);
+        case TimeFormat::sampleIntervals: return numbers::writeInteger(out, sample, width);
         case TimeFormat::elapsed:
             return writeText(out,
                              record::formatElapsed(record::elapsedMilliseconds(sample, frequency)),
@@ -128,7 +128,7 @@ void appendSampleLines(std::string& out, const LineLayout& layout,
 
     // Room for the longest line there can be; the text grows by doubling
     // and is cut to what was written at the end.
-    const std::size_t lineRoom = (1 + specs.size()) * (3 + record::maxFixedTextSize) + 1;
+    const std::size_t lineRoom = (1 + specs.size()) * (3 + numbers::maxFixedTextSize) + 1;
     std::size_t used = out.size();
     for (std::int64_t i = 0; i < window.sampleCount(); ++i) {
         if (out.size() - used < lineRoom) out.resize(std::max(2 * out.size(), used + lineRoom));

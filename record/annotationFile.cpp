@@ -37,7 +37,7 @@ Result<AnnotationReader> openAnnotationFile(const std::string& recordName,
     const std::string bare = withoutFolder(recordName);
     const std::string bareFile = annotationFileName(bare, annotator);
     if (bare != recordName && !platform::isAbsolutePath(recordName) &&
-        fileState(bareFile) == FileState::present)
+        files::fileState(bareFile) == files::FileState::present)
         return failure(path.error + "; " + printable(bareFile) +
                        " in the current folder is record " + printable(bare) +
                        "'s: the annotation file of record " + printable(recordName) + " is " +

@@ -46,7 +46,7 @@ Result<std::optional<double>> timeResolutionOf(const Annotation& note,
     if (text.substr(0, timeResolutionNote.size()) != timeResolutionNote)
         return success(std::optional<double>());
     const std::string_view number = trimBlanks(text.substr(timeResolutionNote.size()));
-    const std::optional<double> resolution = readDecimal(number);
+    const std::optional<double> resolution = numbers::readDecimal(number);
     if (!resolution || !(*resolution > 0.0) || !std::isfinite(*resolution))
         return failure(sourceName + ": bad time resolution \"" + quotable(number) + "\"");
     return success(std::optional<double>(*resolution));
@@ -58,7 +58,8 @@ Result<std::int64_t> rescaleAnnotationTime(std::int64_t time, double timeResolut
     const long double rounded = std::floor(scaled + 0.5L);
     if (!(rounded <= static_cast<long double>(maxSampleNumber)) || rounded < 0.0L)
         return failure("annotation time " + std::to_string(time) + " at " +
-                       formatShortest(timeResolution) + " ticks per second is out of range");
+                       numbers::formatShortest(timeResolution) +
+                       " ticks per second is out of range");
     return success(static_cast<std::int64_t>(rounded));
 }
 

@@ -41,14 +41,15 @@ AnnotationReader::AnnotationReader(OwnedFile file, std::string bytes, std::strin
       sourceName_(std::move(sourceName)),
       byteSize_(byteSize),
       buffer_(std::move(bytes)) {
-    fileEnded_ = file_.handle() == osFile::invalidHandle;
+    fileEnded_ = file_.handle() == files::osFile::invalidHandle;
 }
 
 Result<AnnotationReader> AnnotationReader::open(const std::string& path) {
-    if (const Status regular = checkRegularFile(path); !regular) return failure(regular.error);
-    const osFile::Handle handle = osFile::openForReading(path);
-    if (handle == osFile::invalidHandle) return failure("cannot open " + path);
-    const std::int64_t size = osFile::sizeOf(handle);
+    if (const Status regular = files::checkRegularFile(path); !regular)
+        return failure(regular.error);
+    const files::osFile::Handle handle = files::osFile::openForReading(path);
+    if (handle == files::osFile::invalidHandle) return failure("cannot open " + path);
+    const std::int64_t size = files::osFile::sizeOf(handle);
     return success(AnnotationReader(OwnedFile(handle), std::string(), path, size > 0 ? size : 0));
 }
 
@@ -72,8 +73,8 @@ void AnnotationReader::refill() {
     const std::size_t kept = buffer_.size();
     buffer_.resize(kept + chunkBytes);
     const std::int64_t got =
-        osFile::readAt(file_.handle(), bufferStart_ + static_cast<std::int64_t>(kept),
-                       &buffer_[kept], chunkBytes);
+        files::osFile::readAt(file_.handle(), bufferStart_ + static_cast<std::int64_t>(kept),
+                              &buffer_[kept], chunkBytes);
     buffer_.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
     if (got < 0)
         readFailed_ = true;

@@ -47,9 +47,9 @@ private:
     class OwnedFile {
     public:
         OwnedFile() = default;
-        explicit OwnedFile(osFile::Handle handle) : handle_(handle) {}
+        explicit OwnedFile(files::osFile::Handle handle) : handle_(handle) {}
         OwnedFile(OwnedFile&& other) noexcept
-            : handle_(std::exchange(other.handle_, osFile::invalidHandle)) {}
+            : handle_(std::exchange(other.handle_, files::osFile::invalidHandle)) {}
         OwnedFile& operator=(OwnedFile&& other) noexcept {
             std::swap(handle_, other.handle_);
             return *this;
@@ -57,12 +57,12 @@ private:
         OwnedFile(const OwnedFile&) = delete;
         OwnedFile& operator=(const OwnedFile&) = delete;
         ~OwnedFile() {
-            if (handle_ != osFile::invalidHandle) osFile::close(handle_);
+            if (handle_ != files::osFile::invalidHandle) files::osFile::close(handle_);
         }
-        osFile::Handle handle() const { return handle_; }
+        files::osFile::Handle handle() const { return handle_; }
 
     private:
-        osFile::Handle handle_ = osFile::invalidHandle;
+        files::osFile::Handle handle_ = files::osFile::invalidHandle;
     };
 
     AnnotationReader(OwnedFile file, std::string bytes, std::string sourceName,

@@ -13,6 +13,7 @@
 namespace record {
 
 using common::failure;
+using common::failureOf;
 using common::Result;
 using common::Status;
 using common::success;
@@ -22,6 +23,62 @@ namespace {
 bool isFlac(const SignalFormat& format) { return format.packing == Packing::flac; }
 
 }  // namespace
+
+Result<FrameReader::SignalFile> FrameReader::openSignalFile(const SignalSpec& signal,
+                                                            const SignalFormat& format,
+                                                            const std::string& path,
+                                                            std::size_t signalsLeft) {
+    SignalFile opened;
+    opened.format = &format;
+    opened.byteOffset = signal.byteOffset;
+    opened.path = path;
+    opened.runningValues.reserve(signalsLeft);
+    opened.initialValues.reserve(signalsLeft);
+    opened.signalOfSlot.reserve(signalsLeft);
+    // A FIFO or a device would block the reader or never end. The byte
+    // file's open refuses them itself; what it cannot open is looked at only
+    // then, to say why.
+    if (isFlac(format)) {
+        if (const Status regular = files::checkRegularFile(path); !regular)
+            return failure("signal file " + regular.error);
+        Result<FlacStream> flac = FlacStream::open(path);
+        if (!flac) return failure(flac.error);
+        opened.flac.emplace(std::move(*flac));
+    } else {
+        Result<files::ByteFile> file = files::ByteFile::open(path);
+        if (!file) {
+            if (const Status regular = files::checkRegularFile(path); !regular)
+                return failure("signal file " + regular.error);
+            return failure("cannot open signal file " + path);
+        }
+        opened.bytes.emplace(std::move(*file));
+    }
+    return success(std::move(opened));
+}
+
+Status FrameReader::countFrames(SignalFile& signalFile) {
+    if (signalFile.flac) {
+        // One channel for each signal of the file, all with the same samples
+        // per frame; a channel holds that many FLAC samples a frame.
+        const int signalsInFile = static_cast<int>(signalFile.runningValues.size());
+        const int perSignal = signalFile.samplesPerFrame / signalsInFile;
+        if (signalFile.flac->channels() != signalsInFile ||
+            perSignal * signalsInFile != signalFile.samplesPerFrame)
+            return failure(signalFile.path + " has " + std::to_string(signalFile.flac->channels()) +
+                           " FLAC channels, but the header gives it " +
+                           std::to_string(signalsInFile) + " signals of " +
+                           std::to_string(signalFile.samplesPerFrame) +
+                           " samples per frame in all");
+        signalFile.flacSamplesPerFrame = perSignal;
+        signalFile.framesAvailable = signalFile.flac->frameCount() / perSignal;
+    } else {
+        const std::int64_t sampleBytes =
+            std::max<std::int64_t>(0, signalFile.bytes->size() - signalFile.byteOffset);
+        signalFile.framesAvailable =
+            samplesInBytes(*signalFile.format, sampleBytes) / signalFile.samplesPerFrame;
+    }
+    return success();
+}
 
 Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::string& headerPath,
                                       const std::string& signalFolder) {
@@ -59,34 +116,10 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
             const std::string path = platform::isAbsolutePath(signal.fileName)
                                          ? signal.fileName
                                          : joinPath(signalFolder, signal.fileName);
-            SignalFile opened;
-            opened.format = format;
-            opened.byteOffset = signal.byteOffset;
-            opened.path = path;
-            // Room for this signal and every later one, should they share the file.
-            const std::size_t signalsLeft = header.signals.size() - s;
-            opened.runningValues.reserve(signalsLeft);
-            opened.initialValues.reserve(signalsLeft);
-            opened.signalOfSlot.reserve(signalsLeft);
-            // A FIFO or a device would block the reader or never end. The
-            // byte file's open refuses them itself; what it cannot open is
-            // looked at only then, to say why.
-            if (isFlac(*format)) {
-                if (const Status regular = checkRegularFile(path); !regular)
-                    return failure("signal file " + regular.error);
-                Result<FlacStream> flac = FlacStream::open(path);
-                if (!flac) return failure(flac.error);
-                opened.flac.emplace(std::move(*flac));
-            } else {
-                Result<ByteFile> file = ByteFile::open(path);
-                if (!file) {
-                    if (const Status regular = checkRegularFile(path); !regular)
-                        return failure("signal file " + regular.error);
-                    return failure("cannot open signal file " + path);
-                }
-                opened.bytes.emplace(std::move(*file));
-            }
-            reader.files_.push_back(std::move(opened));
+            Result<SignalFile> opened =
+                openSignalFile(signal, *format, path, header.signals.size() - s);
+            if (!opened) return failureOf(opened);
+            reader.files_.push_back(std::move(*opened));
             fileNames.push_back(signal.fileName);
             place.fileIndex = static_cast<int>(reader.files_.size() - 1);
         }
@@ -103,26 +136,7 @@ Result<FrameReader> FrameReader::open(const RecordHeader& header, const std::str
 
     std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
     for (SignalFile& signalFile : reader.files_) {
-        if (signalFile.flac) {
-            // One channel for each signal of the file, all with the same
-            // samples per frame; a channel holds that many FLAC samples a frame.
-            const int signalsInFile = static_cast<int>(signalFile.runningValues.size());
-            const int perSignal = signalFile.samplesPerFrame / signalsInFile;
-            if (signalFile.flac->channels() != signalsInFile ||
-                perSignal * signalsInFile != signalFile.samplesPerFrame)
-                return failure(
-                    signalFile.path + " has " + std::to_string(signalFile.flac->channels()) +
-                    " FLAC channels, but the header gives it " + std::to_string(signalsInFile) +
-                    " signals of " + std::to_string(signalFile.samplesPerFrame) +
-                    " samples per frame in all");
-            signalFile.flacSamplesPerFrame = perSignal;
-            signalFile.framesAvailable = signalFile.flac->frameCount() / perSignal;
-        } else {
-            const std::int64_t sampleBytes =
-                std::max<std::int64_t>(0, signalFile.bytes->size() - signalFile.byteOffset);
-            signalFile.framesAvailable =
-                samplesInBytes(*signalFile.format, sampleBytes) / signalFile.samplesPerFrame;
-        }
+        if (const Status counted = countFrames(signalFile); !counted) return failureOf(counted);
         shortest = std::min(shortest, signalFile.framesAvailable);
     }
     if (header.sampleCount > 0)

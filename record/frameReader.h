@@ -58,7 +58,7 @@ public:
 private:
     // The signals stored together in one file, frame by frame.
     struct SignalFile {
-        std::optional<ByteFile> bytes;  // formats of groups and format 8
+        std::optional<files::ByteFile> bytes;  // formats of groups and format 8
         std::optional<FlacStream> flac;
         int flacSamplesPerFrame = 1;  // FLAC samples of each channel in a frame
         const SignalFormat* format = nullptr;
@@ -84,6 +84,14 @@ private:
     };
 
     FrameReader() = default;
+    // The file at path, opened for signal, with room for signalsLeft signals
+    // should the later ones share it.
+    static common::Result<SignalFile> openSignalFile(const SignalSpec& signal,
+                                                     const SignalFormat& format,
+                                                     const std::string& path,
+                                                     std::size_t signalsLeft);
+    // How many frames the file holds, once every signal that shares it is known.
+    static common::Status countFrames(SignalFile& signalFile);
     common::Status readFileFrames(SignalFile& signalFile, std::int64_t first, std::int64_t end,
                                   std::vector<int>& out);
     common::Status readGroups(SignalFile& signalFile, std::int64_t first, std::int64_t end,

@@ -122,11 +122,11 @@ bool splitParenthesized(std::string_view field, char open, std::string_view& out
 
 Status parseFrequencyField(std::string_view field, const LinePlace& place, RecordHeader& header) {
     const std::size_t slash = field.find(counterMark);
-    const std::optional<double> frequency = readDecimal(field.substr(0, slash));
+    const std::optional<double> frequency = numbers::readDecimal(field.substr(0, slash));
     if (!frequency || *frequency <= 0.0) return place.bad("sampling frequency", field);
     if (*frequency > maxSamplingFrequency)
         return place.fail("sampling frequency \"" + quotable(field) + "\" is above " +
-                          formatShortest(maxSamplingFrequency) + " samples per second");
+                          numbers::formatShortest(maxSamplingFrequency) + " samples per second");
     header.samplingFrequency = *frequency;
     if (slash == std::string_view::npos) return success();
 
@@ -134,11 +134,11 @@ Status parseFrequencyField(std::string_view field, const LinePlace& place, Recor
     std::optional<std::string_view> baseText;
     if (!splitParenthesized(field.substr(slash + 1), baseCounterOpen, counterText, baseText))
         return place.bad("counter frequency", field);
-    const std::optional<double> counter = readDecimal(counterText);
+    const std::optional<double> counter = numbers::readDecimal(counterText);
     if (!counter || *counter <= 0.0) return place.bad("counter frequency", field);
     header.counterFrequency = *counter;
     if (baseText) {
-        const std::optional<double> base = readDecimal(*baseText);
+        const std::optional<double> base = numbers::readDecimal(*baseText);
         if (!base) return place.bad("base counter value", field);
         header.baseCounter = *base;
     }
@@ -151,7 +151,7 @@ Result<std::int64_t> parseRecordName(std::string_view field, const LinePlace& pl
     const std::size_t slash = field.find(segmentMark);
     header.recordName = std::string(field.substr(0, slash));
     if (slash == std::string_view::npos) return success(std::int64_t{0});
-    const std::optional<std::int64_t> count = readInteger64(field.substr(slash + 1));
+    const std::optional<std::int64_t> count = numbers::readInteger64(field.substr(slash + 1));
     if (header.recordName.empty() || !count || *count < 1)
         return place.bad("number of segments", field);
     return success(*count);
@@ -171,7 +171,7 @@ Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& pla
 
     const std::optional<std::string_view> signalCountText = fields.next();
     if (!signalCountText) return place.fail("no number of signals after the record name");
-    const std::optional<std::int64_t> signalCount = readInteger64(*signalCountText);
+    const std::optional<std::int64_t> signalCount = numbers::readInteger64(*signalCountText);
     if (!signalCount || *signalCount < 0) return place.bad("number of signals", *signalCountText);
 
     if (const auto frequency = fields.next()) {
@@ -179,7 +179,7 @@ Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& pla
         if (!parsed) return failure(parsed.error);
     }
     if (const auto sampleCountText = fields.next()) {
-        const std::optional<std::int64_t> count = readInteger64(*sampleCountText);
+        const std::optional<std::int64_t> count = numbers::readInteger64(*sampleCountText);
         if (!count || *count < 0 || *count > maxSampleNumber)
             return place.bad("sample count", *sampleCountText);
         header.sampleCount = *count;
@@ -194,7 +194,7 @@ Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& pla
 // The digits at the front of text, removed from it.
 std::string_view takeDigits(std::string_view& text) {
     std::size_t count = 0;
-    while (count < text.size() && isDecimalDigit(text[count])) ++count;
+    while (count < text.size() && numbers::isDecimalDigit(text[count])) ++count;
     const std::string_view digits = text.substr(0, count);
     text.remove_prefix(count);
     return digits;
@@ -203,25 +203,25 @@ std::string_view takeDigits(std::string_view& text) {
 // `format[xN][:skew][+offset]`
 Status parseFormatField(std::string_view field, const LinePlace& place, SignalSpec& signal) {
     std::string_view rest = field;
-    const std::optional<int> code = readInteger(takeDigits(rest));
+    const std::optional<int> code = numbers::readInteger(takeDigits(rest));
     if (!code) return place.bad("signal format", field);
     signal.format = *code;
     if (!rest.empty() && rest.front() == samplesPerFrameMark) {
         rest.remove_prefix(1);
-        const std::optional<int> perFrame = readInteger(takeDigits(rest));
+        const std::optional<int> perFrame = numbers::readInteger(takeDigits(rest));
         if (!perFrame || *perFrame < 1 || *perFrame > maxSamplesPerFrame)
             return place.bad("samples per frame", field);
         signal.samplesPerFrame = *perFrame;
     }
     if (!rest.empty() && rest.front() == skewMark) {
         rest.remove_prefix(1);
-        const std::optional<int> skew = readInteger(takeDigits(rest));
+        const std::optional<int> skew = numbers::readInteger(takeDigits(rest));
         if (!skew || *skew > maxSkew) return place.bad("skew", field);
         signal.skew = *skew;
     }
     if (!rest.empty() && rest.front() == byteOffsetMark) {
         rest.remove_prefix(1);
-        const std::optional<std::int64_t> offset = readInteger64(takeDigits(rest));
+        const std::optional<std::int64_t> offset = numbers::readInteger64(takeDigits(rest));
         if (!offset || *offset > maxSignalBytes) return place.bad("byte offset", field);
         signal.byteOffset = *offset;
     }
@@ -240,11 +240,11 @@ Result<bool> parseGainField(std::string_view field, const LinePlace& place, Sign
     std::optional<std::string_view> baselineText;
     if (!splitParenthesized(field.substr(0, slash), baselineOpen, gainText, baselineText))
         return place.bad("ADC gain", field);
-    const std::optional<double> gain = readDecimal(gainText);
+    const std::optional<double> gain = numbers::readDecimal(gainText);
     if (!gain) return place.bad("ADC gain", field);
     signal.adcGain = *gain == 0.0 ? defaultAdcGain : *gain;
     if (!baselineText) return success(false);
-    const std::optional<int> baseline = readInteger(*baselineText);
+    const std::optional<int> baseline = numbers::readInteger(*baselineText);
     if (!baseline) return place.bad("baseline", field);
     signal.baseline = *baseline;
     return success(true);
@@ -280,7 +280,7 @@ Result<SignalSpec> parseSignalLine(std::string_view line, const LinePlace& place
     for (const IntegerField& integerField : integerFields) {
         const std::optional<std::string_view> text = fields.next();
         if (!text) break;
-        const std::optional<int> value = readInteger(*text);
+        const std::optional<int> value = numbers::readInteger(*text);
         if (!value) return place.bad(integerField.name, *text);
         *integerField.target = *value;
     }
@@ -304,7 +304,7 @@ Result<SegmentSpec> parseSegmentLine(std::string_view line, const LinePlace& pla
         return failure(clean.error);
     const std::optional<std::string_view> countText = fields.next();
     if (!countText) return place.fail("no sample count after the segment name");
-    const std::optional<std::int64_t> count = readInteger64(*countText);
+    const std::optional<std::int64_t> count = numbers::readInteger64(*countText);
     if (!count || *count < 0 || *count > maxSampleNumber)
         return place.bad("segment sample count", *countText);
     segment.sampleCount = *count;
@@ -349,10 +349,10 @@ Status checkFramesFit(const RecordHeader& header, const LinePlace& recordLine) {
                                " with frames of " + std::to_string(frameSamples) +
                                " samples is more than the signal files can address");
     if (header.samplingFrequency * mostPerFrame > maxSamplingFrequency)
-        return recordLine.fail("sampling frequency " + formatShortest(header.samplingFrequency) +
-                               " with " + std::to_string(mostPerFrame) +
-                               " samples a frame is above " + formatShortest(maxSamplingFrequency) +
-                               " samples per second");
+        return recordLine.fail(
+            "sampling frequency " + numbers::formatShortest(header.samplingFrequency) + " with " +
+            std::to_string(mostPerFrame) + " samples a frame is above " +
+            numbers::formatShortest(maxSamplingFrequency) + " samples per second");
     return success();
 }
 
@@ -437,11 +437,11 @@ std::string formatHeader(const RecordHeader& header) {
     text += " " +
             std::to_string(multiSegment ? header.declaredSignalCount
                                         : static_cast<std::int64_t>(header.signals.size())) +
-            " " + formatShortest(header.samplingFrequency);
+            " " + numbers::formatShortest(header.samplingFrequency);
     if (header.counterFrequency > 0.0) {
-        text += counterMark + formatShortest(header.counterFrequency);
+        text += counterMark + numbers::formatShortest(header.counterFrequency);
         if (header.baseCounter != 0.0)
-            text += baseCounterOpen + formatShortest(header.baseCounter) + groupClose;
+            text += baseCounterOpen + numbers::formatShortest(header.baseCounter) + groupClose;
     }
     text += " " + std::to_string(header.sampleCount);
     if (!header.baseTime.empty()) {
@@ -458,7 +458,7 @@ std::string formatHeader(const RecordHeader& header) {
             text += samplesPerFrameMark + std::to_string(signal.samplesPerFrame);
         if (signal.skew != 0) text += skewMark + std::to_string(signal.skew);
         if (signal.byteOffset != 0) text += byteOffsetMark + std::to_string(signal.byteOffset);
-        text += " " + formatShortest(signal.adcGain);
+        text += " " + numbers::formatShortest(signal.adcGain);
         if (signal.baseline != signal.adcZero)
             text += baselineOpen + std::to_string(signal.baseline) + groupClose;
         if (signal.units != defaultUnits) text += unitsMark + signal.units;

@@ -59,7 +59,7 @@ int daysInMonth(std::int64_t year, int month) {
 bool allDigits(std::string_view text) {
     if (text.empty() || text.size() > 9) return false;
     for (char c : text)
-        if (!isDecimalDigit(c)) return false;
+        if (!numbers::isDecimalDigit(c)) return false;
     return true;
 }
 
@@ -72,9 +72,9 @@ std::optional<std::int64_t> readDate(std::string_view text) {
     const std::string_view monthText = text.substr(first + 1, second - first - 1);
     const std::string_view yearText = text.substr(second + 1);
     if (!allDigits(dayText) || !allDigits(monthText) || !allDigits(yearText)) return std::nullopt;
-    const int day = *readInteger(dayText);
-    const int month = *readInteger(monthText);
-    const std::int64_t year = *readInteger64(yearText);
+    const int day = *numbers::readInteger(dayText);
+    const int month = *numbers::readInteger(monthText);
+    const std::int64_t year = *numbers::readInteger64(yearText);
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
     return daysFromCivil(year, month, day);
 }
@@ -89,7 +89,7 @@ std::optional<double> readTimeOfDay(std::string_view text) {
          colon = text.find(':', colon + 1)) {
         const std::string_view field =
             text.substr(colon + 1, text.find(':', colon + 1) - colon - 1);
-        const std::optional<double> value = readDecimal(field);
+        const std::optional<double> value = numbers::readDecimal(field);
         if (!value || !(*value < 60.0)) return std::nullopt;
     }
     return time->seconds;

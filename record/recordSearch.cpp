@@ -101,7 +101,7 @@ std::string notFound(const std::string& recordName, const std::string& suffix,
         "cannot find " + printable(fileName) + " in the WFDB path (" + printable(searched) + ")";
     // A WFDB set to the records' folder alone leaves out the folder that the
     // tools write their annotation files into: say so where it is the cause.
-    if (!currentFolderSearched && fileState(fileName) == FileState::present)
+    if (!currentFolderSearched && files::fileState(fileName) == files::FileState::present)
         message += "; it is in the current folder, which WFDB leaves out: add . to WFDB, WFDB=\"" +
                    printable(withCurrentFolder) + "\"";
     return message;
@@ -113,7 +113,7 @@ Result<std::string> locateRecordFile(const std::string& recordName, const std::s
                                      const std::vector<std::string>& searchFolders) {
     if (recordName.empty()) return failure("no record name");
     for (const std::string& path : candidatePaths(recordName, suffix, searchFolders))
-        if (fileState(path) == FileState::present) return success(path);
+        if (files::fileState(path) == files::FileState::present) return success(path);
     return failure(notFound(recordName, suffix, searchFolders));
 }
 
@@ -124,10 +124,11 @@ Result<FoundFile> findRecordFile(const std::string& recordName, const std::strin
     // Each candidate is opened rather than looked at first: the open says
     // what is there. What counts as found is what locateRecordFile finds.
     for (const std::string& path : candidatePaths(recordName, suffix, searchFolders)) {
-        const osFile::OpenedFile opened = osFile::openRegularForReading(path);
-        if (opened.kind == osFile::PathKind::missing || opened.kind == osFile::PathKind::folder)
+        const files::osFile::OpenedFile opened = files::osFile::openRegularForReading(path);
+        if (opened.kind == files::osFile::PathKind::missing ||
+            opened.kind == files::osFile::PathKind::folder)
             continue;
-        Result<std::string> contents = readWholeFile(path, opened, sizeLimit);
+        Result<std::string> contents = files::readWholeFile(path, opened, sizeLimit);
         if (!contents) return failure(contents.error);
         return success(FoundFile{path, std::move(*contents)});
     }

@@ -48,10 +48,12 @@ Status writeRecord(const std::string& folder, const RecordHeader& header,
         if (!bytes) return failure(first.fileName + ": " + bytes.error);
         std::string fileBytes(static_cast<std::size_t>(first.byteOffset), '\0');
         fileBytes.append(bytes->begin(), bytes->end());
-        if (const Status done = writeWholeFile(joinPath(folder, first.fileName), fileBytes); !done)
+        if (const Status done = files::writeWholeFile(joinPath(folder, first.fileName), fileBytes);
+            !done)
             return done;
     }
-    return writeWholeFile(joinPath(folder, header.recordName + headerSuffix), formatHeader(header));
+    return files::writeWholeFile(joinPath(folder, header.recordName + headerSuffix),
+                                 formatHeader(header));
 }
 
 }  // namespace record

@@ -27,13 +27,13 @@ constexpr std::size_t blockBytes = 128 * 1024;
 
 }  // namespace
 
-SequentialSignal::SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle,
+SequentialSignal::SequentialSignal(const PlainSignalLayout& layout, files::osFile::Handle handle,
                                    std::int64_t size)
     : layout_(layout), handle_(handle), fileSize_(size) {}
 
 SequentialSignal::SequentialSignal(SequentialSignal&& other) noexcept
     : layout_(std::move(other.layout_)),
-      handle_(std::exchange(other.handle_, osFile::invalidHandle)),
+      handle_(std::exchange(other.handle_, files::osFile::invalidHandle)),
       fileSize_(other.fileSize_),
       buffer_(std::move(other.buffer_)),
       bufferCapacity_(std::exchange(other.bufferCapacity_, 0)),
@@ -44,7 +44,7 @@ SequentialSignal& SequentialSignal::operator=(SequentialSignal&& other) noexcept
     if (this != &other) {
         release();
         layout_ = std::move(other.layout_);
-        handle_ = std::exchange(other.handle_, osFile::invalidHandle);
+        handle_ = std::exchange(other.handle_, files::osFile::invalidHandle);
         fileSize_ = other.fileSize_;
         buffer_ = std::move(other.buffer_);
         bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
@@ -57,18 +57,19 @@ SequentialSignal& SequentialSignal::operator=(SequentialSignal&& other) noexcept
 SequentialSignal::~SequentialSignal() { release(); }
 
 void SequentialSignal::release() {
-    if (handle_ != osFile::invalidHandle) osFile::close(handle_);
-    handle_ = osFile::invalidHandle;
+    if (handle_ != files::osFile::invalidHandle) files::osFile::close(handle_);
+    handle_ = files::osFile::invalidHandle;
 }
 
 Result<SequentialSignal> SequentialSignal::open(const PlainSignalLayout& layout) {
-    if (const Status regular = checkRegularFile(layout.path); !regular)
+    if (const Status regular = files::checkRegularFile(layout.path); !regular)
         return failure(regular.error);
-    const osFile::Handle handle = osFile::openForReading(layout.path);
-    if (handle == osFile::invalidHandle) return failure("cannot open signal file " + layout.path);
-    const std::int64_t size = osFile::sizeOf(handle);
+    const files::osFile::Handle handle = files::osFile::openForReading(layout.path);
+    if (handle == files::osFile::invalidHandle)
+        return failure("cannot open signal file " + layout.path);
+    const std::int64_t size = files::osFile::sizeOf(handle);
     if (size < 0) {
-        osFile::close(handle);
+        files::osFile::close(handle);
         return failure("cannot read " + layout.path);
     }
     return success(SequentialSignal(layout, handle, size));
@@ -104,8 +105,8 @@ Status SequentialSignal::refill(std::int64_t first, std::int64_t end) {
     const std::int64_t count = std::max<std::int64_t>(0, std::min(room, fileSize_ - readFrom));
     std::uint8_t* const into = buffer_.get() + static_cast<std::size_t>(kept) * groupBytes;
     for (std::int64_t done = 0; done < count;) {
-        const std::int64_t got = osFile::readAt(handle_, readFrom + done, into + done,
-                                                static_cast<std::size_t>(count - done));
+        const std::int64_t got = files::osFile::readAt(handle_, readFrom + done, into + done,
+                                                       static_cast<std::size_t>(count - done));
         if (got <= 0) return failure("cannot read " + layout_.path);
         done += got;
     }

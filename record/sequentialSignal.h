@@ -57,7 +57,8 @@ public:
     }
 
 private:
-    SequentialSignal(const PlainSignalLayout& layout, osFile::Handle handle, std::int64_t size);
+    SequentialSignal(const PlainSignalLayout& layout, files::osFile::Handle handle,
+                     std::int64_t size);
     // The place of a frame's sample in the stream of all samples of the file.
     std::int64_t streamIndex(std::int64_t frame) const {
         return frame * layout_.samplesPerFrame + layout_.offsetInFrame;
@@ -68,7 +69,7 @@ private:
     common::Status refill(std::int64_t first, std::int64_t end);
 
     PlainSignalLayout layout_;
-    osFile::Handle handle_ = osFile::invalidHandle;
+    files::osFile::Handle handle_ = files::osFile::invalidHandle;
     std::int64_t fileSize_ = 0;
     // The read blocks: bufferGroups_ whole groups of the file from
     // bufferGroup_ on (the file's last group, when cut short, padded with

@@ -37,7 +37,7 @@ Result<SignalFileWriter> SignalFileWriter::create(const std::string& path, int f
     if (!isWritable(*format))
         return failure("signal format " + std::to_string(formatCode) + " is read only");
     std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
-    if (!out) return failure("cannot create " + path + ": " + osFile::lastFailureReason());
+    if (!out) return failure("cannot create " + path + ": " + files::osFile::lastFailureReason());
     return success(SignalFileWriter(path, *format, signalCount, std::move(out)));
 }
 

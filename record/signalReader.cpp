@@ -2,6 +2,8 @@
 // and reading only the bytes of the window.
 #include "record/signalReader.h"
 
+#include "common/messageText.h"
+#include "numbers/decimalText.h"
 #include "record/recordSearch.h"
 #include "record/timeString.h"
 
@@ -399,6 +401,20 @@ Result<DigitalWindow> readDigital(const std::string& recordName,
     Result<SignalReader> reader = SignalReader::open(*record);
     if (!reader) return failure(reader.error);
     return reader->readDigital(signals, firstSample, endSample);
+}
+
+Result<int> findSignal(const OpenedRecord& record, const std::string& wanted) {
+    const std::vector<SignalSpec>& signals = record.header.signals;
+    // Digits alone are a number: a description of digits is reached only
+    // when no signal has that number.
+    if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), numbers::isDecimalDigit)) {
+        const std::optional<int> number = numbers::readInteger(wanted);
+        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
+    }
+    for (std::size_t s = 0; s < signals.size(); ++s)
+        if (signals[s].description == wanted) return success(static_cast<int>(s));
+    return failure(record.headerPath + ": record " + record.header.recordName +
+                   " has no signal \"" + quotable(wanted) + "\"");
 }
 
 bool isInvalidSample(const SignalSpec& signal, int sample) {

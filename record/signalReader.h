@@ -30,6 +30,10 @@ struct OpenedRecord {
 common::Result<OpenedRecord> openRecord(const std::string& recordName,
                                         const std::vector<std::string>& searchFolders);
 
+// A signal of the record by number from 0, or else by its description, as the
+// tools' -s names one; the failure names the header and the signal asked for.
+common::Result<int> findSignal(const OpenedRecord& record, const std::string& wanted);
+
 // Samples of some signals over a run of consecutive sample numbers.
 struct DigitalWindow {
     std::int64_t firstSample = 0;

@@ -27,7 +27,7 @@ constexpr double secondsPerHour = 3600.0;
 bool allDigits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
-        if (!isDecimalDigit(c)) return false;
+        if (!numbers::isDecimalDigit(c)) return false;
     return true;
 }
 
@@ -36,7 +36,7 @@ bool isSecondsField(std::string_view text) {
     bool seenDigit = false;
     bool seenPoint = false;
     for (char c : text) {
-        if (isDecimalDigit(c)) {
+        if (numbers::isDecimalDigit(c)) {
             seenDigit = true;
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
@@ -79,7 +79,7 @@ Result<TimeSpec> parseClockTime(std::string_view text) {
     double seconds = 0.0;
     for (std::size_t i = 0; i < fieldCount; ++i) {
         if (i + 1 < fieldCount && !allDigits(fields[i])) return badTime(text);
-        const std::optional<double> value = readDecimal(fields[i]);
+        const std::optional<double> value = numbers::readDecimal(fields[i]);
         if (!value) return timeOutOfRange(text);
         seconds += *value * unitSeconds[firstUnit + i];
     }
@@ -100,7 +100,7 @@ Result<TimeSpec> parseTimeSpec(std::string_view text) {
     if (!text.empty() && text.front() == sampleNumberPrefix) {
         const std::string_view digits = text.substr(1);
         if (!allDigits(digits)) return badTime(text);
-        const auto number = readInteger64(digits);
+        const auto number = numbers::readInteger64(digits);
         if (!number || *number > maxSampleNumber) return timeOutOfRange(text);
         TimeSpec timeSpec;
         timeSpec.kind = TimeSpec::Kind::sampleNumber;
@@ -118,13 +118,14 @@ Result<std::int64_t> resolveTime(const TimeSpec& timeSpec, double samplingFreque
         case TimeSpec::Kind::seconds: break;
     }
     if (!(samplingFrequency > 0.0) || !std::isfinite(samplingFrequency))
-        return failure("bad sampling frequency " + formatShortest(samplingFrequency));
+        return failure("bad sampling frequency " + numbers::formatShortest(samplingFrequency));
     const double sample = std::floor(timeSpec.seconds * samplingFrequency + 0.5);
     // As a sample number beyond the largest is refused on the command line,
     // a time beyond it is a mistake on the command line too, one that only
     // the record's frequency shows.
     if (!(sample >= 0.0) || sample > static_cast<double>(maxSampleNumber))
-        return failure("time of " + formatShortest(timeSpec.seconds) + " s is out of range",
+        return failure("time of " + numbers::formatShortest(timeSpec.seconds) +
+                           " s is out of range",
                        common::FailureKind::usage);
     return success(static_cast<std::int64_t>(sample));
 }

@@ -49,13 +49,13 @@ bool isReported(BeatVerdict verdict) {
 
 std::vector<std::string> reportLines(const BeatMeasurement& beat, const BeatDecision& decision) {
     if (!isReported(decision.verdict)) return {};
-    const std::string deviation = reportNumber(decision.deviationMillimetres);
+    const std::string deviation = numbers::reportNumber(decision.deviationMillimetres);
     return {
-        "Amplituda izolinii: " + reportNumber(beat.isolineMillivolts),
-        "Polozenie J: " + reportNumber(decision.jPositionSeconds) +
-            " Amplituda w punkcie: " + reportNumber(beat.jMillivolts),
-        "Polozenie ST: " + reportNumber(decision.stPositionSeconds) +
-            " Amplituda w punkcie: " + reportNumber(beat.stMillivolts),
+        "Amplituda izolinii: " + numbers::reportNumber(beat.isolineMillivolts),
+        "Polozenie J: " + numbers::reportNumber(decision.jPositionSeconds) +
+            " Amplituda w punkcie: " + numbers::reportNumber(beat.jMillivolts),
+        "Polozenie ST: " + numbers::reportNumber(decision.stPositionSeconds) +
+            " Amplituda w punkcie: " + numbers::reportNumber(beat.stMillivolts),
         decision.verdict == BeatVerdict::elevation ? "Uniesienie : " + deviation + " [mm]"
                                                    : "Obnizenie: " + deviation + " [mm]",
     };
@@ -73,8 +73,8 @@ std::string unmeasuredMessage(const BeatMeasurement& beat) {
         points = "w punktach J i ST";
     else
         points = std::string("w punkcie ") + pointName(jMissing ? PointKind::J : PointKind::ST);
-    return "uderzenie w probce " + messageNumber(beat.beatSample) + ": brak wartosci probki " +
-           points;
+    return "uderzenie w probce " + numbers::messageNumber(beat.beatSample) +
+           ": brak wartosci probki " + points;
 }
 
 }  // namespace stana

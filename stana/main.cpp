@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
                        common::inputUnavailableStatus);
     if (outcome.interrupted)
         return endWith("przerwano przy uderzeniu w probce " +
-                           stana::messageNumber(outcome.interruptedBeat) +
+                           numbers::messageNumber(outcome.interruptedBeat) +
                            "; raport do tego miejsca jest powyzej",
                        common::interruptedStatus);
 

@@ -35,11 +35,11 @@ ProbeResult probe(PointKind kind, double beatSample, const STAnaConfig& config) 
 SamplerWindow samplerWindow(PointKind kind, double beatSample, double heartRate) {
     const ExactProbeWindow exact = exactProbeWindow(kind, beatSample, heartRate);
     if (exact.fromSeconds >= exactWindowFromSeconds)
-        return {"0:" + exactCommandLineNumber(exact.fromSeconds),
-                "0:" + exactCommandLineNumber(exact.toSeconds)};
+        return {"0:" + numbers::exactCommandLineNumber(exact.fromSeconds),
+                "0:" + numbers::exactCommandLineNumber(exact.toSeconds)};
     const ProbeWindow window = probeWindow(kind, beatSample, heartRate);
-    return {"0:" + commandLineNumber(window.fromSeconds),
-            "0:" + commandLineNumber(window.toSeconds)};
+    return {"0:" + numbers::commandLineNumber(window.fromSeconds),
+            "0:" + numbers::commandLineNumber(window.toSeconds)};
 }
 
 std::string samplerCommandLine(PointKind kind, double beatSample, double heartRate) {

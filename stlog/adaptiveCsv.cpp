@@ -40,7 +40,7 @@ std::string adaptiveCsvLine(const AdaptiveRow& row, SignalColumn signalColumn, C
     const auto number = [numbers](const std::optional<double>& value, double scale) {
         if (!value) return std::string();
         // Rounded as the default method's log rounds: halves away from zero.
-        return numbers == CsvNumbers::exact ? exactDecimal(*value)
+        return numbers == CsvNumbers::exact ? numbers::exactDecimal(*value)
                                             : std::to_string(std::llround(*value * scale));
     };
     const auto level = [&](const std::optional<double>& millivolts) {

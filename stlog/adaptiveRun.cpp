@@ -48,9 +48,9 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
                                     const std::vector<PictureSettings>& pictureSettings,
                                     StreamedOutput& csv) {
     const SignalColumn column = signals.size() > 1 ? SignalColumn::present : SignalColumn::absent;
-    if (const std::string failed = csv.write(adaptiveCsvHeaderLine(column, options.csvNumbers));
-        !failed.empty())
-        return failure(failed);
+    if (const common::Status written = csv.write(adaptiveCsvHeaderLine(column, options.csvNumbers));
+        !written)
+        return common::failureOf(written);
     stmeasure::AdaptiveMethod method(methodSettings(options, signals),
                                      reader.header().samplingFrequency);
     AdaptiveOutcome outcome;
@@ -64,18 +64,17 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     const RecordExtent extent{reader.length(), reader.header().samplingFrequency};
     std::vector<stmeasure::MeasuredBeat> rows;
     std::size_t place = 0;  // of the next row's signal in signals: rows leave beat by beat
-    const auto logRows = [&]() -> std::string {
-        std::string failed;
+    const auto logRows = [&]() -> common::Status {
+        common::Status written;
         for (stmeasure::MeasuredBeat& measured : rows) {
             countAdaptiveBeat(outcome.signals[place].tally, measured.measured, extent);
             const AdaptiveRow row{beats[measured.index].number, std::move(measured)};
-            if (failed.empty())
-                failed = csv.write(adaptiveCsvLine(row, column, options.csvNumbers));
+            if (written) written = csv.write(adaptiveCsvLine(row, column, options.csvNumbers));
             if (!pictures.empty()) pictures[place]->draw(row);
             place = (place + 1) % signals.size();
         }
         rows.clear();
-        return failed;
+        return written;
     };
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const std::optional<stmeasure::AnnotatedBeat> next =
@@ -83,10 +82,10 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
                                  : std::nullopt;
         if (const common::Status added = method.add(reader, beats[i].beat, next, rows); !added)
             return failure(added.error);
-        if (const std::string failed = logRows(); !failed.empty()) return failure(failed);
+        if (const common::Status logged = logRows(); !logged) return common::failureOf(logged);
     }
     method.finish(rows);
-    if (const std::string failed = logRows(); !failed.empty()) return failure(failed);
+    if (const common::Status logged = logRows(); !logged) return common::failureOf(logged);
     outcome.episodes = method.episodes();
     for (std::size_t s = 0; s < pictures.size(); ++s)
         outcome.signals[s].picture = pictures[s]->finish(outcome.episodes, pictureSettings[s]);

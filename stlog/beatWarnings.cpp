@@ -40,7 +40,7 @@ std::vector<std::string> beatWarnings(const BeatTally& tally, const std::string&
             " (" + std::to_string(record.samples) + " samples) and are unmeasured; " +
             (ownSamples
                  ? "their places fit the record's own samples (" +
-                       record::formatShortest(record.samplesPerSecond) +
+                       numbers::formatShortest(record.samplesPerSecond) +
                        " a second), not the beat file's 360 a second: make " + beatSource +
                        " again with beatfile"
                  : "is " + beatSource + " a beat file of another record than " + recordName + "?"));

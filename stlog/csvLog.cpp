@@ -20,7 +20,9 @@ std::string optionalSample(const std::optional<std::int64_t>& sample) {
 
 // Amplitudes and isolines are single-precision values widened: written as
 // floats they show the sampler's and the beat file's own digits.
-std::string singlePrecision(double value) { return exactDecimal(static_cast<float>(value)); }
+std::string singlePrecision(double value) {
+    return numbers::exactDecimal(static_cast<float>(value));
+}
 
 std::string optionalMillivolts(const std::optional<double>& millivolts) {
     return millivolts ? singlePrecision(*millivolts) : std::string();
@@ -76,16 +78,16 @@ std::string csvLine(const BeatLogRow& row, CsvNumbers numbers) {
     const std::string fields[] = {
         std::to_string(row.beatNumber),
         singlePrecision(row.beatSample),
-        exactDecimal(row.beatSeconds),
+        numbers::exactDecimal(row.beatSeconds),
         singlePrecision(row.isolineMillivolts),
-        exactDecimal(row.j.seconds),
+        numbers::exactDecimal(row.j.seconds),
         optionalSample(row.j.sample),
         optionalMillivolts(row.j.millivolts),
-        exactDecimal(row.st.seconds),
+        numbers::exactDecimal(row.st.seconds),
         optionalSample(row.st.sample),
         optionalMillivolts(row.st.millivolts),
-        measured ? exactDecimal(row.meanMillivolts) : std::string(),
-        measured ? exactDecimal(row.deviationMillimetres) : std::string(),
+        measured ? numbers::exactDecimal(row.meanMillivolts) : std::string(),
+        measured ? numbers::exactDecimal(row.deviationMillimetres) : std::string(),
         verdictName(row.verdict),
     };
     std::string line = fields[0];

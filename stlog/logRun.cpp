@@ -75,7 +75,7 @@ Result<Stretch> stretchOf(const Options& options, double frequency, std::int64_t
 }
 
 Result<std::vector<LoggedBeat>> readBeatFile(const std::string& path) {
-    if (const Status regular = record::checkRegularFile(path); !regular)
+    if (const Status regular = files::checkRegularFile(path); !regular)
         return failure("the beat file " + regular.error);
     std::ifstream file(path);
     if (!file) return failure("cannot open the beat file " + path);
@@ -100,40 +100,25 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
     std::vector<LoggedBeat> beats;
     std::string piece;
     beatformat::BeatReading reading;
-    std::string unread;  // the first failure to read a piece
+    Status unread;  // the first failure to read a piece
     const auto readPiece = [&] {
         std::istringstream text(piece);
         text.imbue(std::locale::classic());
         const Result<std::int64_t> read = readBeatListPiece(text, sourceName, reading, beats);
         piece.clear();
-        if (!read && unread.empty()) unread = read.error;
+        if (!read && unread) unread = failureOf(read);
     };
     const Result<std::vector<std::string>> listed =
         beatfile::listBeatRecords(source, searchFolders, [&](const beatfile::BeatRecord& beat) {
-            if (!unread.empty()) return;
+            if (!unread) return;
             beatfile::appendBeatRecord(piece, beat);
             if (piece.size() >= beatTextPieceBytes) readPiece();
         });
     if (!listed) return failure(listed.error);
-    if (unread.empty()) readPiece();
-    if (!unread.empty()) return failure(unread);
+    if (unread) readPiece();
+    if (!unread) return failureOf(unread);
     warnings.insert(warnings.end(), listed->begin(), listed->end());
     return success(std::move(beats));
-}
-
-// A signal by number from 0, else by its description.
-Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
-    const std::vector<record::SignalSpec>& signals = opened.header.signals;
-    const bool isNumber =
-        !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), record::isDecimalDigit);
-    if (isNumber) {
-        const std::optional<int> number = record::readInteger(wanted);
-        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
-    }
-    for (std::size_t s = 0; s < signals.size(); ++s)
-        if (signals[s].description == wanted) return success(static_cast<int>(s));
-    return failure(opened.headerPath + ": record " + opened.header.recordName + " has no signal " +
-                   (isNumber ? wanted : "\"" + record::quotable(wanted) + "\""));
 }
 
 // The signals of -s: one, or with the adaptive method several separated by
@@ -157,7 +142,7 @@ Result<std::vector<int>> findSignals(const Options& options, const record::Opene
         if (wanted.empty())
             return failure("-s " + record::quotable(options.signal) + ": an empty signal name",
                            common::FailureKind::usage);
-        const Result<int> signal = findSignal(opened, wanted);
+        const Result<int> signal = record::findSignal(opened, wanted);
         if (!signal) return failure(signal.error);
         if (std::find(signals.begin(), signals.end(), *signal) != signals.end())
             return failure("-s " + record::quotable(options.signal) + ": signal " +
@@ -198,8 +183,8 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
                              const PictureSettings& pictureSettings, StreamedOutput& csv,
                              std::vector<std::string>& warnings) {
     BeatMeter meter(reader, options.settings, signal);
-    if (std::string failed = csv.write(csvHeaderLine(options.csvNumbers)); !failed.empty())
-        return failure(failed);
+    if (const Status written = csv.write(csvHeaderLine(options.csvNumbers)); !written)
+        return failureOf(written);
     PictureData picture;
     BeatTally tally;
     const RecordExtent extent{reader.length(), reader.header().samplingFrequency};
@@ -210,8 +195,8 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
         if (beat.sample < 0) ++beforeTheStart;
         const BeatLogRow row = meter.measure(beat);
         countBeat(tally, row, extent);
-        if (std::string failed = csv.write(csvLine(row, options.csvNumbers)); !failed.empty())
-            return failure(failed);
+        if (const Status written = csv.write(csvLine(row, options.csvNumbers)); !written)
+            return failureOf(written);
         if (!options.svgPath) continue;
         picture.trend.push_back(trendPointOf(row));
         if (standsOut(row.verdict)) ++picture.standingOutBeats;
@@ -295,7 +280,8 @@ Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const S
         for (const LoggedBeat& beat : *listed) {
             const double atRecord = static_cast<double>(beat.sample) * toRecord;
             if (!(std::fabs(atRecord) <= static_cast<double>(maxBeatSample)))
-                return beyondAnyRecord(*options.beatFile, number + 1, exactDecimal(beat.sample));
+                return beyondAnyRecord(*options.beatFile, number + 1,
+                                       numbers::exactDecimal(beat.sample));
             take(std::llround(atRecord), beat.code);
         }
         if (Status ordered = checkTimeOrder(beats, *options.beatFile); !ordered)
@@ -335,9 +321,10 @@ Status checkReferenceLevel(const Options& options, const record::RecordHeader& h
         const auto place = static_cast<std::size_t>(signal);
         const double span = record::physicalSpan(header.signals[place]);
         if (std::fabs(level) <= span) continue;
-        return failure("--reference " + exactDecimal(level) + ": a level beyond what " +
+        return failure("--reference " + numbers::exactDecimal(level) + ": a level beyond what " +
                            record::signalName(header, place) + " can record (" +
-                           exactDecimal(span) + " mV from its lowest to its highest value)",
+                           numbers::exactDecimal(span) +
+                           " mV from its lowest to its highest value)",
                        common::FailureKind::usage);
     }
     return success();
@@ -408,9 +395,9 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
     // Not a mistake of the command line: the record cannot be measured so.
     if (frequency < stmeasure::lowestSamplesPerSecond)
         return failure(opened->headerPath + ": record " + opened->header.recordName + " has " +
-                       record::formatShortest(frequency) +
+                       numbers::formatShortest(frequency) +
                        " samples a second: --method adaptive needs at least " +
-                       record::formatShortest(stmeasure::lowestSamplesPerSecond) +
+                       numbers::formatShortest(stmeasure::lowestSamplesPerSecond) +
                        " to find the QRS complexes");
     if (const Status level = checkReferenceLevel(options, opened->header, *signals); !level)
         return failureOf(level);

@@ -26,9 +26,7 @@ constexpr const char* toolName = "stlog";
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const common::Result<stlog::Options> options = stlog::parseOptions(arguments);
-    if (!options)
-        return common::reportFailure(toolName, options.error + " (stlog -h shows the options)",
-                                     common::usageErrorStatus);
+    if (!options) return common::reportUsageError(toolName, options.error);
     if (options->helpWanted) {
         std::fputs(stlog::usageText().c_str(), stdout);
         return common::successStatus;
@@ -48,7 +46,7 @@ int main(int argc, char** argv) {
     if (!outcome) return common::reportFailure(toolName, common::failureOf(outcome));
     // Every output is written out beside its file before any replaces one:
     // a picture or episodes that cannot be written leave the old log too.
-    if (const std::string failed = (*csv)->complete(); !failed.empty()) return fail(failed);
+    if (const common::Status done = (*csv)->complete(); !done) return fail(done.error);
     std::unique_ptr<stlog::StreamedOutput> svg;
     if (!outcome->pictures.empty()) {
         // Written in its parts, never joined: a day's picture is megabytes.
@@ -57,22 +55,22 @@ int main(int argc, char** argv) {
         if (!opened) return fail(opened.error);
         svg = std::move(*opened);
         stlog::StreamedOutput& file = *svg;
-        const std::string unwritten =
+        const common::Status drawn =
             stlog::writePictures(outcome->pictures,
                                  [&file](std::string_view part) { return file.write(part); });
-        if (!unwritten.empty()) return fail(unwritten);
-        if (const std::string failed = svg->complete(); !failed.empty()) return fail(failed);
+        if (!drawn) return fail(drawn.error);
+        if (const common::Status done = svg->complete(); !done) return fail(done.error);
     }
-    std::optional<record::FileReplacement> episodes;
+    std::optional<files::FileReplacement> episodes;
     if (outcome->episodes) {
         episodes.emplace(outcome->episodes->path);
         episodes->write(outcome->episodes->bytes);
         if (const common::Status written = episodes->complete(); !written)
             return fail(written.error);
     }
-    if (const std::string failed = (*csv)->commit(); !failed.empty()) return fail(failed);
+    if (const common::Status placed = (*csv)->commit(); !placed) return fail(placed.error);
     if (svg)
-        if (const std::string failed = svg->commit(); !failed.empty()) return fail(failed);
+        if (const common::Status placed = svg->commit(); !placed) return fail(placed.error);
     if (episodes)
         if (const common::Status placed = episodes->commit(); !placed) return fail(placed.error);
     // After the outputs, so that a failure stays the one line on stderr.

@@ -5,6 +5,7 @@
 
 #include "record/emptyStretch.h"
 #include "common/messageText.h"
+#include "common/optionReader.h"
 #include "numbers/decimalText.h"
 #include "record/timeString.h"
 
@@ -16,27 +17,68 @@ namespace stlog {
 namespace {
 
 using common::failure;
+using common::failureOf;
+using common::Status;
 using common::success;
 
-struct SettingOption {
-    const char* name;
-    // The two thresholds were first -u and -o (the screener's uniesienie and
-    // obnizenie); -o is beatfile's output file, so they got names of their
-    // own. The old spellings are still read, and the messages keep them.
-    const char* oldName;
-    double stana::STAnaConfig::*field;
-
-    const char* messageName() const { return oldName != nullptr ? oldName : name; }
-    bool isSpelled(const std::string& argument) const {
-        return argument == name || (oldName != nullptr && argument == oldName);
-    }
+// The options, in the order of optionTable's. The four settings come first,
+// in the order of settingFields.
+enum Given : std::size_t {
+    elevation,
+    depression,
+    slope,
+    heartRate,
+    method,
+    signal,
+    episodes,
+    referenceEpisodes,
+    reference,
+    fiducials,
+    stOffset,
+    average,
+    recordName,
+    beatFile,
+    annotator,
+    csv,
+    svg,
+    fromTime,
+    toTime,
+    strips,
+    round,
 };
 
-constexpr SettingOption settingOptions[] = {
-    {"--elevation", "-u", &stana::STAnaConfig::uniesienie},
-    {"--depression", "-o", &stana::STAnaConfig::obnizenie},
-    {"--slope", nullptr, &stana::STAnaConfig::nachylenie},
-    {"--hr", nullptr, &stana::STAnaConfig::HR},
+// The two thresholds were first -u and -o (the screener's uniesienie and
+// obnizenie); -o is beatfile's output file, so they got names of their own.
+// The old spellings are still read.
+const common::OptionTable optionTable = {{{"--elevation", common::OptionValues::one, false, "-u"},
+                                          {"--depression", common::OptionValues::one, false, "-o"},
+                                          {"--slope"},
+                                          {"--hr"},
+                                          {"--method"},
+                                          {"-s"},
+                                          {"--episodes"},
+                                          {"--reference-episodes"},
+                                          {"--reference"},
+                                          {"--fiducials"},
+                                          {"--st-offset"},
+                                          {"--average"},
+                                          {"-r"},
+                                          {"-q"},
+                                          {"-a"},
+                                          {"--csv"},
+                                          {"--svg"},
+                                          {"-f"},
+                                          {"-t"},
+                                          {"--strips"},
+                                          {"--round", common::OptionValues::none, true}},
+                                         {{"-q", "-a"}},
+                                         false};
+
+constexpr double stana::STAnaConfig::*settingFields[] = {
+    &stana::STAnaConfig::uniesienie,
+    &stana::STAnaConfig::obnizenie,
+    &stana::STAnaConfig::nachylenie,
+    &stana::STAnaConfig::HR,
 };
 
 // J lies after the average beat's fiducial point, so an ST point further
@@ -51,184 +93,192 @@ constexpr double maxHeartRatePerMinute = 300;
 // More beats than this would only slow the average down.
 constexpr std::int64_t maxAverageBeats = 1000;
 
-bool isOption(const std::string& argument) { return argument.size() >= 2 && argument[0] == '-'; }
+using GivenOptions = std::vector<common::GivenOption>;
 
-}  // namespace
+const char* nameOf(Given option) { return optionTable.options[option].name; }
 
-common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
-    Options options;
-    bool recordGiven = false;
-    bool given[std::size(settingOptions)] = {};
-    bool averageGiven = false;
-    bool referenceGiven = false;
-    bool fiducialsGiven = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size()) return std::nullopt;
-            return arguments[++i];
-        };
-        bool isSetting = false;
-        for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
-            if (!settingOptions[s].isSpelled(argument)) continue;
-            isSetting = true;
-            const auto text = value();
-            if (!text) return failure(argument + " needs a number");
-            const std::optional<double> number = record::readDecimal(*text);
-            if (!number)
-                return failure(argument + ": \"" + record::quotable(*text) + "\" is not a number");
-            options.settings.*settingOptions[s].field = *number;
-            given[s] = true;
-        }
-        if (isSetting) continue;
-
-        if (argument == "--method") {
-            const auto text = value();
-            if (text && *text == "stana")
-                options.method = Method::stana;
-            else if (text && *text == "adaptive")
-                options.method = Method::adaptive;
-            else
-                return failure("--method needs stana or adaptive");
-        } else if (argument == "-s" || argument == "--episodes") {
-            const auto text = value();
-            if (!text || text->empty()) return failure(argument + " needs a value");
-            if (argument == "-s")
-                options.signal = *text;
-            else
-                options.episodesAnnotator = *text;
-        } else if (argument == "--reference-episodes") {
-            const auto text = value();
-            if (!text || text->empty()) return failure(argument + " needs a value");
-            options.referenceEpisodesAnnotator = *text;
-        } else if (argument == "--reference") {
-            const auto text = value();
-            const std::optional<double> number = text ? record::readDecimal(*text) : std::nullopt;
-            if (text && *text == "start") {
-                options.reference = ReferenceLevel::start;
-            } else if (text && *text == "record") {
-                options.reference = ReferenceLevel::wholeRecord;
-            } else if (number && std::isfinite(*number)) {
-                options.reference = ReferenceLevel::given;
-                options.referenceMillivolts = *number;
-            } else {
-                return failure("--reference needs start, record or a level in mV");
-            }
-            referenceGiven = true;
-        } else if (argument == "--fiducials") {
-            const auto text = value();
-            if (text && *text == "joint")
-                options.fiducials = stmeasure::FiducialRule::joint;
-            else if (text && *text == "per-signal")
-                options.fiducials = stmeasure::FiducialRule::perSignal;
-            else
-                return failure("--fiducials needs joint or per-signal");
-            fiducialsGiven = true;
-        } else if (argument == "--st-offset") {
-            const auto text = value();
-            if (!text) return failure(argument + " needs a number");
-            const std::optional<double> number = record::readDecimal(*text);
-            if (!number || !std::isfinite(*number) || *number < 0)
-                return failure(argument + ": \"" + record::quotable(*text) +
-                               "\" is not a duration in ms");
-            // Further on, the ST point of every beat would lie past the average
-            // beat: nothing would be measured, and the run would look like a
-            // record whose beats could not be.
-            if (*number > maxStOffsetMilliseconds)
-                return failure(argument + ": " + record::quotable(*text) +
-                               " ms puts the ST point past the average beat, which ends " +
-                               std::to_string(static_cast<int>(maxStOffsetMilliseconds)) +
-                               " ms after the QRS's fiducial point (at most " +
-                               std::to_string(static_cast<int>(maxStOffsetMilliseconds)) + " ms)");
-            options.stOffsetMilliseconds = *number;
-        } else if (argument == "--average") {
-            const auto text = value();
-            const std::optional<std::int64_t> count =
-                text ? record::readInteger64(*text) : std::nullopt;
-            if (!count || *count < 1 || *count > maxAverageBeats)
-                return failure("--average needs a count of beats from 1 to " +
-                               std::to_string(maxAverageBeats));
-            options.averageBeats = static_cast<std::size_t>(*count);
-            averageGiven = true;
-        } else if (argument == "-r" || argument == "-q" || argument == "-a" ||
-                   argument == "--csv" || argument == "--svg") {
-            const auto text = value();
-            if (!text || text->empty()) return failure(argument + " needs a value");
-            if (argument == "-r") {
-                options.recordName = *text;
-                recordGiven = true;
-            } else if (argument == "-q" || argument == "-a") {
-                (argument == "-q" ? options.beatFile : options.annotator) = *text;
-            } else {
-                (argument == "--csv" ? options.csvPath : options.svgPath) = *text;
-            }
-        } else if (argument == "-f" || argument == "-t") {
-            const auto time = value();
-            if (!time) return failure(argument + " needs a time");
-            if (const auto syntax = record::parseTimeSpec(*time); !syntax)
-                return failure(syntax.error);
-            (argument == "-f" ? options.fromTime : options.toTime) = *time;
-        } else if (argument == "--strips") {
-            const auto text = value();
-            const std::optional<std::int64_t> count =
-                text ? record::readInteger64(*text) : std::nullopt;
-            if (!count || *count < 0) return failure("--strips needs a count of 0 or more");
-            options.maxStrips = static_cast<std::size_t>(*count);
-        } else if (argument == "--round") {
-            options.csvNumbers = CsvNumbers::rounded;
-        } else if (argument == "-h" || argument == "--help") {
-            options.helpWanted = true;
-            return success(std::move(options));
-        } else if (isOption(argument)) {
-            return failure("unknown option " + argument);
-        } else {
-            return failure("unexpected argument \"" + record::quotable(argument) + "\"");
-        }
+// The screener's four settings, each a plain decimal.
+Status readSettings(const GivenOptions& given, stana::STAnaConfig& settings) {
+    for (std::size_t s = 0; s < std::size(settingFields); ++s) {
+        const std::optional<std::string> text = given[s].value();
+        if (!text) continue;
+        const std::optional<double> number = numbers::readDecimal(*text);
+        if (!number)
+            return failure(std::string(nameOf(static_cast<Given>(s))) + ": \"" +
+                           record::quotable(*text) + "\" is not a number");
+        settings.*settingFields[s] = *number;
     }
-    if (!recordGiven) return failure("no record given (-r RECORD)");
+    return success();
+}
+
+Status readMethod(const std::optional<std::string>& text, Method& method) {
+    if (!text) return success();
+    if (*text == "stana")
+        method = Method::stana;
+    else if (*text == "adaptive")
+        method = Method::adaptive;
+    else
+        return failure("--method needs stana or adaptive");
+    return success();
+}
+
+Status readReference(const std::optional<std::string>& text, Options& options) {
+    if (!text) return success();
+    const std::optional<double> number = numbers::readDecimal(*text);
+    if (*text == "start") {
+        options.reference = ReferenceLevel::start;
+    } else if (*text == "record") {
+        options.reference = ReferenceLevel::wholeRecord;
+    } else if (number && std::isfinite(*number)) {
+        options.reference = ReferenceLevel::given;
+        options.referenceMillivolts = *number;
+    } else {
+        return failure("--reference needs start, record or a level in mV");
+    }
+    return success();
+}
+
+Status readFiducials(const std::optional<std::string>& text, stmeasure::FiducialRule& rule) {
+    if (!text) return success();
+    if (*text == "joint")
+        rule = stmeasure::FiducialRule::joint;
+    else if (*text == "per-signal")
+        rule = stmeasure::FiducialRule::perSignal;
+    else
+        return failure("--fiducials needs joint or per-signal");
+    return success();
+}
+
+Status readStOffset(const std::optional<std::string>& text, std::optional<double>& offset) {
+    if (!text) return success();
+    const std::optional<double> number = numbers::readDecimal(*text);
+    if (!number || !std::isfinite(*number) || *number < 0)
+        return failure("--st-offset: \"" + record::quotable(*text) + "\" is not a duration in ms");
+    // Further on, the ST point of every beat would lie past the average
+    // beat: nothing would be measured, and the run would look like a
+    // record whose beats could not be.
+    if (*number > maxStOffsetMilliseconds)
+        return failure("--st-offset: " + record::quotable(*text) +
+                       " ms puts the ST point past the average beat, which ends " +
+                       std::to_string(static_cast<int>(maxStOffsetMilliseconds)) +
+                       " ms after the QRS's fiducial point (at most " +
+                       std::to_string(static_cast<int>(maxStOffsetMilliseconds)) + " ms)");
+    offset = *number;
+    return success();
+}
+
+Status readCounts(const GivenOptions& given, Options& options) {
+    if (const std::optional<std::string> text = given[average].value()) {
+        const std::optional<std::int64_t> count = numbers::readInteger64(*text);
+        if (!count || *count < 1 || *count > maxAverageBeats)
+            return failure("--average needs a count of beats from 1 to " +
+                           std::to_string(maxAverageBeats));
+        options.averageBeats = static_cast<std::size_t>(*count);
+    }
+    if (const std::optional<std::string> text = given[strips].value()) {
+        const std::optional<std::int64_t> count = numbers::readInteger64(*text);
+        if (!count || *count < 0) return failure("--strips needs a count of 0 or more");
+        options.maxStrips = static_cast<std::size_t>(*count);
+    }
+    return success();
+}
+
+// A time's syntax needs no record: a typing mistake is a usage error.
+Status readTimes(const GivenOptions& given, Options& options) {
+    for (const Given time : {fromTime, toTime}) {
+        const std::optional<std::string> text = given[time].value();
+        if (!text) continue;
+        if (const auto syntax = record::parseTimeSpec(*text); !syntax) return failure(syntax.error);
+        (time == fromTime ? options.fromTime : options.toTime) = *text;
+    }
     if (const auto empty = record::emptyStretchError(options.fromTime, options.toTime))
         return failure(*empty);
-    if (options.beatFile.has_value() == options.annotator.has_value())
-        return failure("give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR)");
+    return success();
+}
+
+// What the screener's method needs and what only the adaptive one reads.
+Status checkForMethod(const GivenOptions& given, const Options& options) {
     const bool adaptive = options.method == Method::adaptive;
-    for (std::size_t s = 0; s < std::size(settingOptions); ++s) {
-        const bool optional =
-            settingOptions[s].field == &stana::STAnaConfig::nachylenie || adaptive;
-        if (!given[s] && !optional)
-            return failure(std::string("no ") + settingOptions[s].messageName() + " given");
+    if (!adaptive) {
+        if (!given[elevation].given)
+            return common::missingOption("elevation threshold", "--elevation MV");
+        if (!given[depression].given)
+            return common::missingOption("depression threshold", "--depression MV");
+        if (!given[heartRate].given) return common::missingOption("heart rate", "--hr BPM");
+        if (given[episodes].given || given[stOffset].given || given[reference].given ||
+            given[average].given || given[fiducials].given)
+            return failure(
+                "--episodes, --st-offset, --average, --reference and --fiducials need --method "
+                "adaptive");
+        if (given[referenceEpisodes].given)
+            return failure("--reference-episodes needs --method adaptive");
     }
-    if (!adaptive && (options.episodesAnnotator || options.stOffsetMilliseconds || referenceGiven ||
-                      averageGiven || fiducialsGiven))
-        return failure(
-            "--episodes, --st-offset, --average, --reference and --fiducials need --method "
-            "adaptive");
-    if (options.referenceEpisodesAnnotator && !adaptive)
-        return failure("--reference-episodes needs --method adaptive");
     // Drawn beside the method's episodes in the picture, and nowhere else.
     if (options.referenceEpisodesAnnotator && !options.svgPath)
         return failure("--reference-episodes is drawn in the picture: it needs --svg FILE");
     if (!adaptive && options.signal.find(',') != std::string::npos)
         return failure("several signals (-s " + record::quotable(options.signal) +
                        ") need --method adaptive");
-    if (adaptive) {
-        if (!given[0]) options.settings.uniesienie = adaptiveDefaultThresholdMillivolts;
-        if (!given[1]) options.settings.obnizenie = adaptiveDefaultThresholdMillivolts;
-        // An episode is a change of at least this much: a threshold of 0 or
-        // below would make every beat one (stana's own method takes what the
-        // operator types, as stana does).
-        for (std::size_t s = 0; s < 2; ++s) {
-            if (!(options.settings.*settingOptions[s].field > 0))
-                return failure(std::string(settingOptions[s].messageName()) +
-                               " needs a threshold above 0 mV with --method adaptive");
-        }
-        options.heartRateGiven = given[3];
-        if (options.heartRateGiven && !(options.settings.HR >= minHeartRatePerMinute &&
-                                        options.settings.HR <= maxHeartRatePerMinute))
-            return failure("--hr needs a heart rate from " +
-                           std::to_string(static_cast<int>(minHeartRatePerMinute)) + " to " +
-                           std::to_string(static_cast<int>(maxHeartRatePerMinute)) +
-                           " a minute with --method adaptive");
+    return success();
+}
+
+// The adaptive method's defaults for the settings not given, and the bounds
+// of those given.
+Status settleAdaptiveSettings(const GivenOptions& given, Options& options) {
+    stana::STAnaConfig& settings = options.settings;
+    if (!given[elevation].given) settings.uniesienie = adaptiveDefaultThresholdMillivolts;
+    if (!given[depression].given) settings.obnizenie = adaptiveDefaultThresholdMillivolts;
+    // An episode is a change of at least this much: a threshold of 0 or
+    // below would make every beat one (stana's own method takes what the
+    // operator types, as stana does).
+    for (const Given threshold : {elevation, depression}) {
+        if (!(settings.*settingFields[threshold] > 0))
+            return failure(std::string(nameOf(threshold)) +
+                           " needs a threshold above 0 mV with --method adaptive");
     }
+    options.heartRateGiven = given[heartRate].given;
+    if (options.heartRateGiven &&
+        !(settings.HR >= minHeartRatePerMinute && settings.HR <= maxHeartRatePerMinute))
+        return failure("--hr needs a heart rate from " +
+                       std::to_string(static_cast<int>(minHeartRatePerMinute)) + " to " +
+                       std::to_string(static_cast<int>(maxHeartRatePerMinute)) +
+                       " a minute with --method adaptive");
+    return success();
+}
+
+}  // namespace
+
+common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
+    const common::Result<common::GivenOptions> read = common::readOptions(arguments, optionTable);
+    if (!read) return failureOf(read);
+    Options options;
+    options.helpWanted = read->helpWanted;
+    if (options.helpWanted) return success(std::move(options));
+    const GivenOptions& given = read->options;
+    for (const Status& step :
+         {readSettings(given, options.settings), readMethod(given[method].value(), options.method),
+          readReference(given[reference].value(), options),
+          readFiducials(given[fiducials].value(), options.fiducials),
+          readStOffset(given[stOffset].value(), options.stOffsetMilliseconds),
+          readCounts(given, options)})
+        if (!step) return failureOf(step);
+    if (given[signal].given) options.signal = *given[signal].value();
+    options.episodesAnnotator = given[episodes].value();
+    options.referenceEpisodesAnnotator = given[referenceEpisodes].value();
+    options.beatFile = given[beatFile].value();
+    options.annotator = given[annotator].value();
+    options.csvPath = given[csv].value();
+    options.svgPath = given[svg].value();
+    if (given[round].given) options.csvNumbers = CsvNumbers::rounded;
+    if (!given[recordName].given) return common::missingOption("record", "-r RECORD");
+    options.recordName = *given[recordName].value();
+    if (const Status times = readTimes(given, options); !times) return failureOf(times);
+    if (!options.beatFile && !options.annotator)
+        return failure("give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR)");
+    if (const Status fits = checkForMethod(given, options); !fits) return failureOf(fits);
+    if (options.method == Method::adaptive)
+        if (const Status settled = settleAdaptiveSettings(given, options); !settled)
+            return failureOf(settled);
     return success(std::move(options));
 }
 

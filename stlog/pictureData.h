@@ -3,6 +3,7 @@
 // from the picture, which draws the panels, so that they need not include it.
 #pragma once
 
+#include "common/result.h"
 #include "stlog/beatLogRow.h"
 
 #include <cstddef>
@@ -84,8 +85,8 @@ struct PictureData {
     std::size_t standingOutBeats = 0;
 };
 
-// Where a picture's text goes, piece after piece: gives a message when the
-// piece could not be written, else an empty one.
-using PictureSink = std::function<std::string(std::string_view)>;
+// Where a picture's text goes, piece after piece: fails when the piece could
+// not be written.
+using PictureSink = std::function<common::Status(std::string_view)>;
 
 }  // namespace stlog

@@ -30,10 +30,10 @@ common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(
         output->direct_.open(target, std::ios::binary | std::ios::trunc);
         if (!output->direct_)
             return common::failure("cannot create " + *path + ": " +
-                                   record::osFile::lastFailureReason());
+                                   files::osFile::lastFailureReason());
         return common::success(std::move(output));
     }
-    output->replacement_ = std::make_unique<record::FileReplacement>(*path);
+    output->replacement_ = std::make_unique<files::FileReplacement>(*path);
     output->replacement_->reserve(0);  // makes the fresh file now, so that a failure shows early
     if (!output->replacement_->status())
         return common::failure(output->replacement_->status().error);
@@ -43,50 +43,50 @@ common::Result<std::unique_ptr<StreamedOutput>> StreamedOutput::open(
 // An unfinished replacement removes its fresh file by itself.
 StreamedOutput::~StreamedOutput() = default;
 
-std::string StreamedOutput::flush() {
-    if (!failed_.empty() || buffer_.empty()) return failed_;
+common::Status StreamedOutput::flush() {
+    if (!written_ || buffer_.empty()) return written_;
     if (replacement_) {
         replacement_->write(buffer_);
-        if (!replacement_->status()) failed_ = replacement_->status().error;
+        if (!replacement_->status()) written_ = replacement_->status();
     } else if (path_) {
         direct_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        if (!direct_) failed_ = "cannot write " + *path_;
+        if (!direct_) written_ = common::failure("cannot write " + *path_);
     } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
-        failed_ = "cannot write the output";
+        written_ = common::failure("cannot write the output");
     }
     buffer_.clear();
-    return failed_;
+    return written_;
 }
 
-std::string StreamedOutput::write(std::string_view text) {
+common::Status StreamedOutput::write(std::string_view text) {
     buffer_.append(text);
-    return buffer_.size() >= bufferBytes ? flush() : failed_;
+    return buffer_.size() >= bufferBytes ? flush() : written_;
 }
 
-std::string StreamedOutput::finish() {
-    if (!complete().empty()) return failed_;
+common::Status StreamedOutput::finish() {
+    if (const common::Status completed = complete(); !completed) return completed;
     return commit();
 }
 
-std::string StreamedOutput::complete() {
-    if (!flush().empty()) return failed_;
+common::Status StreamedOutput::complete() {
+    if (const common::Status flushed = flush(); !flushed) return flushed;
     if (replacement_) {
         const common::Status status = replacement_->complete();
-        if (!status) return failed_ = status.error;
+        if (!status) written_ = status;
     } else if (path_) {
         direct_.close();
-        if (!direct_) return failed_ = "cannot write " + *path_;
+        if (!direct_) written_ = common::failure("cannot write " + *path_);
     } else if (std::fflush(stdout) != 0) {
-        return failed_ = "cannot write the output";
+        written_ = common::failure("cannot write the output");
     }
-    return failed_;
+    return written_;
 }
 
-std::string StreamedOutput::commit() {
-    if (!failed_.empty() || !replacement_) return failed_;
+common::Status StreamedOutput::commit() {
+    if (!written_ || !replacement_) return written_;
     const common::Status status = replacement_->commit();
-    if (!status) failed_ = status.error;
-    return failed_;
+    if (!status) written_ = status;
+    return written_;
 }
 
 }  // namespace stlog

@@ -1,6 +1,6 @@
 // An output written as it is made, so that a log of any length needs no more
 // memory than a buffer: to the standard output, or to a file that appears
-// under its name only when it is complete (a record::FileReplacement, which
+// under its name only when it is complete (a files::FileReplacement, which
 // writes it into a fresh file beside it, made exclusively, and renames that
 // over it at the end). What is not a regular file and not missing
 // (/dev/null, a pipe, a link) is written directly, as it goes.
@@ -28,26 +28,28 @@ public:
     StreamedOutput(const StreamedOutput&) = delete;
     StreamedOutput& operator=(const StreamedOutput&) = delete;
 
-    // Appends text; a message when writing failed (and from then on).
-    std::string write(std::string_view text);
-    // Writes what is left and puts the file in place; a message when that
-    // failed. complete() and then commit().
-    std::string finish();
+    // Appends text; fails when writing failed (and from then on).
+    common::Status write(std::string_view text);
+    // Writes what is left and puts the file in place. complete() and then
+    // commit().
+    common::Status finish();
     // The halves of finish, for a run whose outputs replace their files
-    // together (see record::FileReplacement): complete() writes out what is
+    // together (see files::FileReplacement): complete() writes out what is
     // left, commit() puts a replaced file in place (nothing else waits for it).
-    std::string complete();
-    std::string commit();
+    common::Status complete();
+    common::Status commit();
 
 private:
     StreamedOutput() = default;
-    std::string flush();
+    common::Status flush();
 
-    std::optional<std::string> path_;                       // none: the standard output
-    std::unique_ptr<record::FileReplacement> replacement_;  // a regular file, or none there
-    std::ofstream direct_;                                  // anything else at path_
+    std::optional<std::string> path_;                      // none: the standard output
+    std::unique_ptr<files::FileReplacement> replacement_;  // a regular file, or none there
+    std::ofstream direct_;                                 // anything else at path_
     std::string buffer_;
-    std::string failed_;
+    // The first failure, kept: once one write is lost the rest must not land
+    // as if the output were whole.
+    common::Status written_;
 };
 
 }  // namespace stlog

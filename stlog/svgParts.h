@@ -22,9 +22,9 @@ struct Panel {
 double trendPanelHeight(const PictureData& data, const PictureSettings& settings);
 // Writes the trend panel to write in pieces of a few dozen KiB, so that its
 // text (a dot and a point of the line a beat) is never held whole; the first
-// message write gave, or an empty one.
-std::string writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
-                            const PictureSink& write);
+// failure write gave.
+common::Status writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
+                               const PictureSink& write);
 // rows: the beats whose strips may be drawn, relative: what the adaptive
 // method adds to each (empty, or one a row); standingOut: how many beats
 // stand out in all.

@@ -87,8 +87,8 @@ struct PanelSource {
     const PictureSettings& settings;
 };
 
-std::string writePanels(const std::vector<PanelSource>& pictures, const PictureSink& write) {
-    if (pictures.empty()) return std::string();
+common::Status writePanels(const std::vector<PanelSource>& pictures, const PictureSink& write) {
+    if (pictures.empty()) return common::success();
     double trendsHeight = 0;
     for (const PanelSource& picture : pictures)
         trendsHeight += trendPanelHeight(picture.data, picture.settings);
@@ -111,27 +111,28 @@ std::string writePanels(const std::vector<PanelSource>& pictures, const PictureS
     svg += "<style>\n" + std::string(styleSheet) + "</style>\n";
     svg +=
         "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#fff\"/>\n";
-    if (std::string failed = write(svg); !failed.empty()) return failed;
+    if (const common::Status written = write(svg); !written) return written;
     double trendTop = pictureMargin;
     for (const PanelSource& picture : pictures) {
-        if (std::string failed = writeTrendPanel(picture.data, picture.settings, trendTop, write);
-            !failed.empty())
-            return failed;
+        if (const common::Status written =
+                writeTrendPanel(picture.data, picture.settings, trendTop, write);
+            !written)
+            return written;
         trendTop += trendPanelHeight(picture.data, picture.settings);
     }
     for (const Panel& panel : strips)
-        if (std::string failed = write(panel.svg); !failed.empty()) return failed;
+        if (const common::Status written = write(panel.svg); !written) return written;
     return write("</svg>\n");
 }
 
 }  // namespace
 
-std::string writePicture(const PictureData& data, const PictureSettings& settings,
-                         const PictureSink& write) {
+common::Status writePicture(const PictureData& data, const PictureSettings& settings,
+                            const PictureSink& write) {
     return writePanels({PanelSource{data, settings}}, write);
 }
 
-std::string writePictures(const std::vector<Picture>& pictures, const PictureSink& write) {
+common::Status writePictures(const std::vector<Picture>& pictures, const PictureSink& write) {
     std::vector<PanelSource> panels;
     for (const Picture& picture : pictures)
         panels.push_back(PanelSource{picture.data, picture.settings});
@@ -140,9 +141,10 @@ std::string writePictures(const std::vector<Picture>& pictures, const PictureSin
 
 std::string renderPicture(const PictureData& data, const PictureSettings& settings) {
     std::string svg;
-    writePicture(data, settings, [&svg](std::string_view part) {
+    // Text in memory cannot fail to be written.
+    (void)writePicture(data, settings, [&svg](std::string_view part) {
         svg += part;
-        return std::string();
+        return common::success();
     });
     return svg;
 }

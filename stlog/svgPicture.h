@@ -37,12 +37,12 @@ struct Picture {
 
 std::string renderPicture(const PictureData& data, const PictureSettings& settings);
 // The same text written to write in pieces, without being held whole: the
-// first message write gave (nothing more is written after it), or an empty one.
-std::string writePicture(const PictureData& data, const PictureSettings& settings,
-                         const PictureSink& write);
+// first failure write gave (nothing more is written after it).
+common::Status writePicture(const PictureData& data, const PictureSettings& settings,
+                            const PictureSink& write);
 // Several signals' pictures as one: their trends one below the other, then
 // their strips. One picture gives what writePicture gives.
-std::string writePictures(const std::vector<Picture>& pictures, const PictureSink& write);
+common::Status writePictures(const std::vector<Picture>& pictures, const PictureSink& write);
 // The same from every row of the log: the rows that carry a strip get one
 // drawn, in their order.
 std::string renderPicture(const std::vector<BeatLogRow>& rows, const PictureSettings& settings);

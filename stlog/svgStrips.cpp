@@ -137,7 +137,7 @@ std::string paper(double left, double top, double widthMm, double heightMm) {
 
 // A level that rounds to nothing reads 0, without a sign.
 std::string signedMillimetres(double millimetres) {
-    const std::string figure = trimmedDecimal(millimetres, deviationDecimals);
+    const std::string figure = numbers::trimmedDecimal(millimetres, deviationDecimals);
     if (figure == "0" || figure == "-0") return "0 mm";
     return (millimetres > 0 ? "+" : "") + figure + " mm";
 }
@@ -272,8 +272,9 @@ Panel stripsPanel(const std::vector<BeatLogRow>& rows, const std::vector<Relativ
         svg += textElement(
             "label", marginLeft, top + 34, "start",
             "Signal " + std::to_string(settings.signalNumber) + " from " +
-                trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) + " ms before to " +
-                trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
+                numbers::trimmedDecimal(stripBeforeSeconds * millisecondsPerSecond, 0) +
+                " ms before to " +
+                numbers::trimmedDecimal(stripAfterSeconds * millisecondsPerSecond, 0) +
                 " ms after the beat (dotted), on paper of 1 mm = 40 ms and 0.1 mV (25 mm/s, "
                 "10 mm/mV), after a 1 mV calibration pulse.");
         const double keyY = top + 49;

@@ -40,7 +40,7 @@ std::string escapeXml(std::string_view text) {
 }
 
 std::string coordinate(double value) {
-    const std::string text = plainFixed(value, coordinateDecimals);
+    const std::string text = numbers::plainFixed(value, coordinateDecimals);
     return text.empty() ? std::string("0") : text;
 }
 
@@ -111,7 +111,7 @@ std::string tickLabel(double value, double step) {
     };
     int decimals = 0;
     while (decimals < maxLabelDecimals && !exactWith(decimals)) ++decimals;
-    return plainFixed(value, decimals);
+    return numbers::plainFixed(value, decimals);
 }
 
 std::string clockTime(double seconds, int decimals) {

@@ -82,7 +82,7 @@ ValueRange deviationRange(const std::vector<TrendPoint>& rows, const PictureSett
 }
 
 std::string signedMillimetres(double millimetres, int decimals = labelDecimals) {
-    return (millimetres > 0 ? "+" : "") + trimmedDecimal(millimetres, decimals) + " mm";
+    return (millimetres > 0 ? "+" : "") + numbers::trimmedDecimal(millimetres, decimals) + " mm";
 }
 
 // Whether any of an episode lies on the time axis: the others are
@@ -240,94 +240,91 @@ public:
     void spillWhenFull() {
         if (text_.size() >= pieceBytes) spill();
     }
-    std::string finish() {
+    common::Status finish() {
         spill();
-        return failed_;
+        return written_;
     }
 
 private:
     void spill() {
-        if (failed_.empty()) failed_ = write_(text_);
+        if (written_) written_ = write_(text_);
         text_.clear();
     }
     const PictureSink& write_;
     std::string text_;
-    std::string failed_;
+    common::Status written_;
 };
 
-}  // namespace
+// Where the panel's parts lie and how values become pixels.
+struct TrendFrame {
+    double left = marginLeft;
+    double right = pictureWidth - marginRight;
+    double plotTop = 0;
+    double plotBottom = 0;
+    double laneTop = 0;  // of the unmeasured beats
+    double laneBottom = 0;
+    double lanesBottom = 0;
+    ValueRange times;
+    LinearScale x;
+    LinearScale y;
 
-double trendPanelHeight(const PictureData& data, const PictureSettings& settings) {
-    return layoutOf(data, settings, 0).bottom;
+    // A beat outside the time axis (past the record's end) sits at its edge.
+    double beatX(const TrendPoint& row) const {
+        return std::isfinite(row.seconds) ? std::clamp(x(row.seconds), left, right) : left;
+    }
+    bool outsideAxis(const TrendPoint& row) const {
+        return !std::isfinite(row.seconds) || row.seconds < times.low || row.seconds > times.high;
+    }
+};
+
+TrendFrame frameOf(const PictureData& data, const PictureSettings& settings,
+                   const TrendLayout& layout) {
+    TrendFrame frame;
+    frame.plotTop = layout.plotTop;
+    frame.plotBottom = layout.plotBottom;
+    frame.laneTop = layout.unmeasuredLaneTop;
+    frame.laneBottom = frame.laneTop + laneHeight;
+    frame.lanesBottom = layout.lanesBottom;
+    frame.times = timeRange(data.trend, settings);
+    const ValueRange deviations = deviationRange(data.trend, settings);
+    frame.x = LinearScale{frame.times.low, frame.times.high, frame.left, frame.right};
+    frame.y = LinearScale{deviations.low, deviations.high, frame.plotBottom, frame.plotTop};
+    return frame;
 }
 
-std::string writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
-                            const PictureSink& write) {
-    const std::vector<TrendPoint>& rows = data.trend;
-    const std::vector<EpisodeSpan>& episodes = data.episodes;
-    const TrendLayout layout = layoutOf(data, settings, top);
-    const double left = marginLeft;
-    const double right = pictureWidth - marginRight;
-    const double plotTop = layout.plotTop;
-    const double plotBottom = layout.plotBottom;
-    const double laneTop = layout.unmeasuredLaneTop;
-    const double laneBottom = laneTop + laneHeight;
-    const double lanesBottom = layout.lanesBottom;
-
-    const ValueRange times = timeRange(rows, settings);
-    const ValueRange deviations = deviationRange(rows, settings);
-    const LinearScale x{times.low, times.high, left, right};
-    const LinearScale y{deviations.low, deviations.high, plotBottom, plotTop};
-    // A beat outside the time axis (past the record's end) sits at its edge.
-    const auto beatX = [&](const TrendPoint& row) {
-        return std::isfinite(row.seconds) ? std::clamp(x(row.seconds), left, right) : left;
-    };
-    const auto outsideAxis = [&](const TrendPoint& row) {
-        return !std::isfinite(row.seconds) || row.seconds < times.low || row.seconds > times.high;
-    };
-
-    std::string title = settings.trendName + " of every beat, record " + settings.recordName +
-                        ", signal " + std::to_string(settings.signalNumber);
-    if (!settings.signalDescription.empty()) title += " (" + settings.signalDescription + ")";
-    PieceWriter out(write);
-    std::string& svg = out.text();
-    svg += "<g class=\"trend-panel\">\n";
-    svg += textElement("title", left, top + 18, "start", title);
-    svg += textElement("label", left, top + 36, "start", summary(rows, episodes, settings));
-    svg += key(left, top + 52, settings);
-
-    // The episodes first, under everything else.
-    for (const EpisodeSpan& episode : episodes) {
-        const double from = std::clamp(x(episode.fromSeconds), left, right);
-        const double to = std::clamp(x(episode.toSeconds), left, right);
-        if (!(to > from)) continue;
-        svg += rectElement(episode.elevation ? "episode elevation" : "episode depression", from,
-                           plotTop, to - from, plotHeight);
-    }
-
-    // Grid and tick labels.
-    const Ticks timeTicks = clockTicks(times.low, times.high, wantedTimeTicks);
+std::string gridAndAxes(const TrendFrame& frame, const PictureData& data,
+                        const PictureSettings& settings) {
+    const double left = frame.left;
+    const double right = frame.right;
+    std::string svg;
+    const Ticks timeTicks = clockTicks(frame.times.low, frame.times.high, wantedTimeTicks);
     const int tickDecimals = timeTicks.step < 1 ? 1 : 0;
     for (double value : timeTicks.values) {
-        const double px = x(value);
-        svg += lineElement("grid", px, plotTop, px, lanesBottom + tickLength);
-        svg += textElement("label", px, lanesBottom + 16, "middle", clockTime(value, tickDecimals));
+        const double px = frame.x(value);
+        svg += lineElement("grid", px, frame.plotTop, px, frame.lanesBottom + tickLength);
+        svg += textElement("label", px, frame.lanesBottom + 16, "middle",
+                           clockTime(value, tickDecimals));
     }
+    const ValueRange deviations = deviationRange(data.trend, settings);
     const Ticks deviationTicks = roundTicks(deviations.low, deviations.high, wantedDeviationTicks);
     for (double value : deviationTicks.values) {
-        svg +=
-            lineElement(value == 0 ? "zero" : "grid", left - tickLength, y(value), right, y(value));
-        svg += textElement("label", left - 7, y(value) + 4, "end",
+        svg += lineElement(value == 0 ? "zero" : "grid", left - tickLength, frame.y(value), right,
+                           frame.y(value));
+        svg += textElement("label", left - 7, frame.y(value) + 4, "end",
                            tickLabel(value, deviationTicks.step));
     }
-    svg += textElement("axis-title", (left + right) / 2, lanesBottom + 36, "middle",
+    svg += textElement("axis-title", (left + right) / 2, frame.lanesBottom + 36, "middle",
                        "time from the record's start [h:mm:ss]");
-    svg += textElement("tick", left - 7, laneBottom - 3, "end", "unmeasured");
+    svg += textElement("tick", left - 7, frame.laneBottom - 3, "end", "unmeasured");
     svg += "<text class=\"axis-title\" text-anchor=\"middle\" transform=\"translate(" +
-           coordinate(left - 48) + " " + coordinate((plotTop + plotBottom) / 2) +
+           coordinate(left - 48) + " " + coordinate((frame.plotTop + frame.plotBottom) / 2) +
            ") rotate(-90)\">ST deviation [mm]</text>\n";
+    return svg;
+}
 
-    // The lines that decide.
+// The lines that decide, into svg; gives their labels, for the right margin
+// at their lines' heights but pushed apart so that none covers another.
+std::string limitLines(const TrendFrame& frame, const PictureSettings& settings, std::string& svg) {
     const double elevationMm =
         settings.elevationThresholdMillivolts * stana::millimetresPerMillivolt;
     const double depressionMm =
@@ -342,8 +339,6 @@ std::string writeTrendPanel(const PictureData& data, const PictureSettings& sett
         {settings.boundMillimetres, "above-4mm",
          "bound " + signedMillimetres(settings.boundMillimetres)},
     };
-    // Labels in the right margin, at their lines' heights but pushed apart
-    // so that none covers another.
     struct Label {
         double y;
         std::string cssClass;
@@ -353,20 +348,26 @@ std::string writeTrendPanel(const PictureData& data, const PictureSettings& sett
     std::vector<Label> labels;
     for (const auto& limit : limits) {
         if (!std::isfinite(limit.millimetres)) continue;
-        svg += lineElement(std::string("limit ") + limit.kind, left, y(limit.millimetres), right,
-                           y(limit.millimetres));
-        labels.push_back(
-            Label{y(limit.millimetres), std::string("limit-label ") + limit.kind, limit.name});
+        svg += lineElement(std::string("limit ") + limit.kind, frame.left,
+                           frame.y(limit.millimetres), frame.right, frame.y(limit.millimetres));
+        labels.push_back(Label{frame.y(limit.millimetres), std::string("limit-label ") + limit.kind,
+                               limit.name});
     }
     std::stable_sort(labels.begin(), labels.end());
     for (std::size_t index = 1; index < labels.size(); ++index)
         labels[index].y = std::max(labels[index].y, labels[index - 1].y + limitLabelGap);
     std::string limitLabels;
     for (const Label& label : labels)
-        limitLabels += textElement(label.cssClass, right + 5, label.y + 3.5, "start", label.text);
+        limitLabels +=
+            textElement(label.cssClass, frame.right + 5, label.y + 3.5, "start", label.text);
+    return limitLabels;
+}
 
-    // The trend line, broken at every beat without a deviation; a line
-    // without points is left out.
+// The trend line, broken at every beat without a deviation; a line without
+// points is left out.
+void writeTrendLine(const TrendFrame& frame, const std::vector<TrendPoint>& rows,
+                    PieceWriter& out) {
+    std::string& svg = out.text();
     bool lineOpen = false;
     for (const TrendPoint& row : rows) {
         if (!hasDeviation(row)) {
@@ -376,24 +377,29 @@ std::string writeTrendPanel(const PictureData& data, const PictureSettings& sett
         }
         svg += lineOpen ? " " : "<polyline class=\"trend\" points=\"";
         lineOpen = true;
-        svg += coordinate(beatX(row));
+        svg += coordinate(frame.beatX(row));
         svg += ',';
-        svg += coordinate(y(row.deviationMillimetres));
+        svg += coordinate(frame.y(row.deviationMillimetres));
         out.spillWhenFull();
     }
     if (lineOpen) svg += "\"/>\n";
+}
 
-    // One mark a beat; those that stand out last, so that no plain dot hides them.
+// One mark a beat; those that stand out last, so that no plain dot hides them.
+void writeBeatMarks(const TrendFrame& frame, const std::vector<TrendPoint>& rows,
+                    PieceWriter& out) {
+    std::string& svg = out.text();
     const auto mark = [&](const TrendPoint& row) {
         const std::string cssClass = std::string("beat ") + verdictName(row.verdict);
         if (!hasDeviation(row)) {
-            if (!outsideAxis(row))
-                svg += lineElement("beat unmeasured", beatX(row), laneTop, beatX(row), laneBottom);
+            if (!frame.outsideAxis(row))
+                svg += lineElement("beat unmeasured", frame.beatX(row), frame.laneTop,
+                                   frame.beatX(row), frame.laneBottom);
             out.spillWhenFull();
             return;
         }
         const double radius = row.verdict == Verdict::none ? plainDotRadius : standingOutDotRadius;
-        svg += circleElement(cssClass, beatX(row), y(row.deviationMillimetres), radius);
+        svg += circleElement(cssClass, frame.beatX(row), frame.y(row.deviationMillimetres), radius);
         out.spillWhenFull();
     };
     const auto drawnFirst = [&](const TrendPoint& row) {
@@ -403,91 +409,140 @@ std::string writeTrendPanel(const PictureData& data, const PictureSettings& sett
         if (drawnFirst(row)) mark(row);
     for (const TrendPoint& row : rows)
         if (!drawnFirst(row)) mark(row);
+}
 
-    // Unmeasured beats beyond the axis (past the record's end, or before its
-    // start): counted at the lane's end rather than piled up unseen on the frame.
+// Unmeasured beats beyond the axis (past the record's end, or before its
+// start): counted at the lane's end rather than piled up unseen on the frame.
+std::string beyondTheAxis(const TrendFrame& frame, const std::vector<TrendPoint>& rows) {
     std::size_t beyond = 0;
     bool anyBefore = false;
     for (const TrendPoint& row : rows) {
-        if (hasDeviation(row) || !outsideAxis(row)) continue;
+        if (hasDeviation(row) || !frame.outsideAxis(row)) continue;
         ++beyond;
-        anyBefore = anyBefore || row.seconds < times.low;
+        anyBefore = anyBefore || row.seconds < frame.times.low;
     }
-    if (beyond > 0)
-        svg += textElement("tick beyond", right + 5, laneBottom - 3, "start",
-                           std::to_string(beyond) +
-                               (anyBefore ? " outside the record" : " past the end"));
+    if (beyond == 0) return std::string();
+    return textElement("tick beyond", frame.right + 5, frame.laneBottom - 3, "start",
+                       std::to_string(beyond) +
+                           (anyBefore ? " outside the record" : " past the end"));
+}
 
-    svg += limitLabels;
-    svg += rectElement("frame", left, plotTop, right - left, plotHeight);
-    svg += rectElement("lane", left, laneTop, right - left, laneHeight);
+// An episodes' lane: a bar an episode, its number on it and its extreme ticked.
+std::string episodeLane(const TrendFrame& frame, double top, const char* name,
+                        const std::vector<EpisodeSpan>& spans) {
+    const double left = frame.left;
+    const double right = frame.right;
+    std::string svg = textElement("tick", left - 7, top + laneHeight - 3, "end", name);
+    const double barTop = top + lanePadding;
+    const double barHeight = laneHeight - 2 * lanePadding;
+    for (const auto& [number, episode] : numberedOnAxis(spans, frame.times)) {
+        const double from = std::clamp(frame.x(episode->fromSeconds), left, right);
+        const double to = std::clamp(frame.x(episode->toSeconds), left, right);
+        const double width = std::max(to - from, leastBarWidth);
+        const std::string direction = episode->elevation ? "elevation" : "depression";
+        svg += rectElement("episode-bar " + direction, std::min(from, right - width), barTop, width,
+                           barHeight);
+        if (episode->extremeSeconds && *episode->extremeSeconds >= frame.times.low &&
+            *episode->extremeSeconds <= frame.times.high)
+            svg += lineElement("episode-extreme", frame.x(*episode->extremeSeconds), top,
+                               frame.x(*episode->extremeSeconds), top + laneHeight);
+        // The number just before its bar, off the extreme's tick; after it
+        // where the axis begins.
+        const std::string label = std::to_string(number);
+        const bool before =
+            from - numberGap - numberWidth * static_cast<double>(label.size()) > left;
+        svg += textElement("episode-number", before ? from - numberGap : from + width + numberGap,
+                           top + laneHeight - 3, before ? "end" : "start", label);
+    }
+    svg += rectElement("lane", left, top, right - left, laneHeight);
+    return svg;
+}
 
-    // The episodes' lanes: a bar an episode, its number on it and its extreme ticked.
-    const auto lane = [&](double top, const char* name, const std::vector<EpisodeSpan>& spans) {
-        svg += textElement("tick", left - 7, top + laneHeight - 3, "end", name);
-        const double barTop = top + lanePadding;
-        const double barHeight = laneHeight - 2 * lanePadding;
-        for (const auto& [number, episode] : numberedOnAxis(spans, times)) {
-            const double from = std::clamp(x(episode->fromSeconds), left, right);
-            const double to = std::clamp(x(episode->toSeconds), left, right);
-            const double width = std::max(to - from, leastBarWidth);
-            const std::string direction = episode->elevation ? "elevation" : "depression";
-            svg += rectElement("episode-bar " + direction, std::min(from, right - width), barTop,
-                               width, barHeight);
-            if (episode->extremeSeconds && *episode->extremeSeconds >= times.low &&
-                *episode->extremeSeconds <= times.high)
-                svg += lineElement("episode-extreme", x(*episode->extremeSeconds), top,
-                                   x(*episode->extremeSeconds), top + laneHeight);
-            // The number just before its bar, off the extreme's tick; after
-            // it where the axis begins.
-            const std::string label = std::to_string(number);
-            const bool before =
-                from - numberGap - numberWidth * static_cast<double>(label.size()) > left;
-            svg +=
-                textElement("episode-number", before ? from - numberGap : from + width + numberGap,
-                            top + laneHeight - 3, before ? "end" : "start", label);
-        }
-        svg += rectElement("lane", left, top, right - left, laneHeight);
+// The list: the method's episodes, in every column or beside the reference's.
+std::string episodeList(const TrendFrame& frame, const TrendLayout& layout, const PictureData& data,
+                        const PictureSettings& settings) {
+    const double left = frame.left;
+    const auto found = numberedOnAxis(data.episodes, frame.times);
+    const double headingY = layout.listTop + 11;
+    const double entriesTop = layout.listTop + listHeadingHeight;
+    const double columnWidth = (frame.right - left) / listColumns;
+    std::string svg;
+    const auto entry = [&](double x, std::size_t row, std::size_t number,
+                           const EpisodeSpan& episode) {
+        svg += textElement(std::string("episode-entry ") +
+                               (episode.elevation ? "elevation" : "depression"),
+                           x, entriesTop + listEntryHeight * static_cast<double>(row) + 9, "start",
+                           episodeEntry(number, episode));
     };
-    if (layout.episodeLaneTop) lane(*layout.episodeLaneTop, "episodes", episodes);
-    if (layout.referenceLaneTop)
-        lane(*layout.referenceLaneTop, "reference", data.reference->episodes);
-
-    // The list: the method's episodes, in every column or beside the reference's.
-    if (settings.showsEpisodes) {
-        const auto found = numberedOnAxis(episodes, times);
-        const double headingY = layout.listTop + 11;
-        const double entriesTop = layout.listTop + listHeadingHeight;
-        const double columnWidth = (right - left) / listColumns;
-        const auto entry = [&](double x, std::size_t row, std::size_t number,
-                               const EpisodeSpan& episode) {
-            svg += textElement(std::string("episode-entry ") +
-                                   (episode.elevation ? "elevation" : "depression"),
-                               x, entriesTop + listEntryHeight * static_cast<double>(row) + 9,
-                               "start", episodeEntry(number, episode));
-        };
-        svg += textElement("label", left, headingY, "start",
-                           found.empty() ? "No ST episode found."
-                                         : "ST episodes found, numbered as in the log's episode "
-                                           "column:");
-        if (data.reference) {
-            for (std::size_t row = 0; row < found.size(); ++row)
-                entry(left, row, found[row].first, *found[row].second);
-            const auto marked = numberedOnAxis(data.reference->episodes, times);
-            std::string heading = "Reference episodes, " + data.reference->source;
-            if (!data.reference->anyMarks)
-                heading += ": the file marks no ST episode";
-            else if (marked.empty())
-                heading += ": none on signal " + std::to_string(settings.signalNumber);
-            svg += textElement("label", left + columnWidth, headingY, "start", heading);
-            for (std::size_t row = 0; row < marked.size(); ++row)
-                entry(left + columnWidth, row, marked[row].first, *marked[row].second);
-        } else {
-            for (std::size_t index = 0; index < found.size(); ++index)
-                entry(left + columnWidth * static_cast<double>(index / layout.listRows),
-                      index % layout.listRows, found[index].first, *found[index].second);
-        }
+    svg += textElement("label", left, headingY, "start",
+                       found.empty() ? "No ST episode found."
+                                     : "ST episodes found, numbered as in the log's episode "
+                                       "column:");
+    if (data.reference) {
+        for (std::size_t row = 0; row < found.size(); ++row)
+            entry(left, row, found[row].first, *found[row].second);
+        const auto marked = numberedOnAxis(data.reference->episodes, frame.times);
+        std::string heading = "Reference episodes, " + data.reference->source;
+        if (!data.reference->anyMarks)
+            heading += ": the file marks no ST episode";
+        else if (marked.empty())
+            heading += ": none on signal " + std::to_string(settings.signalNumber);
+        svg += textElement("label", left + columnWidth, headingY, "start", heading);
+        for (std::size_t row = 0; row < marked.size(); ++row)
+            entry(left + columnWidth, row, marked[row].first, *marked[row].second);
+    } else {
+        for (std::size_t index = 0; index < found.size(); ++index)
+            entry(left + columnWidth * static_cast<double>(index / layout.listRows),
+                  index % layout.listRows, found[index].first, *found[index].second);
     }
+    return svg;
+}
+
+}  // namespace
+
+double trendPanelHeight(const PictureData& data, const PictureSettings& settings) {
+    return layoutOf(data, settings, 0).bottom;
+}
+
+common::Status writeTrendPanel(const PictureData& data, const PictureSettings& settings, double top,
+                               const PictureSink& write) {
+    const TrendLayout layout = layoutOf(data, settings, top);
+    const TrendFrame frame = frameOf(data, settings, layout);
+    const double left = frame.left;
+    const double right = frame.right;
+
+    std::string title = settings.trendName + " of every beat, record " + settings.recordName +
+                        ", signal " + std::to_string(settings.signalNumber);
+    if (!settings.signalDescription.empty()) title += " (" + settings.signalDescription + ")";
+    PieceWriter out(write);
+    std::string& svg = out.text();
+    svg += "<g class=\"trend-panel\">\n";
+    svg += textElement("title", left, top + 18, "start", title);
+    svg +=
+        textElement("label", left, top + 36, "start", summary(data.trend, data.episodes, settings));
+    svg += key(left, top + 52, settings);
+
+    // The episodes first, under everything else.
+    for (const EpisodeSpan& episode : data.episodes) {
+        const double from = std::clamp(frame.x(episode.fromSeconds), left, right);
+        const double to = std::clamp(frame.x(episode.toSeconds), left, right);
+        if (!(to > from)) continue;
+        svg += rectElement(episode.elevation ? "episode elevation" : "episode depression", from,
+                           frame.plotTop, to - from, plotHeight);
+    }
+    svg += gridAndAxes(frame, data, settings);
+    const std::string limitLabels = limitLines(frame, settings, svg);
+    writeTrendLine(frame, data.trend, out);
+    writeBeatMarks(frame, data.trend, out);
+    svg += beyondTheAxis(frame, data.trend);
+    svg += limitLabels;
+    svg += rectElement("frame", left, frame.plotTop, right - left, plotHeight);
+    svg += rectElement("lane", left, frame.laneTop, right - left, laneHeight);
+    if (layout.episodeLaneTop)
+        svg += episodeLane(frame, *layout.episodeLaneTop, "episodes", data.episodes);
+    if (layout.referenceLaneTop)
+        svg += episodeLane(frame, *layout.referenceLaneTop, "reference", data.reference->episodes);
+    if (settings.showsEpisodes) svg += episodeList(frame, layout, data, settings);
     svg += "</g>\n";
     return out.finish();
 }

@@ -19,7 +19,7 @@ constexpr const char* toolName = "stscore";
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const common::Result<stscore::Options> options = stscore::parseOptions(arguments);
-    if (!options) return common::reportFailure(toolName, options.error, common::usageErrorStatus);
+    if (!options) return common::reportUsageError(toolName, options.error);
     if (options->helpWanted) {
         const std::string help = stscore::helpText();
         std::fwrite(help.data(), 1, help.size(), stdout);

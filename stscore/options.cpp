@@ -1,9 +1,9 @@
 #include "stscore/options.h"
 
 #include "common/messageText.h"
+#include "common/optionReader.h"
 #include "numbers/decimalText.h"
 #include "record/timeString.h"
-#include "common/valueOptions.h"
 
 namespace stscore {
 
@@ -11,50 +11,21 @@ namespace {
 
 using common::failure;
 
-// The order of the values that readValueOptions gives.
-enum Given : std::size_t {
-    recordName,
-    referenceAnnotator,
-    testAnnotator,
-    signal,
-    startTime,
-    endTime
-};
+// The options, in the order of the table below.
+enum Given : std::size_t { recordName, annotators, testAnnotator, signal, startTime, endTime };
 
-bool isOptionWord(const std::string& word) { return word.size() >= 2 && word[0] == '-'; }
-
-// epicmp's "-a REF TEST": the word after the reference, when it is no
-// option, is the test annotator. It is taken out here so that every option
-// left takes one value.
-struct SplitArguments {
-    std::vector<std::string> rest;
-    std::optional<std::string> testAfterReference;
-};
-
-SplitArguments takeTestAfterReference(const std::vector<std::string>& arguments) {
-    SplitArguments split;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        split.rest.push_back(arguments[i]);
-        if (arguments[i] != "-a" || i + 2 >= arguments.size()) continue;
-        split.rest.push_back(arguments[++i]);
-        const std::string& next = arguments[i + 1];
-        if (next.empty() || isOptionWord(next)) continue;
-        // A second -a REF TEST is caught as -a given twice; only the first
-        // one's test annotator is kept, so that message is the one seen.
-        if (!split.testAfterReference)
-            split.testAfterReference = next;
-        else
-            split.rest.push_back(next);
-        ++i;
-    }
-    return split;
-}
+// epicmp's "-a REFERENCE TEST": the word after the reference, when it is no
+// option, is the test annotator.
+const common::OptionTable optionTable = {
+    {{"-r"}, {"-a", common::OptionValues::oneOrTwo}, {"--test"}, {"-s"}, {"-f"}, {"-t"}},
+    {},
+    false};
 
 // -t was once the test annotator; a value that is no time at all and does
 // not begin as one could (st0, stl) is most likely that habit.
 common::Failure badEndTime(const std::string& value, const common::Failure& syntax) {
     const bool notATime = syntax.message.compare(0, 9, "bad time ") == 0;
-    if (!notATime || value.empty() || record::isDecimalDigit(value[0])) return syntax;
+    if (!notATime || value.empty() || numbers::isDecimalDigit(value[0])) return syntax;
     const std::string name = record::quotable(value);
     return failure("bad time \"" + name +
                        "\": -t is the end time; name the test annotator after the " +
@@ -92,19 +63,19 @@ std::string helpText() {
 }
 
 common::Result<Options> parseOptions(const std::vector<std::string>& arguments) {
-    SplitArguments split = takeTestAfterReference(arguments);
-    common::Result<record::GivenValues> read =
-        record::readValueOptions(split.rest, {{"-r"}, {"-a"}, {"--test"}, {"-s"}, {"-f"}, {"-t"}},
-                                 usageLine);
-    if (!read) return failure(read.error);
-    std::vector<std::optional<std::string>>& given = read->values;
+    const common::Result<common::GivenOptions> read = common::readOptions(arguments, optionTable);
+    if (!read) return common::failureOf(read);
+    std::vector<std::optional<std::string>> given;
+    for (const common::GivenOption& option : read->options) given.push_back(option.value());
     Options options;
     options.helpWanted = read->helpWanted;
     if (options.helpWanted) return common::success(std::move(options));
-    if (split.testAfterReference && given[testAnnotator])
-        return failure("the test annotator given twice (after -a and as --test); " +
-                       std::string(usageLine));
-    if (split.testAfterReference) given[testAnnotator] = std::move(split.testAfterReference);
+    const std::vector<std::string>& annotatorWords = read->options[annotators].values;
+    if (annotatorWords.size() == 2) {
+        if (given[testAnnotator])
+            return failure("the test annotator given twice (after -a and as --test)");
+        given[testAnnotator] = annotatorWords[1];
+    }
     // A time is checked first: -t TEST, the old habit, is then what is named.
     if (given[startTime]) {
         if (const auto syntax = record::parseTimeSpec(*given[startTime]); !syntax)
@@ -116,14 +87,12 @@ common::Result<Options> parseOptions(const std::vector<std::string>& arguments) 
             return badEndTime(*given[endTime], common::failureOf(syntax));
         options.endTime = std::move(given[endTime]);
     }
-    if (!given[recordName]) return failure(std::string("no record given (-r); ") + usageLine);
-    if (!given[referenceAnnotator])
-        return failure(std::string("no reference annotator given (-a); ") + usageLine);
-    if (!given[testAnnotator])
-        return failure(std::string("no test annotator given (-a REFERENCE TEST); ") + usageLine);
+    if (!given[recordName]) return common::missingOption("record", "-r RECORD");
+    if (!given[annotators]) return common::missingOption("reference annotator", "-a REFERENCE");
+    if (!given[testAnnotator]) return common::missingOption("test annotator", "-a REFERENCE TEST");
     if (given[signal]) options.signal = std::move(*given[signal]);
     options.recordName = std::move(*given[recordName]);
-    options.referenceAnnotator = std::move(*given[referenceAnnotator]);
+    options.referenceAnnotator = std::move(*given[annotators]);
     options.testAnnotator = std::move(*given[testAnnotator]);
     return common::success(std::move(options));
 }

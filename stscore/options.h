@@ -14,8 +14,8 @@ namespace stscore {
 // is given to settle.
 inline constexpr const char* defaultStartTime = "5:00";
 
-// The one usage line of the help and of the messages of a bad command line:
-// epicmp's order, the reference annotator and then the one under test.
+// The help's usage line: epicmp's order, the reference annotator and then the
+// one under test.
 inline constexpr const char* usageLine =
     "usage: stscore -r RECORD -a REFERENCE TEST [-s SIGNAL] [-f TIME] [-t TIME]";
 

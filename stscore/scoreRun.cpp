@@ -1,8 +1,6 @@
 #include "stscore/scoreRun.h"
 
 #include "record/annotationFile.h"
-#include "common/messageText.h"
-#include "numbers/decimalText.h"
 #include "record/recordAnnotations.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -11,7 +9,6 @@
 #include "stscore/episodeScore.h"
 #include "stscore/scoreReport.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace stscore {
@@ -24,19 +21,6 @@ using common::success;
 
 // The episode marks name a signal by one digit.
 constexpr int highestMarkedSignal = 9;
-
-// A signal by number from 0, else by its description, as rdsamp's -s.
-Result<int> findSignal(const record::OpenedRecord& opened, const std::string& wanted) {
-    const std::vector<record::SignalSpec>& signals = opened.header.signals;
-    if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), record::isDecimalDigit)) {
-        const std::optional<int> number = record::readInteger(wanted);
-        if (number && static_cast<std::size_t>(*number) < signals.size()) return success(*number);
-    }
-    for (std::size_t s = 0; s < signals.size(); ++s)
-        if (signals[s].description == wanted) return success(static_cast<int>(s));
-    return failure(opened.headerPath + ": record " + opened.header.recordName +
-                   " has no signal \"" + record::quotable(wanted) + "\"");
-}
 
 // The header's sample count, or when it gives none what the signal files hold:
 // an episode with no end mark runs to here.
@@ -54,7 +38,7 @@ Result<ScoreOutcome> scoreRecord(const Options& options,
     const Result<record::OpenedRecord> opened =
         record::openRecord(options.recordName, searchFolders);
     if (!opened) return failure(opened.error);
-    const Result<int> signal = findSignal(*opened, options.signal);
+    const Result<int> signal = record::findSignal(*opened, options.signal);
     if (!signal) return failure(signal.error);
     if (*signal > highestMarkedSignal)
         return failure("signal " + std::to_string(*signal) +

@@ -176,9 +176,7 @@ protected:
 
 TEST_F(BeatfileProgram, WritesEveryBeatWithItsSixSlots) {
     const ShellResult result = beatfile(dir.path(), "-r demo -a atr");
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, demoBeatFile);
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoBeatFile, ""}));
 }
 
 // A high-resolution annotator's file: the same beats at 720 ticks per
@@ -197,9 +195,7 @@ TEST_F(BeatfileProgram, RescalesTheTimesOfAFileWithATimeResolutionNote) {
     }
     writeAnnotations(dir / "demo.hires", annotations);
     const ShellResult result = beatfile(dir.path(), "-r demo -a hires");
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, demoBeatFile);
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoBeatFile, ""}));
 
     writeAnnotations(dir / "demo.bad", {annotation(0, code::note, "## time resolution: fast"),
                                         annotation(30, code::normal)});
@@ -213,9 +209,7 @@ TEST_F(BeatfileProgram, FindsTheRecordThroughTheWfdbPathAndWritesTheFile) {
     testsupport::TempDir work;
     const std::string wfdb = (work / "nothing-here").string() + ":" + dir.path().string();
     const ShellResult result = beatfile(work.path(), "-r demo -a atr -o 100.qrs", wfdb);
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, "", ""}));
     EXPECT_EQ(testsupport::readFile(work / "100.qrs"), demoBeatFile);
 }
 
@@ -242,7 +236,8 @@ TEST_F(BeatfileProgram, AnEmptyStretchIsAUsageError) {
         EXPECT_EQ(empty.status, common::usageErrorStatus);
         EXPECT_EQ(empty.out, "");
         EXPECT_EQ(empty.err,
-                  "beatfile: the stretch " + times + " is empty: -t must come after -f\n");
+                  "beatfile: the stretch " + times +
+                      " is empty: -t must come after -f (beatfile -h shows the options)\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "out.qrs"));
     }
 }
@@ -279,7 +274,7 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
                            std::string("\x05\x04", 2));  // one N beat, no end word
     writeAnnotations(dir / "demo.far",
                      {annotation(100, code::normal), annotation(3000, code::normal)});
-    const std::string usage = beatfile::usageText;
+    const std::string usageNote = " (beatfile -h shows the options)\n";
     struct Case {
         const char* name;
         std::string args;
@@ -301,16 +296,14 @@ TEST_F(BeatfileProgram, FailsWithOneLineAndAStatus) {
         {"output folder missing", "-r demo -a atr -o missing/100.qrs", common::dataErrorStatus,
          "beatfile: cannot create missing/100.qrs: No such file or directory\n"},
         {"unknown option", "-r demo -a atr -s 0", common::usageErrorStatus,
-         "beatfile: unknown option \"-s\"; " + usage + "\n"},
+         "beatfile: unknown option \"-s\"" + usageNote},
         {"no annotator", "-r demo", common::usageErrorStatus,
-         "beatfile: no annotator given (-a); " + usage + "\n"},
+         "beatfile: no annotator given (-a ANNOTATOR)" + usageNote},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ShellResult result = beatfile(dir.path(), c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, "", c.err}));
     }
 }
 
@@ -401,18 +394,15 @@ TEST_F(BeatfileProgram, APipeOrADeviceIsWrittenThroughAsTheBeatsAreMeasured) {
         EXPECT_EQ(piped.out, whole.out.substr(0, piped.out.size()));
     }
     const ShellResult toNull = beatfile(dir.path(), "-r demo -a many -o /dev/null");
-    EXPECT_EQ(toNull.status, common::successStatus);
-    EXPECT_EQ(toNull.err, "");
-    EXPECT_EQ(toNull.out, "");
+    EXPECT_EQ(toNull, (testsupport::ShellResult{common::successStatus, "", ""}));
 }
 
 TEST_F(BeatfileProgram, HelpPrintsTheFullHelp) {
     for (const char* asked : {"-h", "--help", "-r demo --help"}) {
         SCOPED_TRACE(asked);
         const ShellResult result = beatfile(dir.path(), asked);
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.out, std::string(beatfile::helpText) + "\n");
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus,
+                                                    std::string(beatfile::helpText) + "\n", ""}));
     }
 }
 
@@ -455,9 +445,8 @@ TEST(BeatfileRates, WritesTheBeatsOfAnyRecordAt360ASecond) {
                           annotation(800, code::ventricularPremature),
                           annotation(1222, code::normal)});
         const ShellResult result = beatfile(dir.path(), "-r flat -a atr");
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.out, rate.beatFile);
-        EXPECT_EQ(result.err, rate.err);
+        EXPECT_EQ(result,
+                  (testsupport::ShellResult{common::successStatus, rate.beatFile, rate.err}));
     }
 }
 

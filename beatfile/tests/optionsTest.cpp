@@ -30,6 +30,7 @@ TEST(BeatfileOptions, AcceptsEachOptionOnceInAnyOrder) {
          {"-o", "100.qrs", "-t", "s2000", "-a", "qrs", "-f", "0:10", "-r", "data/100"},
          "data/100 qrs \"0:10\" \"s2000\" \"100.qrs\""},
         {"a value that looks like an option", {"-r", "-a", "-a", "atr"}, "-a atr - - -"},
+        {"--name=VALUE is not for short options", {"-r", "=100", "-a", "atr"}, "=100 atr - - -"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -44,24 +45,21 @@ TEST(BeatfileOptions, AcceptsEachOptionOnceInAnyOrder) {
 }
 
 TEST(BeatfileOptions, RejectsBadCommandLines) {
-    const std::string usage = beatfile::usageText;
     struct Case {
         const char* name;
         Arguments arguments;
         std::string error;
     };
     const Case cases[] = {
-        {"nothing", {}, "no record given (-r); " + usage},
-        {"no annotator", {"-r", "100"}, "no annotator given (-a); " + usage},
-        {"no record", {"-a", "atr"}, "no record given (-r); " + usage},
-        {"unknown option",
-         {"-r", "100", "-a", "atr", "-s", "0"},
-         "unknown option \"-s\"; " + usage},
-        {"stray word", {"100"}, "unknown option \"100\"; " + usage},
-        {"value missing at the end", {"-r", "100", "-a"}, "-a needs a value; " + usage},
-        {"empty value", {"-r", "", "-a", "atr"}, "-r needs a value; " + usage},
+        {"nothing", {}, "no record given (-r RECORD)"},
+        {"no annotator", {"-r", "100"}, "no annotator given (-a ANNOTATOR)"},
+        {"no record", {"-a", "atr"}, "no record given (-r RECORD)"},
+        {"unknown option", {"-r", "100", "-a", "atr", "-s", "0"}, "unknown option \"-s\""},
+        {"stray word", {"100"}, "unexpected argument \"100\""},
+        {"value missing at the end", {"-r", "100", "-a"}, "-a needs a value"},
+        {"empty value", {"-r", "", "-a", "atr"}, "-r needs a value"},
         {"given twice", {"-r", "100", "-a", "atr", "-r", "101"}, "-r given twice"},
-        {"control characters shown as ?", {"-\x1b[2J"}, "unknown option \"-?[2J\"; " + usage},
+        {"control characters shown as ?", {"-\x1b[2J"}, "unknown option \"-?[2J\""},
         {"bad start time",
          {"-r", "100", "-a", "atr", "-f", "1:x"},
          "bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or e "

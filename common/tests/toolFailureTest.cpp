@@ -33,9 +33,18 @@ TEST(ReportFailure, WritesTheLineOnStandardErrorAndGivesTheStatus) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
         const int status = common::reportFailure("beatfile", c.failed);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "beatfile: " + c.failed.message + "\n");
+        // A usage failure ends as every mistake on the command line does.
+        const std::string ending =
+            c.failed.kind == common::FailureKind::usage ? " (beatfile -h shows the options)" : "";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "beatfile: " + c.failed.message + ending + "\n");
         EXPECT_EQ(status, c.status);
     }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(common::reportUsageError("stscore", "no record given (-r RECORD)"),
+              common::usageErrorStatus);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "stscore: no record given (-r RECORD) (stscore -h shows the options)\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(common::reportFailure("stana", "przerwano", common::interruptedStatus), 130);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "stana: przerwano\n");

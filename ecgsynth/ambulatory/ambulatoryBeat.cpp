@@ -3,6 +3,7 @@
 #include "ecgsynth/ambulatory/ambulatoryBeat.h"
 
 #include "ecgsynth/ambulatory/ambulatoryLayout.h"
+#include "ecgsynth/smoothCurve.h"
 
 namespace ecgsynth::ambulatory {
 namespace {
@@ -23,16 +24,6 @@ double sharpBump(double u) {
     }
     const double w = 1.0 - u * u;
     return w * w;
-}
-
-double smoothStep(double u) {
-    if (u <= 0.0) {
-        return 0.0;
-    }
-    if (u >= 1.0) {
-        return 1.0;
-    }
-    return u * u * u * (u * (u * 6.0 - 15.0) + 10.0);
 }
 
 double at(double timeSeconds, double centre, double halfWidth) {

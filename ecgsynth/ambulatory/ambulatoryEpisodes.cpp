@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ecgsynth/randomSource.h"
+#include "ecgsynth/smoothCurve.h"
 
 namespace ecgsynth::ambulatory {
 namespace {
@@ -23,16 +24,6 @@ constexpr int bisectionSteps = 60;
 
 double between(std::mt19937_64& generator, double low, double high) {
     return low + (high - low) * uniform01(generator);
-}
-
-double smoothStep(double u) {
-    if (u <= 0.0) {
-        return 0.0;
-    }
-    if (u >= 1.0) {
-        return 1.0;
-    }
-    return u * u * u * (u * (u * 6.0 - 15.0) + 10.0);
 }
 
 // Where the smooth step reaches share, found by halving (no inverse needed).

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/headerFields.h"
 #include "ecgsynth/outputFile.h"
 #include "record/annotation.h"
 #include "numbers/decimalText.h"
@@ -18,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int signalFileFormat = 212;
 // The clean signal kept from before a block: the truth of a beat reaches from
 // just before its onset to J+80 ms, well inside two seconds.
 constexpr std::int64_t historySamples = 512;
@@ -35,9 +36,9 @@ std::string millivoltText(double mv) {
 std::string commandComment(const SynthOptions& options) {
     return " made by: ecgsynth --profile ambulatory --record " + options.recordName +
            " --samples " + std::to_string(options.lengthSamples) + " --hr " +
-           record::formatShortest(options.heartRateBpm) + " --seed " +
-           std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
-           " --wander " + record::formatShortest(options.wanderMv) +
+           numbers::formatShortest(options.heartRateBpm) + " --seed " +
+           std::to_string(options.seed) + " --noise " + numbers::formatShortest(options.noiseMv) +
+           " --wander " + numbers::formatShortest(options.wanderMv) +
            (options.plantEpisodes ? "" : " --episodes none");
 }
 
@@ -101,22 +102,10 @@ std::string formatTruthLine(const TruthLine& line) {
 }
 
 record::RecordHeader headerFields(const SynthOptions& options) {
-    record::RecordHeader header;
-    header.recordName = options.recordName;
-    header.samplingFrequency = samplesPerSecond;
-    for (std::size_t signal = 0; signal < signalCount; ++signal) {
-        record::SignalSpec signalSpec;
-        signalSpec.fileName = options.recordName + ".dat";
-        signalSpec.format = signalFileFormat;
-        signalSpec.adcGain = adcGainPerMv;
-        signalSpec.baseline = adcZero;
-        signalSpec.adcResolution = adcResolutionBits;
-        signalSpec.adcZero = adcZero;
-        signalSpec.description = signalDescriptions[signal];
-        header.signals.push_back(signalSpec);
-    }
-    header.comments.push_back(commandComment(options));
-    return header;
+    return ecgsynth::headerFields(options.recordName,
+                                  {samplesPerSecond, adcGainPerMv, adcZero, adcResolutionBits},
+                                  {std::begin(signalDescriptions), std::end(signalDescriptions)},
+                                  commandComment(options));
 }
 
 common::Result<std::vector<std::string>> writeIntoScratch(const fs::path& scratch,
@@ -236,7 +225,7 @@ std::string summaryText(const std::string& folder, const SynthOptions& options,
                         const Written& written) {
     const double minutes = static_cast<double>(options.lengthSamples) / (60.0 * samplesPerSecond);
     return "record " + options.recordName + " written to " + folder + ": " +
-           std::to_string(options.lengthSamples) + " samples (" + record::formatShortest(minutes) +
+           std::to_string(options.lengthSamples) + " samples (" + numbers::formatShortest(minutes) +
            " min), " + std::to_string(written.beats) + " beats (" +
            std::to_string(written.ectopicBeats) + " ectopic)\n" +
            "planted ST episodes: " + std::to_string(written.episodes) + ", marked in " +

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ecgsynth/randomSource.h"
+#include "ecgsynth/smoothCurve.h"
 
 namespace ecgsynth::ambulatory {
 namespace {
@@ -22,16 +23,6 @@ double breathShape(double phase) {
     const double u = within < 0.5 ? 2.0 * within : 2.0 * within - 1.0;
     const double half = 4.0 * u * (1.0 - u);
     return within < 0.5 ? half : -half;
-}
-
-double smoothStep(double u) {
-    if (u <= 0.0) {
-        return 0.0;
-    }
-    if (u >= 1.0) {
-        return 1.0;
-    }
-    return u * u * u * (u * (u * 6.0 - 15.0) + 10.0);
 }
 
 struct SampleSpan {

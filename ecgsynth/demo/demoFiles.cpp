@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "beatfile/beatRecords.h"
+#include "ecgsynth/headerFields.h"
 #include "ecgsynth/outputFile.h"
 #include "ecgsynth/recordLock.h"
 #include "record/annotation.h"
@@ -19,15 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int signalFileFormat = 212;
 constexpr const char* headerSuffix = ".hea";
 
 std::string commandComment(const SynthOptions& options) {
     return " made by: ecgsynth --record " + options.recordName + " --samples " +
            std::to_string(options.lengthSamples) + " --hr " +
-           record::formatShortest(options.heartRateBpm) + " --seed " +
-           std::to_string(options.seed) + " --noise " + record::formatShortest(options.noiseMv) +
-           " --wander " + record::formatShortest(options.wanderMv) + " --episodes " +
+           numbers::formatShortest(options.heartRateBpm) + " --seed " +
+           std::to_string(options.seed) + " --noise " + numbers::formatShortest(options.noiseMv) +
+           " --wander " + numbers::formatShortest(options.wanderMv) + " --episodes " +
            formatEpisodes(options.episodes);
 }
 
@@ -144,28 +144,17 @@ std::vector<record::Annotation> beatAnnotations(const std::vector<Beat>& beats) 
 }
 
 record::RecordHeader demoHeaderFields(const SynthOptions& options) {
-    record::RecordHeader header;
-    header.recordName = options.recordName;
-    header.samplingFrequency = samplesPerSecond;
-    for (std::size_t signal = 0; signal < demoSignalCount; ++signal) {
-        record::SignalSpec signalSpec;
-        signalSpec.fileName = options.recordName + ".dat";
-        signalSpec.format = signalFileFormat;
-        signalSpec.adcGain = adcGainPerMv;
-        signalSpec.baseline = adcZero;
-        signalSpec.adcResolution = adcResolutionBits;
-        signalSpec.adcZero = adcZero;
-        signalSpec.description = demoSignals[signal].description;
-        header.signals.push_back(signalSpec);
-    }
-    header.comments.push_back(commandComment(options));
-    return header;
+    std::vector<std::string> descriptions;
+    for (const DemoLead& lead : demoSignals) descriptions.emplace_back(lead.description);
+    return headerFields(options.recordName,
+                        {samplesPerSecond, adcGainPerMv, adcZero, adcResolutionBits}, descriptions,
+                        commandComment(options));
 }
 
 std::string truthText(const std::vector<Beat>& beats) {
     std::string text = "sample,st_mv\n";
     for (const Beat& beat : beats) {
-        text += std::to_string(beat.rSample) + "," + record::formatShortest(beat.stMv) + "\n";
+        text += std::to_string(beat.rSample) + "," + numbers::formatShortest(beat.stMv) + "\n";
     }
     return text;
 }
@@ -184,7 +173,7 @@ common::Result<fs::path> prepareFolder(const std::string& folder) {
 common::Status writeNamedFiles(const fs::path& folder, const std::vector<NamedFile>& files) {
     for (const NamedFile& file : files) {
         auto written =
-            record::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
+            files::writeWholeFile((folder / fs::u8path(file.name)).u8string(), file.bytes);
         if (!written) {
             return written;
         }

@@ -28,20 +28,20 @@ common::Result<StEpisode> parseRun(const std::string& run) {
     if (dash == std::string::npos) {
         return bad("expected FIRST-LAST:MV");
     }
-    const auto first = record::readInteger64(std::string_view(range).substr(0, dash));
-    const auto last = record::readInteger64(std::string_view(range).substr(dash + 1));
+    const auto first = numbers::readInteger64(std::string_view(range).substr(0, dash));
+    const auto last = numbers::readInteger64(std::string_view(range).substr(dash + 1));
     if (!first || !last || *first < 1 || *last < 1) {
         return bad("beat numbers are whole numbers from 1");
     }
     if (*first > *last) {
         return bad("the first beat comes after the last");
     }
-    const auto level = record::readDecimal(std::string_view(run).substr(colon + 1));
+    const auto level = numbers::readDecimal(std::string_view(run).substr(colon + 1));
     if (!level) {
         return bad("the deviation is not a number");
     }
     if (std::fabs(*level) > maxEpisodeMv) {
-        return bad("the deviation is beyond +-" + record::formatShortest(maxEpisodeMv) + " mV");
+        return bad("the deviation is beyond +-" + numbers::formatShortest(maxEpisodeMv) + " mV");
     }
     return common::success(StEpisode{*first, *last, *level});
 }
@@ -99,7 +99,7 @@ std::string formatEpisodes(const std::vector<StEpisode>& episodes) {
         if (!text.empty()) {
             text += runSeparator;
         }
-        text += formatRange(episode) + levelSeparator + record::formatShortest(episode.stMv);
+        text += formatRange(episode) + levelSeparator + numbers::formatShortest(episode.stMv);
     }
     return text;
 }

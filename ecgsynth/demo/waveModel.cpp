@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "ecgsynth/smoothCurve.h"
+
 namespace ecgsynth {
 namespace {
 
@@ -53,18 +55,6 @@ double bump(double u) {
 
 double wave(const BumpTiming& timing, double timeSeconds) {
     return bump((timeSeconds - timing.centreSeconds) / timing.halfWidthSeconds);
-}
-
-// 0 below 0, 1 above 1, and 6u^5 - 15u^4 + 10u^3 between: slope and curvature
-// vanish at both ends.
-double smoothStep(double u) {
-    if (u <= 0.0) {
-        return 0.0;
-    }
-    if (u >= 1.0) {
-        return 1.0;
-    }
-    return u * u * u * (u * (u * 6.0 - 15.0) + 10.0);
 }
 
 double rateScale(double rrSeconds) { return std::sqrt(rrSeconds / referenceRrSeconds); }

@@ -110,10 +110,13 @@ TEST(CommandLine, MistakesGiveOneClearMessage) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{}, "no output folder given (see --help)"},
+        {{}, "no output folder given"},
         {{"a", "b"}, "one output folder expected, got \"a\" and \"b\""},
-        {{"--bogus", "1", "d"}, "unknown option \"--bogus\" (see --help)"},
-        {{"d", "--seed"}, "\"--seed\" needs a value (see --help)"},
+        {{"--bogus", "1", "d"}, "unknown option \"--bogus\""},
+        {{"d", "--seed"}, "--seed needs a value"},
+        {{"--seed", "1", "--seed=2", "d"}, "--seed given twice"},
+        {{"--samples", "100", "--minutes", "1", "d"}, "--samples and --minutes exclude each other"},
+        {{"--overwrite=yes", "d"}, "--overwrite takes no value"},
         {{"--seed", "-1", "d"},
          "--seed needs a whole number from 0 to 9223372036854775807, not \"-1\""},
         {{"--seed", "9223372036854775808", "d"},
@@ -122,7 +125,7 @@ TEST(CommandLine, MistakesGiveOneClearMessage) {
         {{"--hr", "7O", "d"}, "--hr needs a number from 30 to 150, not \"7O\""},
         {{"--hr", "nan", "d"}, "--hr needs a number from 30 to 150, not \"nan\""},
         {{"--hr", " 75", "d"}, "--hr needs a number from 30 to 150, not \" 75\""},
-        {{"--hr=", "d"}, "--hr needs a number from 30 to 150, not \"\""},
+        {{"--hr=", "d"}, "--hr needs a value"},
         {{"--noise", "-0.1", "d"}, "--noise needs a number from 0 to 0.5, not \"-0.1\""},
         {{"--wander", "1e3", "d"}, "--wander needs a number from 0 to 1, not \"1e3\""},
         {{"--samples", "0", "d"},

@@ -140,7 +140,7 @@ TEST(EcgsynthProgram, HelpListsTheOptions) {
     testsupport::TempDir work;
     const auto run = testsupport::runShell(ecgsynthCommand + " --help", work.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: ecgsynth [options] DIR\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("usage: ecgsynth [options] DIR\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("--seed N"), std::string::npos);
 }
 
@@ -154,17 +154,17 @@ TEST(EcgsynthProgram, MistakesAreOneLineOnStandardErrorAndWriteNothing) {
         std::string err;
     } cases[] = {
         {"bad option", "--hr fast out", 1,
-         "ecgsynth: --hr needs a number from 30 to 150, not \"fast\"\n"},
-        {"no folder", "--seed 3", 1, "ecgsynth: no output folder given (see --help)\n"},
+         "ecgsynth: --hr needs a number from 30 to 150, not \"fast\" (ecgsynth -h shows the "
+         "options)\n"},
+        {"no folder", "--seed 3", 1,
+         "ecgsynth: no output folder given (ecgsynth -h shows the options)\n"},
         {"folder under a file", "plain/out", 2,
          "ecgsynth: cannot make folder plain/out: Not a directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto run = testsupport::runShell(ecgsynthCommand + " " + c.arguments, work.path());
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run, (testsupport::ShellResult{c.status, "", c.err}));
     }
     EXPECT_FALSE(fs::exists(work / "out"));
 }

@@ -65,7 +65,7 @@ TEST(ByteFile, ReadsEveryRangeAsTheFileHoldsIt) {
 
     for (const Pattern& pattern : patterns) {
         SCOPED_TRACE(pattern.name);
-        auto file = record::ByteFile::open((dir / "f.dat").string());
+        auto file = files::ByteFile::open((dir / "f.dat").string());
         ASSERT_TRUE(file) << file.error;
         EXPECT_EQ(file->size(), static_cast<std::int64_t>(size));
         std::vector<std::uint8_t> got;
@@ -82,7 +82,7 @@ TEST(ByteFile, ReadsEveryRangeAsTheFileHoldsIt) {
 TEST(ByteFile, RefusesRangesPastTheEndAndMovesWithItsBuffer) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "short.dat", patternOf(10));
-    auto file = record::ByteFile::open((dir / "short.dat").string());
+    auto file = files::ByteFile::open((dir / "short.dat").string());
     ASSERT_TRUE(file) << file.error;
     std::uint8_t got[16] = {};
     const auto past = file->readAt(8, got, 3);
@@ -91,10 +91,10 @@ TEST(ByteFile, RefusesRangesPastTheEndAndMovesWithItsBuffer) {
     EXPECT_FALSE(file->readAt(-1, got, 1));
     ASSERT_TRUE(file->readAt(2, got, 8));
     // A moved file keeps reading where it was, from its buffer or the file.
-    record::ByteFile moved = std::move(*file);
+    files::ByteFile moved = std::move(*file);
     ASSERT_TRUE(moved.readAt(0, got, 10));
     EXPECT_EQ(std::string(got, got + 10), patternOf(10));
-    EXPECT_FALSE(record::ByteFile::open((dir / "missing.dat").string()));
+    EXPECT_FALSE(files::ByteFile::open((dir / "missing.dat").string()));
 }
 
 TEST(ByteFile, WholeFilesAndWhatCountsAsAFile) {
@@ -104,16 +104,16 @@ TEST(ByteFile, WholeFilesAndWhatCountsAsAFile) {
         SCOPED_TRACE(size);
         const std::string bytes = patternOf(size);
         const std::string path = (dir / "whole.bin").string();
-        ASSERT_TRUE(record::writeWholeFile(path, bytes));
-        const auto read = record::readWholeFile(path);
+        ASSERT_TRUE(files::writeWholeFile(path, bytes));
+        const auto read = files::readWholeFile(path);
         ASSERT_TRUE(read) << read.error;
         EXPECT_TRUE(*read == bytes);
     }
-    EXPECT_EQ(record::fileState((dir / "whole.bin").string()), record::FileState::present);
-    EXPECT_EQ(record::fileState(dir.path().string()), record::FileState::missing);  // a folder
-    EXPECT_EQ(record::fileState((dir / "none").string()), record::FileState::missing);
-    EXPECT_FALSE(record::readWholeFile((dir / "none").string()));
-    EXPECT_FALSE(record::writeWholeFile((dir / "no" / "such" / "folder").string(), "x"));
+    EXPECT_EQ(files::fileState((dir / "whole.bin").string()), files::FileState::present);
+    EXPECT_EQ(files::fileState(dir.path().string()), files::FileState::missing);  // a folder
+    EXPECT_EQ(files::fileState((dir / "none").string()), files::FileState::missing);
+    EXPECT_FALSE(files::readWholeFile((dir / "none").string()));
+    EXPECT_FALSE(files::writeWholeFile((dir / "no" / "such" / "folder").string(), "x"));
 }
 
 // The open and the check of what the path is are one step: each kind of path
@@ -137,10 +137,10 @@ TEST(ByteFile, WhatIsNoRegularFileIsNamedAndNotWaitedFor) {
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto whole = record::readWholeFile(c.path);
+        const auto whole = files::readWholeFile(c.path);
         ASSERT_FALSE(whole);
         EXPECT_EQ(whole.error, c.error);
-        const auto ranges = record::ByteFile::open(c.path);
+        const auto ranges = files::ByteFile::open(c.path);
         ASSERT_FALSE(ranges);
         EXPECT_EQ(ranges.error, c.error);
     }
@@ -150,7 +150,7 @@ TEST(ByteFile, WhatIsNoRegularFileIsNamedAndNotWaitedFor) {
 // A file that says it is empty and is not (the kernel's own files) is read
 // to its real end.
 TEST(ByteFile, AFileThatClaimsNoSizeIsReadToItsEnd) {
-    const auto status = record::readWholeFile("/proc/self/status");
+    const auto status = files::readWholeFile("/proc/self/status");
     ASSERT_TRUE(status) << status.error;
     EXPECT_NE(status->find("Name:"), std::string::npos);
     EXPECT_EQ(status->back(), '\n');

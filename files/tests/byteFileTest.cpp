@@ -58,13 +58,13 @@ TEST(WriteWholeFile, ReplacesAFileAndLeavesNothingElse) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "out.txt", "old\n");
     fs::permissions(dir / "out.txt", fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(record::writeWholeFile((dir / "out.txt").string(), "new bytes\n"));
+    ASSERT_TRUE(files::writeWholeFile((dir / "out.txt").string(), "new bytes\n"));
     EXPECT_EQ(testsupport::readFile(dir / "out.txt"), "new bytes\n");
     EXPECT_EQ(fs::status(dir / "out.txt").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
 
-    ASSERT_TRUE(record::writeWholeFile((dir / "fresh.txt").string(), "x"));
+    ASSERT_TRUE(files::writeWholeFile((dir / "fresh.txt").string(), "x"));
     EXPECT_EQ(testsupport::readFile(dir / "fresh.txt"), "x");
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"fresh.txt", "out.txt"}));
 }
@@ -76,7 +76,7 @@ TEST(WriteWholeFile, AWriteThatFailsLeavesTheOldFileAndNoPartOfTheNew) {
     common::Status written = common::success();
     {
         const FileSizeLimit limit(64 * 1024);
-        written = record::writeWholeFile((dir / "out.txt").string(), big);
+        written = files::writeWholeFile((dir / "out.txt").string(), big);
     }
     ASSERT_FALSE(written);
     EXPECT_NE(written.error.find("out.txt"), std::string::npos) << written.error;
@@ -86,19 +86,19 @@ TEST(WriteWholeFile, AWriteThatFailsLeavesTheOldFileAndNoPartOfTheNew) {
 
 TEST(WriteWholeFile, FailsWithoutAFolderAndCreatesNothing) {
     testsupport::TempDir dir;
-    EXPECT_FALSE(record::writeWholeFile((dir / "no-such-folder" / "out.txt").string(), "x"));
+    EXPECT_FALSE(files::writeWholeFile((dir / "no-such-folder" / "out.txt").string(), "x"));
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 TEST(WriteWholeFile, WritesDevicesAndLinksDirectly) {
-    EXPECT_TRUE(record::writeWholeFile("/dev/null", "discarded"));
+    EXPECT_TRUE(files::writeWholeFile("/dev/null", "discarded"));
     // /dev/full is no regular file either: written directly, its failure reported.
-    EXPECT_FALSE(record::writeWholeFile("/dev/full", std::string(1 << 16, 'x')));
+    EXPECT_FALSE(files::writeWholeFile("/dev/full", std::string(1 << 16, 'x')));
 
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "target.txt", "old");
     fs::create_symlink("target.txt", dir / "link.txt");
-    ASSERT_TRUE(record::writeWholeFile((dir / "link.txt").string(), "through the link"));
+    ASSERT_TRUE(files::writeWholeFile((dir / "link.txt").string(), "through the link"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(testsupport::readFile(dir / "target.txt"), "through the link");
 }
@@ -122,7 +122,7 @@ TEST(FileReplacement, ReplacesTheFileWithItsPiecesAtFinish) {
         testsupport::TempDir dir;
         testsupport::writeFile(dir / "out.txt", "old\n");
         fs::permissions(dir / "out.txt", fs::perms::owner_read | fs::perms::owner_write);
-        record::FileReplacement file((dir / "out.txt").string());
+        files::FileReplacement file((dir / "out.txt").string());
         file.reserve(c.reserved);
         std::string expected;
         for (std::size_t i = 0; i < c.pieces.size(); ++i) {
@@ -144,7 +144,7 @@ TEST(FileReplacement, WithoutFinishOrAfterAFailedPieceTheOldFileStays) {
     testsupport::writeFile(dir / "out.txt", "the earlier good file\n");
     const std::string piece(64 * 1024, 'x');
     {
-        record::FileReplacement abandoned((dir / "out.txt").string());
+        files::FileReplacement abandoned((dir / "out.txt").string());
         abandoned.reserve(1 << 20);
         abandoned.write(piece);
     }
@@ -154,7 +154,7 @@ TEST(FileReplacement, WithoutFinishOrAfterAFailedPieceTheOldFileStays) {
     common::Status finished = common::success();
     {
         const FileSizeLimit limit(200 * 1024);
-        record::FileReplacement file((dir / "out.txt").string());
+        files::FileReplacement file((dir / "out.txt").string());
         file.reserve(1 << 20);
         for (int i = 0; i < 8; ++i) file.write(piece);
         finished = file.finish();
@@ -165,7 +165,7 @@ TEST(FileReplacement, WithoutFinishOrAfterAFailedPieceTheOldFileStays) {
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
 
     // A file never written is never created.
-    { record::FileReplacement unused((dir / "fresh.txt").string()); }
+    { files::FileReplacement unused((dir / "fresh.txt").string()); }
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"out.txt"});
 }
 
@@ -173,11 +173,11 @@ TEST(FileReplacement, WithoutFinishOrAfterAFailedPieceTheOldFileStays) {
 // an output of any length needs no memory for it. A pipe's reader has the
 // first piece before the second is written, and before finish.
 TEST(FileReplacement, WritesADeviceOrAPipeAsThePiecesCome) {
-    record::FileReplacement null("/dev/null");
+    files::FileReplacement null("/dev/null");
     null.reserve(1 << 20);
     null.write("discarded");
     EXPECT_TRUE(null.finish());
-    record::FileReplacement full("/dev/full");
+    files::FileReplacement full("/dev/full");
     full.write(std::string(1 << 16, 'x'));
     EXPECT_FALSE(full.status());  // at the write, not only at finish
     EXPECT_EQ(full.finish().error, "cannot write /dev/full");
@@ -195,7 +195,7 @@ TEST(FileReplacement, WritesADeviceOrAPipeAsThePiecesCome) {
         return got;
     };
     {
-        record::FileReplacement piped(pipe.string());
+        files::FileReplacement piped(pipe.string());
         piped.write("first piece\n");
         EXPECT_EQ(readWaiting(), "first piece\n");
         piped.write("second\n");
@@ -220,19 +220,19 @@ TEST(CreateNewForWriting, RefusesEveryNameThatIsTaken) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool taken = !c.taken;
-        EXPECT_EQ(record::osFile::createNewForWriting((dir / c.name).string(), taken),
-                  record::osFile::invalidHandle);
+        EXPECT_EQ(files::osFile::createNewForWriting((dir / c.name).string(), taken),
+                  files::osFile::invalidHandle);
         EXPECT_EQ(taken, c.taken);
     }
     EXPECT_EQ(testsupport::readFile(dir / "there.txt"), "kept\n");
     EXPECT_FALSE(fs::exists(dir / "target.txt"));
 
     bool taken = true;
-    const record::osFile::Handle fresh =
-        record::osFile::createNewForWriting((dir / "new.txt").string(), taken);
-    ASSERT_NE(fresh, record::osFile::invalidHandle);
+    const files::osFile::Handle fresh =
+        files::osFile::createNewForWriting((dir / "new.txt").string(), taken);
+    ASSERT_NE(fresh, files::osFile::invalidHandle);
     EXPECT_FALSE(taken);
-    EXPECT_TRUE(record::osFile::close(fresh));
+    EXPECT_TRUE(files::osFile::close(fresh));
     EXPECT_EQ(testsupport::readFile(dir / "new.txt"), "");
 }
 

@@ -38,8 +38,8 @@ TEST_P(EndingSignalTest, RemovesTheScratchFilesAndEndsTheProcessByIt) {
     const int signalNumber = GetParam();
     EXPECT_EXIT(
         {
-            record::FileReplacement replacing((dir / "old.csv").string());
-            record::FileReplacement fresh((dir / "new.svg").string());
+            files::FileReplacement replacing((dir / "old.csv").string());
+            files::FileReplacement fresh((dir / "new.svg").string());
             replacing.write("half a log");
             fresh.reserve(1 << 20);  // space placed up front goes with it
             std::raise(signalNumber);
@@ -69,7 +69,7 @@ TEST(StaleScratchFiles, ThoseOfAFinishedProcessGoThoseOfALiveOneStay) {
                                     std::string("out.csv.tmp123456"), "out.csv.tmp" + dead + "-x",
                                     "other.csv.tmp" + dead + "-19"})
         testsupport::writeFile(dir / name, "left behind");
-    ASSERT_TRUE(record::writeWholeFile((dir / "out.csv").string(), "the new log\n"));
+    ASSERT_TRUE(files::writeWholeFile((dir / "out.csv").string(), "the new log\n"));
     EXPECT_EQ(namesIn(dir.path()),
               (std::set<std::string>{"out.csv", "out.csv.tmp" + live + "-18",
                                      std::string("out.csv.tmp123456"), "out.csv.tmp" + dead + "-x",
@@ -78,7 +78,7 @@ TEST(StaleScratchFiles, ThoseOfAFinishedProcessGoThoseOfALiveOneStay) {
 }
 
 TEST(StaleScratchFiles, TheNameHoldsTheProcess) {
-    EXPECT_EQ(record::scratchFiles::scratchName("a/out.csv", 42),
+    EXPECT_EQ(files::scratchFiles::scratchName("a/out.csv", 42),
               "a/out.csv.tmp" + std::to_string(getpid()) + "-42");
 }
 

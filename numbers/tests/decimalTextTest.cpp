@@ -14,10 +14,10 @@
 
 namespace {
 
-using record::formatShortest;
-using record::readDecimal;
-using record::readInteger;
-using record::readInteger64;
+using numbers::formatShortest;
+using numbers::readDecimal;
+using numbers::readInteger;
+using numbers::readInteger64;
 
 TEST(NumberText, WholeNumbersAreDigitsWithAnOptionalMinusAndNothingElse) {
     constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
@@ -45,16 +45,16 @@ TEST(NumberText, WholeNumbersAreDigitsWithAnOptionalMinusAndNothingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        EXPECT_EQ(readInteger64(c.text), c.value);
+        EXPECT_EQ(numbers::readInteger64(c.text), c.value);
     }
 }
 
 TEST(NumberText, AnIntegerMustFitAnInt) {
-    EXPECT_EQ(readInteger("2147483647"), 2147483647);
-    EXPECT_EQ(readInteger("-2147483648"), std::numeric_limits<int>::min());
-    EXPECT_EQ(readInteger("2147483648"), std::nullopt);
-    EXPECT_EQ(readInteger("-2147483649"), std::nullopt);
-    EXPECT_EQ(readInteger("x"), std::nullopt);
+    EXPECT_EQ(numbers::readInteger("2147483647"), 2147483647);
+    EXPECT_EQ(numbers::readInteger("-2147483648"), std::numeric_limits<int>::min());
+    EXPECT_EQ(numbers::readInteger("2147483648"), std::nullopt);
+    EXPECT_EQ(numbers::readInteger("-2147483649"), std::nullopt);
+    EXPECT_EQ(numbers::readInteger("x"), std::nullopt);
 }
 
 TEST(NumberText, DecimalsAreFiniteNumbersInPlainOrExponentNotation) {
@@ -90,7 +90,7 @@ TEST(NumberText, DecimalsAreFiniteNumbersInPlainOrExponentNotation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        EXPECT_EQ(readDecimal(c.text), c.value);
+        EXPECT_EQ(numbers::readDecimal(c.text), c.value);
     }
 }
 
@@ -107,7 +107,7 @@ std::uint64_t bitsOf(double value) {
 void expectReadAsStrtodReads(const std::string& text) {
     SCOPED_TRACE("\"" + text + "\"");
     const double expected = std::strtod(text.c_str(), nullptr);
-    const std::optional<double> value = readDecimal(text);
+    const std::optional<double> value = numbers::readDecimal(text);
     if (!std::isfinite(expected)) {
         EXPECT_FALSE(value);
         return;
@@ -187,22 +187,22 @@ TEST(NumberText, ShortestTextOfADouble) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(formatShortest(c.value), c.text);
+        EXPECT_EQ(numbers::formatShortest(c.value), c.text);
     }
 }
 
 TEST(NumberText, ShortestTextReadsBackAsTheSameDouble) {
     for (const double value : {0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-300, 5e-324, 1.7976931348623157e308,
                                -123.456, 360.0, 0.005, 1e15 + 0.5}) {
-        SCOPED_TRACE(formatShortest(value));
-        EXPECT_EQ(readDecimal(formatShortest(value)), value);
+        SCOPED_TRACE(numbers::formatShortest(value));
+        EXPECT_EQ(numbers::readDecimal(numbers::formatShortest(value)), value);
     }
 }
 
 TEST(NumberText, DecimalDigitsAreZeroToNine) {
-    for (char c = '0'; c <= '9'; ++c) EXPECT_TRUE(record::isDecimalDigit(c)) << c;
+    for (char c = '0'; c <= '9'; ++c) EXPECT_TRUE(numbers::isDecimalDigit(c)) << c;
     for (const char c : {'/', ':', 'a', ' ', '\0', '\xb2'})
-        EXPECT_FALSE(record::isDecimalDigit(c)) << static_cast<int>(c);
+        EXPECT_FALSE(numbers::isDecimalDigit(c)) << static_cast<int>(c);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void expectAsByTrying(const std::vector<double>& values) {
     std::size_t differing = 0;
     for (const double value : values) {
         const std::string expected = fewestDecimalsByTrying(value);
-        const std::string text = stana::exactCommandLineNumber(value);
+        const std::string text = numbers::exactCommandLineNumber(value);
         if (text == expected) continue;
         if (++differing <= 10)
             ADD_FAILURE() << std::hexfloat << value << ": " << text << " instead of " << expected;
@@ -44,9 +44,9 @@ void expectAsByTrying(const std::vector<double>& values) {
 }
 
 TEST(ExactCommandLineNumber, KnownWindowEnds) {
-    EXPECT_EQ(stana::exactCommandLineNumber(10000.044), "10000.044");
-    EXPECT_EQ(stana::exactCommandLineNumber(36000.0475), "36000.0475");
-    EXPECT_EQ(stana::exactCommandLineNumber(86400), "86400");
+    EXPECT_EQ(numbers::exactCommandLineNumber(10000.044), "10000.044");
+    EXPECT_EQ(numbers::exactCommandLineNumber(36000.0475), "36000.0475");
+    EXPECT_EQ(numbers::exactCommandLineNumber(86400), "86400");
 }
 
 // What a probe asks for: beat samples at the usual sampling rates, each
@@ -109,7 +109,7 @@ TEST(ExactCommandLineNumber, SweepOfSizesTiesAndExtremesAsByTrying) {
                                -std::numeric_limits<double>::infinity()};
     values.insert(values.end(), std::begin(extremes), std::end(extremes));
     expectAsByTrying(values);
-    EXPECT_EQ(stana::exactCommandLineNumber(std::nan("")), fewestDecimalsByTrying(std::nan("")));
+    EXPECT_EQ(numbers::exactCommandLineNumber(std::nan("")), fewestDecimalsByTrying(std::nan("")));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace stlog {
+namespace numbers {
 namespace {
 
 // Significant digits that always read back as the same value.
@@ -55,4 +55,4 @@ std::string exactDecimalBySearch(float value) {
     });
 }
 
-}  // namespace stlog
+}  // namespace numbers

@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace stlog {
+namespace numbers {
 
 std::string exactDecimalBySearch(double value);
 std::string exactDecimalBySearch(float value);
 
-}  // namespace stlog
+}  // namespace numbers

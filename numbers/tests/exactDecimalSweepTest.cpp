@@ -17,12 +17,13 @@
 
 namespace {
 
-using stlog::exactDecimal;
-using stlog::exactDecimalBySearch;
+using numbers::exactDecimal;
+using numbers::exactDecimalBySearch;
 
 template <typename Value>
 void expectSameText(Value value) {
-    ASSERT_EQ(exactDecimal(value), exactDecimalBySearch(value)) << "value bits differ at " << value;
+    ASSERT_EQ(numbers::exactDecimal(value), numbers::exactDecimalBySearch(value))
+        << "value bits differ at " << value;
 }
 
 template <typename Value, typename Bits>
@@ -100,9 +101,9 @@ TEST(ExactDecimal, SameTextAsTheDigitSearchForValuesOfTheLog) {
 }
 
 TEST(ExactDecimal, NoTextForValuesThatAreNotNumbers) {
-    EXPECT_EQ(exactDecimal(std::numeric_limits<double>::quiet_NaN()), "");
-    EXPECT_EQ(exactDecimal(std::numeric_limits<float>::infinity()), "");
-    EXPECT_EQ(exactDecimal(-std::numeric_limits<double>::infinity()), "");
+    EXPECT_EQ(numbers::exactDecimal(std::numeric_limits<double>::quiet_NaN()), "");
+    EXPECT_EQ(numbers::exactDecimal(std::numeric_limits<float>::infinity()), "");
+    EXPECT_EQ(numbers::exactDecimal(-std::numeric_limits<double>::infinity()), "");
 }
 
 }  // namespace

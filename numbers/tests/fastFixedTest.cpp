@@ -20,8 +20,8 @@
 namespace {
 
 std::string millivoltsText(double value) {
-    char text[record::maxFixedTextSize];
-    return std::string(text, beatfile::writeMillivolts(text, value));
+    char text[numbers::maxFixedTextSize];
+    return std::string(text, numbers::writeMillivolts(text, value));
 }
 
 // What a beat line says: "%.6f", with no "-0.000000".
@@ -143,8 +143,8 @@ TEST(LineNumbers, CountsLikePrintf) {
     for (const std::int64_t value : values) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(value));
-        char text[record::maxFixedTextSize];
-        ASSERT_EQ(std::string(text, beatfile::writeCount(text, value)), expected);
+        char text[numbers::maxFixedTextSize];
+        ASSERT_EQ(std::string(text, numbers::writeCount(text, value)), expected);
     }
 }
 
@@ -171,9 +171,9 @@ TEST(LineNumbers, KeptMillivoltTextsAreTheTextsWorkedOut) {
         values.push_back(std::nextafter(millivolts, 1e300));
         if (i % 97 == 0) values.push_back(values[static_cast<std::size_t>(i) % 10]);
     }
-    auto texts = std::make_unique<beatfile::MillivoltTexts>();
+    auto texts = std::make_unique<numbers::MillivoltTexts>();
     for (const double value : values) {
-        char kept[record::maxFixedTextSize];
+        char kept[numbers::maxFixedTextSize];
         ASSERT_EQ(std::string(kept, texts->write(kept, value)), millivoltsText(value))
             << "bits of " << std::hexfloat << value;
     }

@@ -24,7 +24,7 @@ TEST(NumberText, ReportUsesSixSignificantDigitsInGeneralNotation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(stana::reportNumber(c.value), c.text);
+        EXPECT_EQ(numbers::reportNumber(c.value), c.text);
     }
 }
 
@@ -39,15 +39,15 @@ TEST(NumberText, CommandLineUsesSevenSignificantDigitsOfTheWidenedFloat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(stana::commandLineNumber(c.value), c.text);
+        EXPECT_EQ(numbers::commandLineNumber(c.value), c.text);
     }
 }
 
 TEST(NumberText, MessagesGiveSinglePrecisionSampleNumbersExactly) {
-    EXPECT_EQ(stana::messageNumber(360), "360");
-    EXPECT_EQ(stana::messageNumber(650000), "650000");
-    EXPECT_EQ(stana::messageNumber(16777215), "16777215");
-    EXPECT_EQ(stana::messageNumber(static_cast<double>(360.5f)), "360.5");
+    EXPECT_EQ(numbers::messageNumber(360), "360");
+    EXPECT_EQ(numbers::messageNumber(650000), "650000");
+    EXPECT_EQ(numbers::messageNumber(16777215), "16777215");
+    EXPECT_EQ(numbers::messageNumber(static_cast<double>(360.5f)), "360.5");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::string viaPrintf(double value, int width, int decimals) {
 }
 
 std::string viaFormatter(double value, int width, int decimals) {
-    char text[record::maxFixedTextSize];
-    return std::string(text, record::writeFixed(text, value, width, decimals));
+    char text[numbers::maxFixedTextSize];
+    return std::string(text, numbers::writeFixed(text, value, width, decimals));
 }
 
 // The fields of rdsamp's output.
@@ -92,7 +92,7 @@ TEST(FixedDecimal, exactTiesOfTheBinaryValueGoToTheEvenNeighbour) {
     // n / 2^k has exactly k decimals and ends in 5: with k = decimals + 1 it
     // lies halfway between two printed values, on both sides of zero.
     Comparison comparison;
-    for (int decimals = 0; decimals <= record::maxFixedDecimals; ++decimals) {
+    for (int decimals = 0; decimals <= numbers::maxFixedDecimals; ++decimals) {
         const double step = std::ldexp(1.0, -(decimals + 1));
         for (int n = -4000; n <= 4000; ++n) {
             comparison.check(n * step, 0, decimals);
@@ -103,7 +103,7 @@ TEST(FixedDecimal, exactTiesOfTheBinaryValueGoToTheEvenNeighbour) {
     // just above or below it.
     for (const double value : {0.0005, 0.0015, 0.0025, 1.0005, 2.675, 1.115, 0.125, 0.375,
                                0.000000005, 0.000000015, 0.000000025, 1.5, 2.5, -0.5, -1.5, -2.5})
-        for (int decimals = 0; decimals <= record::maxFixedDecimals; ++decimals)
+        for (int decimals = 0; decimals <= numbers::maxFixedDecimals; ++decimals)
             comparison.check(value, 7, decimals);
     EXPECT_EQ(comparison.mismatches(), 0);
 }
@@ -137,8 +137,8 @@ TEST(FixedDecimal, extremesZerosAndNonFiniteValues) {
                              -std::numeric_limits<double>::quiet_NaN()};
     Comparison comparison;
     for (double value : values)
-        for (int decimals = 0; decimals <= record::maxFixedDecimals; ++decimals)
-            for (int width : {0, 1, 7, 15, record::maxFieldWidth})
+        for (int decimals = 0; decimals <= numbers::maxFixedDecimals; ++decimals)
+            for (int width : {0, 1, 7, 15, numbers::maxFieldWidth})
                 comparison.check(value, width, decimals);
     for (int exponent = -1074; exponent <= 1023; ++exponent)
         for (int decimals : {0, 3, 8, 9}) {
@@ -152,7 +152,7 @@ TEST(FixedDecimal, randomBitPatternsAndRandomSmallValues) {
     std::mt19937_64 random(20261221);  // fixed seed: the same cases every run
     Comparison comparison;
     for (int i = 0; i < 150000; ++i) {
-        comparison.check(fromBits(random()), i % 17, i % (record::maxFixedDecimals + 1));
+        comparison.check(fromBits(random()), i % 17, i % (numbers::maxFixedDecimals + 1));
         const double ratio =
             static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
             static_cast<double>(1 + random() % 100000);
@@ -182,16 +182,16 @@ TEST(FixedDecimal, integersAndTextInTheirColumns) {
         char expected[64];
         const int n = std::snprintf(expected, sizeof expected, "%*lld", c.width,
                                     static_cast<long long>(c.value));
-        char actual[record::maxFixedTextSize];
-        EXPECT_EQ(std::string(actual, record::writeInteger(actual, c.value, c.width)),
+        char actual[numbers::maxFixedTextSize];
+        EXPECT_EQ(std::string(actual, numbers::writeInteger(actual, c.value, c.width)),
                   std::string(expected, static_cast<std::size_t>(n)))
             << c.value << " in " << c.width;
     }
-    char text[record::maxFixedTextSize];
-    EXPECT_EQ(std::string(text, record::writeRightAligned(text, "-", 7)), "      -");
-    EXPECT_EQ(std::string(text, record::writeRightAligned(text, "-", 15)),
+    char text[numbers::maxFixedTextSize];
+    EXPECT_EQ(std::string(text, numbers::writeRightAligned(text, "-", 7)), "      -");
+    EXPECT_EQ(std::string(text, numbers::writeRightAligned(text, "-", 15)),
               std::string(14, ' ') + "-");
-    EXPECT_EQ(std::string(text, record::writeRightAligned(text, "abc", 2)), "abc");
+    EXPECT_EQ(std::string(text, numbers::writeRightAligned(text, "abc", 2)), "abc");
 }
 
 }  // namespace

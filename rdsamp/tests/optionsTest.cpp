@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -40,12 +44,22 @@ TEST(Options, SetsWhatEachOptionAsksFor) {
     EXPECT_TRUE(high->highResolution);
     EXPECT_EQ(high->signals, (Args{"0"}));
 
-    const auto lastWins =
-        rdsamp::parseOptions({"-r", "a", "-P", "-p", "-s", "1", "-s", "0", "-r", "b"});
-    ASSERT_TRUE(lastWins) << lastWins.error;
-    EXPECT_EQ(lastWins->units, rdsamp::OutputUnits::physical);
-    EXPECT_EQ(lastWins->signals, (Args{"0"}));
-    EXPECT_EQ(lastWins->recordName, "b");
+    // Each option once: a second -s or -r, or a second of -p and -P, is a
+    // mistake rather than a quiet change of what the first asked for.
+    for (const auto& [args, message] : std::vector<std::pair<Args, std::string>>{
+             {{"-r", "a", "-s", "1", "-s", "0"}, "-s given twice"},
+             {{"-r", "a", "-r", "b"}, "-r given twice"},
+             {{"-r", "a", "-P", "-p"}, "-p and -P exclude each other"},
+             {{"-r", "a", "-pm", "-Pe"}, "-pm and -Pe exclude each other"}}) {
+        const auto twice = rdsamp::parseOptions(args);
+        ASSERT_FALSE(twice);
+        EXPECT_EQ(twice.error, message);
+    }
+    const auto switchesAgain =
+        rdsamp::parseOptions({"-r", "a", "-p", "-c", "-p", "-c", "-v", "-v"});
+    ASSERT_TRUE(switchesAgain) << switchesAgain.error;
+    EXPECT_EQ(switchesAgain->units, rdsamp::OutputUnits::physical);
+    EXPECT_TRUE(switchesAgain->csv);
 
     const auto help = rdsamp::parseOptions({"-h", "-bogus"});
     ASSERT_TRUE(help) << help.error;
@@ -102,16 +116,17 @@ TEST(Options, RefusesMistakesWithAMessage) {
     const Case cases[] = {
         {{}, "no record given (-r RECORD)"},
         {{"-p", "-s", "0"}, "no record given (-r RECORD)"},
-        {{"-r"}, "-r needs a record name"},
-        {{"-r", ""}, "-r needs a record name"},
-        {{"-r", "100", "-f"}, "-f needs a time"},
-        {{"-r", "100", "-t"}, "-t needs a time"},
-        {{"-r", "100", "-l"}, "-l needs an interval"},
-        {{"-r", "100", "-s"}, "-s needs at least one signal"},
-        {{"-r", "100", "-s", "-p"}, "-s needs at least one signal"},
-        {{"-r", "100", "-x"}, "unknown option -x"},
-        {{"-r", "100", "--hel"}, "unknown option --hel"},
+        {{"-r"}, "-r needs a value"},
+        {{"-r", ""}, "-r needs a value"},
+        {{"-r", "100", "-f"}, "-f needs a value"},
+        {{"-r", "100", "-t"}, "-t needs a value"},
+        {{"-r", "100", "-l"}, "-l needs a value"},
+        {{"-r", "100", "-s"}, "-s needs a value"},
+        {{"-r", "100", "-s", "-p"}, "-s needs a value"},
+        {{"-r", "100", "-x"}, "unknown option \"-x\""},
+        {{"-r", "100", "--hel"}, "unknown option \"--hel\""},
         {{"-r", "100", "extra"}, "unexpected argument \"extra\""},
+        {{"-r", "100", "-c=1"}, "unknown option \"-c=1\""},
         {{"-r", "100", "-f", "1:x"},
          "bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or e "
          "(the record's end)"},
@@ -121,10 +136,10 @@ TEST(Options, RefusesMistakesWithAMessage) {
         {{"-r", "100", "-l", "0:nan"},
          "bad time \"0:nan\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or "
          "e (the record's end)"},
-        {{"-r", "100", "-px"}, "unknown option -px"},
-        {{"-r", "100", "-pss"}, "unknown option -pss"},
-        {{"-r", "100", "-PD"}, "unknown option -PD"},
-        {{"-r", "100", "-S"}, "-S needs a signal"},
+        {{"-r", "100", "-px"}, "unknown option \"-px\""},
+        {{"-r", "100", "-pss"}, "unknown option \"-pss\""},
+        {{"-r", "100", "-PD"}, "unknown option \"-PD\""},
+        {{"-r", "100", "-S"}, "-S needs a value"},
         {{"-r", "100", "-f", "[8:61:00]"},
          "bad time of day \"[8:61:00]\" (forms: [hh:mm:ss], [hh:mm:ss dd/mm/yyyy])"},
         {{"-r", "100", "-l", "[8:00:00]"},

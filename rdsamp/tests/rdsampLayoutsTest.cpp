@@ -82,9 +82,7 @@ TEST(RdsampLayouts, FramesAtLowAndHighResolution) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const ShellResult result = rdsamp(dir, c.args);
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result, (testsupport::ShellResult{0, c.out, ""}));
     }
 }
 
@@ -145,9 +143,7 @@ TEST(RdsampLayouts, AMasterCountBeyondItsSegmentsEndsWithThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const ShellResult result = rdsamp(dir, c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, c.out, c.err}));
     }
 }
 

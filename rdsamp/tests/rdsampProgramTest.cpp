@@ -87,9 +87,7 @@ TEST(RdsampProgram, AnswersTheScreenersProbeWithOneLine) {
     // 0:1.044 is sample floor(375.84 + 0.5) = 376, 0:1.047 is sample 377; the
     // one line is sample 376 at 376/360 = 1.0444 s, (970 - 1024)/200 = -0.27 mV.
     const ShellResult result = rdsamp(dir, "-p -s 0 -r 100 -f 0:1.044 -t 0:1.047");
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "          1.044\t -0.270\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result, (testsupport::ShellResult{0, "          1.044\t -0.270\n", ""}));
 }
 
 TEST(RdsampProgram, WritesEachUnitByteForByte) {
@@ -125,9 +123,7 @@ TEST(RdsampProgram, WritesEachUnitByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const ShellResult result = rdsamp(dir, c.args);
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{0, c.out, ""}));
     }
 }
 
@@ -168,9 +164,7 @@ TEST(RdsampProgram, HandlesTheEdgesOfTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const ShellResult result = rdsamp(dir, c.args);
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{0, c.out, ""}));
     }
 }
 
@@ -261,16 +255,16 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
         {"", common::usageErrorStatus,
          "rdsamp: no record given (-r RECORD) (rdsamp -h shows the options)\n"},
         {"-r rec -q", common::usageErrorStatus,
-         "rdsamp: unknown option -q (rdsamp -h shows the options)\n"},
+         "rdsamp: unknown option \"-q\" (rdsamp -h shows the options)\n"},
         // A line break typed into an argument stays out of the one-line message.
         {"-r rec '-q\nx'", common::usageErrorStatus,
-         "rdsamp: unknown option -q?x (rdsamp -h shows the options)\n"},
+         "rdsamp: unknown option \"-q?x\" (rdsamp -h shows the options)\n"},
         {"-r 'no\nrec'", common::dataErrorStatus,
          "rdsamp: cannot find no?rec.hea in the WFDB path (.)\n"},
         {"-r rec -f", common::usageErrorStatus,
-         "rdsamp: -f needs a time (rdsamp -h shows the options)\n"},
+         "rdsamp: -f needs a value (rdsamp -h shows the options)\n"},
         {"-r rec -s", common::usageErrorStatus,
-         "rdsamp: -s needs at least one signal (rdsamp -h shows the options)\n"},
+         "rdsamp: -s needs a value (rdsamp -h shows the options)\n"},
         {"-r rec -t 0:x", common::usageErrorStatus,
          "rdsamp: bad time \"0:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
          "N) or e (the record's end) (rdsamp -h shows the options)\n"},
@@ -298,9 +292,7 @@ TEST(RdsampProgram, ExitsWithOneLineAndTheRightStatusOnErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const ShellResult result = rdsamp(dir, c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, "", c.err}));
     }
     // The part of a short file that is there can still be read.
     EXPECT_EQ(rdsamp(dir, "-r cut -f s9 -l s1").out, "              9\t    257\n");

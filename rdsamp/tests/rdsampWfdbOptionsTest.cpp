@@ -141,9 +141,7 @@ TEST(RdsampWfdbOptions, PrintsAsWfdbsSamplerDoes) {
         SCOPED_TRACE(c.args);
         const ShellResult result =
             runShell("unset WFDB; " + rdsampProgram + " " + c.args, dir.path());
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result, (testsupport::ShellResult{0, c.out, ""}));
     }
 }
 
@@ -172,8 +170,8 @@ TEST(RdsampWfdbOptions, RefusesTimesOfDayItCannotPlace) {
          "rdsamp: bad time \"[0:00:01]\": a time is [[h:]m:]s (seconds may have a fraction), sN "
          "(sample N) or e (the record's end)" +
              note},
-        {"-r clock -px", 1, "rdsamp: unknown option -px" + note},
-        {"-r clock -S", 1, "rdsamp: -S needs a signal" + note},
+        {"-r clock -px", 1, "rdsamp: unknown option \"-px\"" + note},
+        {"-r clock -S", 1, "rdsamp: -S needs a value" + note},
         {"-r clock -S V5", 2, "rdsamp: clock.hea: record clock has no signal \"V5\"\n"},
         {"-r nodate -f \"[0:00:00 01/01/2000]\"", 1,
          "rdsamp: time of day \"[0:00:00 01/01/2000]\": the record's header gives no base date; "
@@ -184,9 +182,7 @@ TEST(RdsampWfdbOptions, RefusesTimesOfDayItCannotPlace) {
         SCOPED_TRACE(c.args);
         const ShellResult result =
             runShell("unset WFDB; " + rdsampProgram + " " + c.args, dir.path());
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, "", c.err}));
     }
 }
 

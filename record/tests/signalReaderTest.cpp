@@ -299,3 +299,41 @@ TEST(SignalReader, ReadsWindowsInAnyOrder) {
 }
 
 }  // namespace
+
+// Digits are a number first, so that "-s 1" is signal 1 even where another
+// signal is described as "1"; a number past the last signal may still be a
+// description.
+TEST(FindSignal, ByNumberFromZeroElseByDescription) {
+    record::OpenedRecord opened;
+    opened.headerPath = "dir/rec.hea";
+    opened.header = headerOf("rec", {signalIn("rec.dat", 212, "MLII"),
+                                     signalIn("rec.dat", 212, "0"), signalIn("rec.dat", 212, "7")});
+    const struct {
+        const char* wanted;
+        int signal;  // -1: refused
+    } cases[] = {
+        {"0", 0},  {"2", 2},   {"MLII", 0}, {"7", 2},     {"00", 0},
+        {"3", -1}, {"V5", -1}, {"", -1},    {"mlii", -1}, {"-1", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const common::Result<int> found = record::findSignal(opened, c.wanted);
+        if (c.signal < 0) {
+            ASSERT_FALSE(found);
+            EXPECT_EQ(found.error,
+                      std::string("dir/rec.hea: record rec has no signal \"") + c.wanted + "\"");
+        } else {
+            ASSERT_TRUE(found) << found.error;
+            EXPECT_EQ(*found, c.signal);
+        }
+    }
+}
+
+TEST(FindSignal, QuotesAWantedNameFitForAMessage) {
+    record::OpenedRecord opened;
+    opened.headerPath = "rec.hea";
+    opened.header = headerOf("rec", {signalIn("rec.dat", 212, "MLII")});
+    const common::Result<int> found = record::findSignal(opened, "V\n5");
+    ASSERT_FALSE(found);
+    EXPECT_EQ(found.error, "rec.hea: record rec has no signal \"V?5\"");
+}

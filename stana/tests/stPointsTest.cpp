@@ -49,11 +49,11 @@ TEST(PointTiming, WindowsAndPositionsOfTheExamples) {
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.name);
         const stana::ProbeWindow window = stana::probeWindow(c.kind, c.beatSample, c.heartRate);
-        EXPECT_EQ(stana::commandLineNumber(window.fromSeconds), c.windowFrom);
-        EXPECT_EQ(stana::commandLineNumber(window.toSeconds), c.windowTo);
+        EXPECT_EQ(numbers::commandLineNumber(window.fromSeconds), c.windowFrom);
+        EXPECT_EQ(numbers::commandLineNumber(window.toSeconds), c.windowTo);
         const double position = stana::pointPosition(c.kind, c.beatSample, c.heartRate);
         EXPECT_EQ(position, c.position);
-        EXPECT_EQ(stana::reportNumber(position), c.printedPosition);
+        EXPECT_EQ(numbers::reportNumber(position), c.printedPosition);
     }
 }
 
@@ -62,8 +62,8 @@ TEST(PointTiming, OffsetsStretchWithTheSquareRootOfTheHeartRate) {
     EXPECT_EQ(stana::pointOffset(PointKind::ST, 64), 0.057680000000000002);
     EXPECT_EQ(stana::pointOffset(PointKind::J, 70), 0.047931537051543037);
     EXPECT_EQ(stana::pointOffset(PointKind::ST, 70), 0.058490186586403072);
-    EXPECT_EQ(stana::reportNumber(stana::pointOffset(PointKind::J, 70)), "0.0479315");
-    EXPECT_EQ(stana::reportNumber(stana::pointOffset(PointKind::ST, 70)), "0.0584902");
+    EXPECT_EQ(numbers::reportNumber(stana::pointOffset(PointKind::J, 70)), "0.0479315");
+    EXPECT_EQ(numbers::reportNumber(stana::pointOffset(PointKind::ST, 70)), "0.0584902");
 }
 
 TEST(PointTiming, NegativeHeartRateGivesNotANumberEverywhere) {

@@ -279,7 +279,7 @@ TEST_F(AdaptiveProgramTest, ChoosesTheLeadForBothMethods) {
     }
     const auto missing = stlog("--method adaptive -r fix -a atr -s 2");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "stlog: fix.hea: record fix has no signal 2\n");
+    EXPECT_EQ(missing.err, "stlog: fix.hea: record fix has no signal \"2\"\n");
 }
 
 TEST_F(AdaptiveProgramTest, TakesTheBeatsAndTheirTypesFromABeatFileToo) {
@@ -653,14 +653,14 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
          "options)\n"},
         {"--method adaptive -r fix -a atr --fiducials fancy", ""},
         {"--method adaptive -r fix -a atr -s 0,0 --csv /dev/null",
-         "stlog: -s 0,0: signal 0 is named twice\n"},
+         "stlog: -s 0,0: signal 0 is named twice (stlog -h shows the options)\n"},
         {"--method adaptive -r fix -a atr -s 0, --csv /dev/null",
-         "stlog: -s 0,: an empty signal name\n"},
+         "stlog: -s 0,: an empty signal name (stlog -h shows the options)\n"},
         {"--method fancy -r fix -a atr", ""},
         {"--method adaptive -r fix -a atr --average 0", ""},
         {"--method adaptive -r fix -a atr -u -0.1 --csv /dev/null",
-         "stlog: -u needs a threshold above 0 mV with --method adaptive (stlog -h shows the "
-         "options)\n"},
+         "stlog: --elevation needs a threshold above 0 mV with --method adaptive (stlog -h "
+         "shows the options)\n"},
         {"--method adaptive -r fix -a atr --depression 0 --csv /dev/null", ""},
         // Past the average beat, every beat's ST point: nothing would be measured.
         {"--method adaptive -r fix -a atr --st-offset 320.5 --csv /dev/null",
@@ -671,7 +671,7 @@ TEST_F(AdaptiveProgramTest, RefusesCommandLinesThatMakeNoSense) {
         // Beyond what a 16-bit signal at 1000 units a mV records, 65.536 mV.
         {"--method adaptive -r fix -a atr --reference 65.537 --csv log.csv --episodes ep",
          "stlog: --reference 65.537: a level beyond what signal 0 (MLII) can record (65.536 mV "
-         "from its lowest to its highest value)\n"},
+         "from its lowest to its highest value) (stlog -h shows the options)\n"},
         {"--method adaptive -r fix -a atr -s 0,1 --reference -3000000 --csv /dev/null", ""},
         {"--method adaptive -r fix -a atr --reference 1e20 --csv /dev/null", ""},
         {"--method adaptive -r fix -a atr --hr 1e308 --csv /dev/null",

@@ -32,10 +32,10 @@ TEST(StreamedOutput, TheFileAppearsWhenItIsCompleteAndReplacesTheOlderOne) {
     for (int line = 0; line < 20000; ++line) {
         const std::string text = "line " + std::to_string(line) + "\n";
         expected += text;
-        ASSERT_EQ((*output)->write(text), "");
+        ASSERT_TRUE((*output)->write(text));
     }
     EXPECT_EQ(testsupport::readFile(path), "older\n");
-    ASSERT_EQ((*output)->finish(), "");
+    ASSERT_TRUE((*output)->finish());
     EXPECT_EQ(testsupport::readFile(path), expected);
     output->reset();
     EXPECT_EQ(filesIn(dir.path()), 1u);
@@ -49,7 +49,7 @@ TEST(StreamedOutput, AnUnfinishedFileLeavesTheOlderOneAndNothingBeside) {
         auto output = StreamedOutput::open(path.string());
         ASSERT_TRUE(output) << output.error;
         for (int line = 0; line < 20000; ++line)
-            ASSERT_EQ((*output)->write("some line of the log\n"), "");
+            ASSERT_TRUE((*output)->write("some line of the log\n"));
     }  // a run that failed half way
     EXPECT_EQ(testsupport::readFile(path), "older\n");
     EXPECT_EQ(filesIn(dir.path()), 1u);
@@ -72,12 +72,12 @@ TEST(StreamedOutput, TwoRunsWritingOneFileAtOnceNeverMixTheirLines) {
         const std::string b = "second run, line " + std::to_string(line) + "\n";
         firstText += a;
         secondText += b;
-        ASSERT_EQ((*first)->write(a), "");
-        ASSERT_EQ((*second)->write(b), "");
+        ASSERT_TRUE((*first)->write(a));
+        ASSERT_TRUE((*second)->write(b));
     }
-    ASSERT_EQ((*first)->finish(), "");
+    ASSERT_TRUE((*first)->finish());
     EXPECT_EQ(testsupport::readFile(path), firstText);
-    ASSERT_EQ((*second)->finish(), "");
+    ASSERT_TRUE((*second)->finish());
     EXPECT_EQ(testsupport::readFile(path), secondText);
     first->reset();
     second->reset();
@@ -87,8 +87,8 @@ TEST(StreamedOutput, TwoRunsWritingOneFileAtOnceNeverMixTheirLines) {
 TEST(StreamedOutput, ADeviceIsWrittenDirectlyAndAMissingFolderFails) {
     auto null = StreamedOutput::open(std::string("/dev/null"));
     ASSERT_TRUE(null) << null.error;
-    EXPECT_EQ((*null)->write("text"), "");
-    EXPECT_EQ((*null)->finish(), "");
+    EXPECT_TRUE((*null)->write("text"));
+    EXPECT_TRUE((*null)->finish());
     EXPECT_TRUE(std::filesystem::exists("/dev/null"));
 
     testsupport::TempDir dir;

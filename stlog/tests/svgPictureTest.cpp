@@ -704,12 +704,12 @@ TEST(SvgPicture, ALongRecordIsWrittenInBoundedPiecesAndStopsAtAFailedWrite) {
     }
     std::vector<std::size_t> pieces;
     std::string joined;
-    const std::string written = writePicture(data, settings(10), [&](std::string_view piece) {
+    const common::Status written = writePicture(data, settings(10), [&](std::string_view piece) {
         pieces.push_back(piece.size());
         joined += piece;
-        return std::string();
+        return common::success();
     });
-    EXPECT_EQ(written, "");
+    EXPECT_TRUE(written) << written.error;
     EXPECT_GT(joined.size(), 1000000u);
     EXPECT_GT(pieces.size(), 10u);
     EXPECT_LT(*std::max_element(pieces.begin(), pieces.end()), 70000u);
@@ -717,11 +717,12 @@ TEST(SvgPicture, ALongRecordIsWrittenInBoundedPiecesAndStopsAtAFailedWrite) {
     EXPECT_EQ(withClasses(document, "line", {"beat", "unmeasured"}).size(), 20000u / 97);
 
     std::size_t calls = 0;
-    const std::string failed = writePicture(data, settings(10), [&](std::string_view) {
+    const common::Status failed = writePicture(data, settings(10), [&](std::string_view) {
         ++calls;
-        return calls == 3 ? std::string("disk full") : std::string();
+        return calls == 3 ? common::Status(common::failure("disk full")) : common::success();
     });
-    EXPECT_EQ(failed, "disk full");
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.error, "disk full");
     EXPECT_EQ(calls, 3u);
 }
 

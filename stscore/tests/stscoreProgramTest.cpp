@@ -135,9 +135,7 @@ const std::string demoReport =
 
 TEST_F(StscoreProgram, ScoresTheEpisodesOfSignalZeroFromFiveMinutes) {
     const ShellResult result = stscore(dir.path(), "-r demo -a atr stl");
-    EXPECT_EQ(result.status, common::successStatus);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, demoReport);
+    EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoReport, ""}));
 }
 
 // As epicmp is called, the test annotator follows the reference after -a;
@@ -147,9 +145,7 @@ TEST_F(StscoreProgram, TheTestAnnotatorAfterTheReferenceOrAsTest) {
                              "-a atr stl -r demo", "-r demo -s 0 -a atr stl -f 5:00"}) {
         SCOPED_TRACE(args);
         const ShellResult result = stscore(dir.path(), args);
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, demoReport);
+        EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, demoReport, ""}));
     }
 }
 
@@ -212,7 +208,7 @@ TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
             for (int s = 0; s < 12; ++s) lines += "many.dat 16 200 16 0 0 0 0\n";
             return lines;
         }());
-    const std::string usage = stscore::usageLine;
+    const std::string usageNote = " (stscore -h shows the options)\n";
     struct Case {
         const char* name;
         std::string args;
@@ -233,38 +229,39 @@ TEST_F(StscoreProgram, FailsWithOneLineAndAStatus) {
         {"start past the end", "-r demo -a atr stl -f 16:00", common::dataErrorStatus,
          "stscore: start 16:00 (sample 240000) is past the end of the record (225000 samples)\n"},
         {"end not after the start", "-r demo -a atr stl -f 5:00 -t 4:00", common::usageErrorStatus,
-         "stscore: end 4:00 (sample 60000) is not after the start 5:00 (sample 75000)\n"},
+         "stscore: end 4:00 (sample 60000) is not after the start 5:00 (sample 75000)" + usageNote},
         {"unknown option", "-r demo -a atr stl -o x", common::usageErrorStatus,
-         "stscore: unknown option \"-o\"; " + usage + "\n"},
+         "stscore: unknown option \"-o\"" + usageNote},
         {"no test annotator", "-r demo -a atr", common::usageErrorStatus,
-         "stscore: no test annotator given (-a REFERENCE TEST); " + usage + "\n"},
+         "stscore: no test annotator given (-a REFERENCE TEST)" + usageNote},
         {"no reference annotator", "-r demo --test stl", common::usageErrorStatus,
-         "stscore: no reference annotator given (-a); " + usage + "\n"},
+         "stscore: no reference annotator given (-a REFERENCE)" + usageNote},
         {"test annotator twice", "-r demo -a atr stl --test stl", common::usageErrorStatus,
-         "stscore: the test annotator given twice (after -a and as --test); " + usage + "\n"},
+         "stscore: the test annotator given twice (after -a and as --test)" + usageNote},
         {"-a twice", "-r demo -a atr stl -a atr stl", common::usageErrorStatus,
-         "stscore: -a given twice\n"},
+         "stscore: -a given twice" + usageNote},
         {"--test without its value", "-r demo -a atr --test", common::usageErrorStatus,
-         "stscore: --test needs a value; " + usage + "\n"},
+         "stscore: --test needs a value" + usageNote},
         {"bad time", "-r demo -a atr stl -f 1:x", common::usageErrorStatus,
          "stscore: bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
-         "N) or e (the record's end)\n"},
+         "N) or e (the record's end)" +
+             usageNote},
         {"bad end time", "-r demo -a atr stl -t 1:x", common::usageErrorStatus,
          "stscore: bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
-         "N) or e (the record's end)\n"},
+         "N) or e (the record's end)" +
+             usageNote},
         {"-t as the test annotator, the old habit", "-r demo -a atr -t stl",
          common::usageErrorStatus,
          "stscore: bad time \"stl\": -t is the end time; name the test annotator after the "
-         "reference (-a REFERENCE stl) or with --test stl\n"},
+         "reference (-a REFERENCE stl) or with --test stl" +
+             usageNote},
         {"value missing", "-r demo -a atr stl -t", common::usageErrorStatus,
-         "stscore: -t needs a value; " + usage + "\n"},
+         "stscore: -t needs a value" + usageNote},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ShellResult result = stscore(dir.path(), c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result, (testsupport::ShellResult{c.status, "", c.err}));
     }
 }
 
@@ -328,11 +325,11 @@ TEST_F(StscoreProgram, RefusesMarksPastTheRecordsEndOrOutOfTimeOrder) {
         for (const char* args : {"-r demo -a atr bad", "-r demo -a bad stl -s 1"}) {
             SCOPED_TRACE(args);
             const ShellResult result = stscore(dir.path(), args);
-            EXPECT_EQ(result.status, common::dataErrorStatus);
-            EXPECT_EQ(result.err, "stscore: demo.bad: byte " +
-                                      std::to_string(byteOffsetOf(c.marks, c.badMark)) + ": " +
-                                      c.what + "\n");
-            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result, (testsupport::ShellResult{common::dataErrorStatus, "",
+                                                        "stscore: demo.bad: byte " +
+                                                            std::to_string(
+                                                                byteOffsetOf(c.marks, c.badMark)) +
+                                                            ": " + c.what + "\n"}));
         }
     }
 }
@@ -449,9 +446,8 @@ TEST_F(StscoreProgram, HelpGoesToStandardOutput) {
     for (const char* flag : {"-h", "--help"}) {
         SCOPED_TRACE(flag);
         const ShellResult result = stscore(dir.path(), flag);
-        EXPECT_EQ(result.status, common::successStatus);
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out, stscore::helpText());
+        EXPECT_EQ(result,
+                  (testsupport::ShellResult{common::successStatus, stscore::helpText(), ""}));
     }
 }
 

@@ -80,7 +80,7 @@ TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
         {"ecgsynth", ECGSYNTH_PATH, "--bogus out", "\"--bogus\""},
         {"ecgsynth", ECGSYNTH_PATH, "--hr fast out", "\"fast\""},
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0 --bogus", "--bogus"},
-        {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1", "no --hr given"},
+        {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1", "no heart rate given (--hr BPM)"},
         {"stlog", STLOG_PATH, "-r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 0 -f 10:00 -t 5:00",
          "the stretch -f 10:00 -t 5:00 is empty"},
         {"stscore", STSCORE_PATH, "-r 100 -a atr tst --bogus", "--bogus"},
@@ -94,6 +94,57 @@ TEST(HelpAndArguments, AMistakeIsOneLineThatNamesItAndStatusOne) {
         EXPECT_EQ(run.err.compare(0, std::string(c.tool).size() + 2, std::string(c.tool) + ": "), 0)
             << run.err;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
+}
+
+// One grammar in every tool: the same mistake gives the same words and the
+// same ending, and --name=VALUE reads as --name VALUE.
+TEST(HelpAndArguments, EveryToolNamesAMistakeInTheSameWords) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* tool;
+        std::string path;
+        std::string arguments;
+        std::string err;  // after "TOOL: ", before the ending
+    };
+    const std::string bogus = "unknown option \"--bogus\"";
+    const Case cases[] = {
+        {"rdsamp", RDSAMP_PATH, "-r 100 --bogus", bogus},
+        {"beatfile", BEATFILE_PATH, "-r 100 -a atr --bogus", bogus},
+        {"ecgsynth", ECGSYNTH_PATH, "--bogus out", bogus},
+        {"stlog", STLOG_PATH, "-r 100 --bogus=1", bogus},
+        {"stscore", STSCORE_PATH, "-r 100 -a atr tst --bogus", bogus},
+        {"rdsamp", RDSAMP_PATH, "-r", "-r needs a value"},
+        {"beatfile", BEATFILE_PATH, "-a atr -r", "-r needs a value"},
+        {"ecgsynth", ECGSYNTH_PATH, "out --record=", "--record needs a value"},
+        {"stlog", STLOG_PATH, "-q 100.qrs -r ''", "-r needs a value"},
+        {"stscore", STSCORE_PATH, "-a atr --test", "--test needs a value"},
+        {"rdsamp", RDSAMP_PATH, "-r 100 -r 101", "-r given twice"},
+        {"beatfile", BEATFILE_PATH, "-r 100 -r 101", "-r given twice"},
+        {"ecgsynth", ECGSYNTH_PATH, "--seed 1 --seed=2 out", "--seed given twice"},
+        {"stlog", STLOG_PATH, "-r 100 -r 101", "-r given twice"},
+        {"stscore", STSCORE_PATH, "-r 100 -r 101", "-r given twice"},
+        {"rdsamp", RDSAMP_PATH, "-r 100 extra", "unexpected argument \"extra\""},
+        {"beatfile", BEATFILE_PATH, "-r 100 extra", "unexpected argument \"extra\""},
+        {"stlog", STLOG_PATH, "-r 100 extra", "unexpected argument \"extra\""},
+        {"stscore", STSCORE_PATH, "-r 100 -a atr tst extra", "unexpected argument \"extra\""},
+        {"rdsamp", RDSAMP_PATH, "", "no record given (-r RECORD)"},
+        {"beatfile", BEATFILE_PATH, "-a atr", "no record given (-r RECORD)"},
+        {"stlog", STLOG_PATH, "-q 100.qrs", "no record given (-r RECORD)"},
+        {"stscore", STSCORE_PATH, "-a atr tst", "no record given (-r RECORD)"},
+        {"ecgsynth", ECGSYNTH_PATH, "--hr=fast out",
+         "--hr needs a number from 30 to 150, not \"fast\""},
+        {"ecgsynth", ECGSYNTH_PATH, "--hr fast out",
+         "--hr needs a number from 30 to 150, not \"fast\""},
+        {"stlog", STLOG_PATH, "-r 100 -q 100.qrs --hr=x", "--hr: \"x\" is not a number"},
+        {"stlog", STLOG_PATH, "-r 100 -q 100.qrs --hr x", "--hr: \"x\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+        const auto run = runShell(shellQuote(c.path) + " " + c.arguments, dir.path());
+        const std::string tool = c.tool;
+        EXPECT_EQ(run, (testsupport::ShellResult{
+                           1, "", tool + ": " + c.err + " (" + tool + " -h shows the options)\n"}));
     }
 }
 
@@ -117,10 +168,14 @@ TEST(HelpAndArguments, ATimeBeyondEverySampleIsAUsageErrorInEitherForm) {
         {"rdsamp", shellQuote(RDSAMP_PATH) + " -r 100 -f ", " (rdsamp -h shows the options)"},
         {"rdsamp", shellQuote(RDSAMP_PATH) + " -r 100 -t ", " (rdsamp -h shows the options)"},
         {"rdsamp", shellQuote(RDSAMP_PATH) + " -r 100 -l ", " (rdsamp -h shows the options)"},
-        {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -f ", ""},
-        {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -o out.qrs -t ", ""},
-        {"stscore", shellQuote(STSCORE_PATH) + " -r 100 -a ste --test ste -f ", ""},
-        {"stscore", shellQuote(STSCORE_PATH) + " -r 100 -a ste ste -f 0 -t ", ""},
+        {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -f ",
+         " (beatfile -h shows the options)"},
+        {"beatfile", shellQuote(BEATFILE_PATH) + " -r 100 -a atr -o out.qrs -t ",
+         " (beatfile -h shows the options)"},
+        {"stscore", shellQuote(STSCORE_PATH) + " -r 100 -a ste --test ste -f ",
+         " (stscore -h shows the options)"},
+        {"stscore", shellQuote(STSCORE_PATH) + " -r 100 -a ste ste -f 0 -t ",
+         " (stscore -h shows the options)"},
     };
     const struct {
         const char* time;

@@ -63,26 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{"stlog --method adaptive -r 100 -a atr --episodes atr --csv /dev/null",
                 "stlog: --episodes 100.atr is 100.atr, an input of this run: choose another "
-                "output\n"},
+                "output (stlog -h shows the options)\n"},
         Refused{"stlog -r 100 -a atr -u 0.1 -o 0.1 --hr 75 --csv 100.hea",
-                "stlog: --csv 100.hea is 100.hea, an input of this run: choose another output\n"},
+                "stlog: --csv 100.hea is 100.hea, an input of this run: choose another output "
+                "(stlog -h shows the options)\n"},
         Refused{"stlog -r 100 -q 100.qrs -u 0.1 -o 0.1 --hr 75 --csv /dev/null --svg ./100.qrs",
                 "stlog: --svg ./100.qrs is 100.qrs, an input of this run: choose another "
-                "output\n"},
+                "output (stlog -h shows the options)\n"},
         Refused{"stlog --method adaptive -r 100 -a atr --csv beats.link",
                 "stlog: --csv beats.link is 100.atr, an input of this run: choose another "
-                "output\n"},
+                "output (stlog -h shows the options)\n"},
         Refused{"stlog --method adaptive -r 100 -a atr --csv header.hard",
                 "stlog: --csv header.hard is 100.hea, an input of this run: choose another "
-                "output\n"},
+                "output (stlog -h shows the options)\n"},
         Refused{"stlog --method adaptive -r 100 -a atr --csv sub/../100.dat",
                 "stlog: --csv sub/../100.dat is 100.dat, an input of this run: choose another "
-                "output\n"},
+                "output (stlog -h shows the options)\n"},
         Refused{"beatfile -r 100 -a atr -o 100.atr",
-                "beatfile: -o 100.atr is 100.atr, an input of this run: choose another output\n"},
+                "beatfile: -o 100.atr is 100.atr, an input of this run: choose another output "
+                "(beatfile -h shows the options)\n"},
         Refused{"beatfile -r 100 -a atr -o header.hard",
                 "beatfile: -o header.hard is 100.hea, an input of this run: choose another "
-                "output\n"}));
+                "output (beatfile -h shows the options)\n"}));
 
 // Outputs beside the inputs, with names of their own, are written as before.
 TEST(OutputIsInput, OutputsThatAreNoInputsAreWritten) {

@@ -248,13 +248,12 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
          "stlog: give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR) "
          "(stlog -h shows the options)\n"},
         {"both beat sources", "-r tiny -q tiny.qrs -a atr -u 0.1 -o 0.1 --hr 0", 1,
-         "stlog: give the beats as a beat file (-q FILE) or as an annotator (-a ANNOTATOR) "
-         "(stlog -h shows the options)\n"},
+         "stlog: -q and -a exclude each other (stlog -h shows the options)\n"},
         {"missing annotations", "-r tiny -a atr -u 0.1 -o 0.1 --hr 0", 2, nullptr},
         {"no heart rate", "-r tiny -q tiny.qrs -u 0.1 -o 0.1", 1,
-         "stlog: no --hr given (stlog -h shows the options)\n"},
+         "stlog: no heart rate given (--hr BPM) (stlog -h shows the options)\n"},
         {"threshold not a number", "-r tiny -q tiny.qrs -u 0,1 -o 0.1 --hr 0", 1,
-         "stlog: -u: \"0,1\" is not a number (stlog -h shows the options)\n"},
+         "stlog: --elevation: \"0,1\" is not a number (stlog -h shows the options)\n"},
         {"bad time", "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 1:x", 1,
          "stlog: bad time \"1:x\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample "
          "N) or e (the record's end) (stlog -h shows the options)\n"},
@@ -271,7 +270,8 @@ TEST(StlogOutput, MistakesEndWithOneLineAndAStatus) {
          "options)\n"},
         {"empty stretch, seen in the record",
          "-r tiny -q tiny.qrs -u 0.1 -o 0.1 --hr 0 -f 0:4 -t s1000", 1,
-         "stlog: the stretch -f 0:4 -t s1000 is empty: -t must come after -f\n"},
+         "stlog: the stretch -f 0:4 -t s1000 is empty: -t must come after -f (stlog -h shows the "
+         "options)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,11 +305,20 @@ TEST(StlogOutput, TheThresholdsUnderEitherSpelling) {
         runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --depression x --hr 0", dir.path());
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "stlog: --depression: \"x\" is not a number (stlog -h shows the options)\n");
-    // A missing threshold is named as it always was.
-    const auto missing =
-        runShell(stlog + " -r tiny -q tiny.qrs --elevation 0.1 --hr 0", dir.path());
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "stlog: no -o given (stlog -h shows the options)\n");
+    // A missing threshold is named as the help shows it, whichever spelling
+    // the other was given in; the same threshold in both spellings is given twice.
+    for (const char* elevation : {"--elevation 0.1", "-u 0.1"}) {
+        const auto missing =
+            runShell(stlog + " -r tiny -q tiny.qrs " + elevation + " --hr 0", dir.path());
+        EXPECT_EQ(missing, (testsupport::ShellResult{1, "",
+                                                     "stlog: no depression threshold given "
+                                                     "(--depression MV) (stlog -h shows the "
+                                                     "options)\n"}));
+    }
+    const auto twice =
+        runShell(stlog + " -r tiny -q tiny.qrs -u 0.1 --elevation 0.2 -o 0.1 --hr 0", dir.path());
+    EXPECT_EQ(twice, (testsupport::ShellResult{
+                         1, "", "stlog: --elevation given twice (stlog -h shows the options)\n"}));
 }
 
 }  // namespace

@@ -3,10 +3,24 @@
 #include "tests/support/files.h"
 #include "tests/support/tempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <ostream>
 #include <sys/wait.h>
 
 namespace testsupport {
+
+bool operator==(const ShellResult& a, const ShellResult& b) {
+    return a.status == b.status && a.out == b.out && a.err == b.err;
+}
+
+bool operator!=(const ShellResult& a, const ShellResult& b) { return !(a == b); }
+
+void PrintTo(const ShellResult& result, std::ostream* os) {
+    *os << "status " << result.status << ", out " << ::testing::PrintToString(result.out)
+        << ", err " << ::testing::PrintToString(result.err);
+}
 
 std::string shellQuote(const std::string& text) {
     std::string quoted = "'";

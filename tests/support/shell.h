@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 
 namespace testsupport {
@@ -12,6 +13,13 @@ struct ShellResult {
     std::string out;
     std::string err;
 };
+
+// A run compared whole with what a case expects, so that a table of cases
+// needs one check a case: EXPECT_EQ(run, (ShellResult{1, "", "tool: ...\n"})).
+bool operator==(const ShellResult& a, const ShellResult& b);
+bool operator!=(const ShellResult& a, const ShellResult& b);
+// How GoogleTest shows a run that differs: the status and both streams.
+void PrintTo(const ShellResult& result, std::ostream* os);
 
 // stdinText is fed to the command's standard input; the command itself may
 // hold redirections, pipes and variable assignments.
