@@ -27,6 +27,13 @@ stscore="$build/stscore/stscore"
 [ -x "$stlog" ] || { echo "bench: no stlog at $stlog (build first)" >&2; exit 1; }
 [ -x "$stscore" ] || { echo "bench: no stscore at $stscore (build first)" >&2; exit 1; }
 
+# --reference record unless the options given name a reference of their own
+# (stlog takes each option once).
+reference=(--reference record)
+for option in "$@"; do
+  case $option in --reference | --reference=*) reference=() ;; esac
+done
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -54,12 +61,12 @@ for header in "$folder"/*.hea; do
   [ -f "$folder/$record.atr" ] || continue
   signals=$(awk 'NR == 1 { print $2; exit }' "$header")
   if [ "${AT_ONCE:-no}" = yes ]; then
-    "$stlog" --method adaptive -r "$record" -a atr -s all --episodes st --csv /dev/null --reference record "$@"
+    "$stlog" --method adaptive -r "$record" -a atr -s all --episodes st --csv /dev/null "${reference[@]}" "$@"
     for ((s = 0; s < signals; s++)); do cp "$record.st" "$record.st$s"; done
   fi
   for ((s = 0; s < signals; s++)); do
     if [ "${AT_ONCE:-no}" != yes ]; then
-      "$stlog" --method adaptive -r "$record" -a atr -s "$s" --episodes "st$s" --csv /dev/null --reference record "$@"
+      "$stlog" --method adaptive -r "$record" -a atr -s "$s" --episodes "st$s" --csv /dev/null "${reference[@]}" "$@"
     fi
     start=$("$stscore" -r "$record" -a atr "st$s" -s "$s" -f 0 | tail -n 1)
     five=$("$stscore" -r "$record" -a atr "st$s" -s "$s" | tail -n 1)
