@@ -15,7 +15,7 @@ bool looksLikeOption(const std::string& argument) {
 
 std::optional<std::size_t> optionIndex(const OptionTable& table, std::string_view spelled) {
     for (std::size_t i = 0; i < table.options.size(); ++i) {
-        const OptionSpec& option = table.options[i];
+        const KnownOption& option = table.options[i];
         if (spelled == option.name || (option.alias != nullptr && spelled == option.alias))
             return i;
     }
@@ -74,12 +74,12 @@ Result<GivenOptions> readOptions(const std::vector<std::string>& arguments,
         }
         const std::optional<std::size_t> index = optionIndex(table, spelled);
         if (!index) return failure("unknown option " + quoted(spelled));
-        const OptionSpec& spec = table.options[*index];
+        const KnownOption& known = table.options[*index];
         GivenOption& option = given.options[*index];
         const std::string name(spelled);
-        if (option.given && !spec.repeatable) return failure(name + " given twice");
+        if (option.given && !known.repeatable) return failure(name + " given twice");
         option.given = true;
-        if (spec.values == OptionValues::none) {
+        if (known.values == OptionValues::none) {
             if (attached) return failure(name + " takes no value");
             continue;
         }
@@ -89,15 +89,15 @@ Result<GivenOptions> readOptions(const std::vector<std::string>& arguments,
         } else {
             // Words are told from options; a single value is taken as it is.
             if (i + 1 == arguments.size() || arguments[i + 1].empty() ||
-                (spec.values == OptionValues::words && looksLikeOption(arguments[i + 1])))
+                (known.values == OptionValues::words && looksLikeOption(arguments[i + 1])))
                 return failure(name + " needs a value");
             option.values.push_back(arguments[++i]);
         }
         // The words after the first stop at an option, an empty word or, for
         // a second value, after one.
-        const std::size_t most = spec.values == OptionValues::words      ? arguments.size()
-                                 : spec.values == OptionValues::oneOrTwo ? 1
-                                                                         : 0;
+        const std::size_t most = known.values == OptionValues::words      ? arguments.size()
+                                 : known.values == OptionValues::oneOrTwo ? 1
+                                                                          : 0;
         for (std::size_t more = 0; more < most && i + 1 < arguments.size(); ++more) {
             const std::string& next = arguments[i + 1];
             if (next.empty() || looksLikeOption(next)) break;

@@ -32,7 +32,7 @@ enum class OptionValues {
                // stscore -a REFERENCE TEST
 };
 
-struct OptionSpec {
+struct KnownOption {
     const char* name;  // as the help shows it: "-r", "--elevation"
     OptionValues values = OptionValues::one;
     // May be given again; its values add up (for a switch, nothing changes).
@@ -42,7 +42,7 @@ struct OptionSpec {
 };
 
 struct OptionTable {
-    std::vector<OptionSpec> options;
+    std::vector<KnownOption> options;
     // Groups of options (by name) of which at most one may be given.
     std::vector<std::vector<const char*>> exclusive;
     bool operands = false;  // words that are no option are the tool's
