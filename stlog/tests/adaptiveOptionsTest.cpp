@@ -13,6 +13,8 @@
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"
 
+#include "stlog/tests/csvRows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,26 +88,8 @@ std::map<std::int64_t, double> writeFixture(const std::filesystem::path& folder)
     return onsets;
 }
 
-using CsvRow = std::map<std::string, std::string>;
-
-std::vector<CsvRow> readCsv(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    std::vector<std::string> names;
-    std::istringstream header(line);
-    for (std::string name; std::getline(header, name, ',');) names.push_back(name);
-    std::vector<CsvRow> rows;
-    while (std::getline(lines, line)) {
-        CsvRow row;
-        std::istringstream fields(line);
-        std::size_t column = 0;
-        for (std::string field; std::getline(fields, field, ',');) row[names.at(column++)] = field;
-        for (; column < names.size(); ++column) row[names[column]] = "";
-        rows.push_back(row);
-    }
-    return rows;
-}
+using stlog::testing::CsvRow;
+using stlog::testing::readCsv;
 
 bool measured(const CsvRow& row) { return !row.at("deviation_mV").empty(); }
 

@@ -12,6 +12,8 @@
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"
 
+#include "stlog/tests/csvRows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,26 +140,8 @@ std::string onBeatClock(std::int64_t sample) {
     return std::to_string(std::llround(static_cast<double>(sample) * 360.0 / samplesPerSecond));
 }
 
-using CsvRow = std::map<std::string, std::string>;
-
-std::vector<CsvRow> readCsv(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    std::vector<std::string> names;
-    std::istringstream header(line);
-    for (std::string name; std::getline(header, name, ',');) names.push_back(name);
-    std::vector<CsvRow> rows;
-    while (std::getline(lines, line)) {
-        CsvRow row;
-        std::istringstream fields(line);
-        std::size_t column = 0;
-        for (std::string field; std::getline(fields, field, ',');) row[names.at(column++)] = field;
-        for (; column < names.size(); ++column) row[names[column]] = "";  // empty fields at the end
-        rows.push_back(row);
-    }
-    return rows;
-}
+using stlog::testing::CsvRow;
+using stlog::testing::readCsv;
 
 std::vector<record::StEpisode> episodesIn(const std::filesystem::path& file, int signal) {
     const auto annotations = record::parseAnnotations(testsupport::readFile(file), file.string());
