@@ -79,7 +79,7 @@ TEST(JointFiducials, ALeadWithoutAQrsOrLostInNoiseLeavesTheBoundsToTheOther) {
     }
 }
 
-TEST(JointFiducials, TheEarliestOnsetWhereItLeavesTheNoiseAndTheMedianJ) {
+TEST(JointFiducials, OnsetWhereTheFirstLeadLeavesTheNoiseAndJWhereTheLeadsShowTheEnd) {
     // Lead 0's last wave is too small to see: its QRS ends 24 ms early. The
     // two other leads show the whole QRS, one of them with its R and S
     // turned over, so that its fiducial point lies elsewhere in the QRS.
