@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/recordOutput.h"
 #include "ecgsynth/headerFields.h"
 #include "ecgsynth/outputFile.h"
 #include "record/annotation.h"
