@@ -90,13 +90,6 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
 
 }  // namespace
 
-Result<std::string> makeBeatFile(const BeatSource& source,
-                                 const std::vector<std::string>& searchFolders) {
-    Result<BeatFileOutput> output = makeBeatFileWithWarnings(source, searchFolders);
-    if (!output) return failureOf(output);
-    return success(std::move(output->text));
-}
-
 Result<BeatFileOutput> makeBeatFileWithWarnings(const BeatSource& source,
                                                 const std::vector<std::string>& searchFolders) {
     // Each beat's line goes straight into the text: no list of beats.

@@ -60,8 +60,4 @@ common::Result<std::vector<std::string>> writeBeatFile(
     const std::function<void(std::int64_t bytes)>& expect,
     const std::function<void(std::string_view piece)>& write);
 
-// makeBeatFile's text alone.
-common::Result<std::string> makeBeatFile(const BeatSource& source,
-                                         const std::vector<std::string>& searchFolders);
-
 }  // namespace beatfile

@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "ecgsynth --minutes $minutes, fastest of $runs runs"
 printf '%-12s %10s %12s %12s %14s\n' "profile" "seconds" "peak MB" "beats" "files MB"
-for profile in default ambulatory; do
+for profile in demo ambulatory; do
   best="" best_kb=""
   for _ in $(seq "$runs"); do
     rm -rf "$work/out"

@@ -15,6 +15,7 @@
 # 810 MB on disk and perturbRecord needs some 6 GB of memory to write it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/benchPrograms.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 stlog="$build/stlog/stlog"
 ecgsynth="$build/ecgsynth/ecgsynth"
@@ -25,9 +26,8 @@ rates=${RATES:-"250 1000 10000 100000 225000"}
 runs=${RUNS:-3}
 minutes=${MINUTES:-15}
 
-echo "bench: building perturbRecord"
-"${CXX:-c++}" -std=c++17 -O2 -I"$root" "$root/bench/perturbRecord.cpp" "$root"/record/*.cpp \
-  "$root"/common/*.cpp -o "$work/perturbRecord"
+echo "bench: building perturbrecord"
+perturbRecord=$(bench_program "$build" perturbrecord)
 "$ecgsynth" --profile ambulatory --minutes "$minutes" "$work/source" >/dev/null
 
 # best_ms FOLDER: the best wall time of the runs, in ms.
@@ -49,7 +49,7 @@ base=""
 for rate in $rates; do
   copy="$work/$rate"
   mkdir -p "$copy"
-  "$work/perturbRecord" "$work/source" 100 atr "$copy" "$rate" 0 0 1
+  "$perturbRecord" "$work/source" 100 atr "$copy" "$rate" 0 0 1
   ms=$(best_ms "$copy")
   [ -n "$base" ] || base=$ms
   printf '%10s %10d %10d %9.1f\n' "$rate" "$(($(stat -c %s "$copy/100.dat") / 1000000))" "$ms" \

@@ -158,14 +158,16 @@ common::OptionTable optionTable() {
     return table;
 }
 
+// "default" is the demo profile's earlier name, still read for the scripts
+// that were written with it.
 common::Result<Profile> readProfile(const std::string& value) {
-    if (value == "default") {
+    if (value == "demo" || value == "default") {
         return common::success(Profile::demo);
     }
     if (value == "ambulatory") {
         return common::success(Profile::ambulatory);
     }
-    return badValue("--profile", value, "default or ambulatory");
+    return badValue("--profile", value, "demo or ambulatory");
 }
 
 }  // namespace
@@ -251,10 +253,12 @@ std::string helpText() {
            formatEpisodes(defaults.episodes) +
            ")\n"
            "  --record NAME    record name instead of 100\n"
-           "  --profile NAME   default, or ambulatory: a Holter-like record at 250 Hz, as\n"
-           "                   hard to measure as a real one, with the truth per beat and\n"
-           "                   signal in NAME.truth.csv, its ST episodes in NAME.ste and\n"
-           "                   the ST episodes that are not ischaemia in NAME.stn\n"
+           "  --profile NAME   demo, the record above and the default (its earlier name,\n"
+           "                   default, is read too), or ambulatory: a Holter-like\n"
+           "                   record at 250 Hz, as hard to measure as a real one, with\n"
+           "                   the truth per beat and signal in NAME.truth.csv, its ST\n"
+           "                   episodes in NAME.ste and the ST episodes that are not\n"
+           "                   ischaemia in NAME.stn\n"
            "                   (noise " +
            numbers::formatShortest(ambulatory::defaultNoiseMv) + " mV, wander " +
            numbers::formatShortest(ambulatory::defaultWanderMv) +

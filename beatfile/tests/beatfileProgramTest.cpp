@@ -2,7 +2,6 @@
 // that the test writes: every beat with its six slots, stretches, the WFDB
 // path, and one-line errors with their exit statuses.
 #include "beatfile/beatFileMaker.h"
-#include "beatfile/options.h"
 #include "common/exitStatus.h"
 #include "record/annotation.h"
 #include "files/byteFile.h"
@@ -397,12 +396,32 @@ TEST_F(BeatfileProgram, APipeOrADeviceIsWrittenThroughAsTheBeatsAreMeasured) {
     EXPECT_EQ(toNull, (testsupport::ShellResult{common::successStatus, "", ""}));
 }
 
+// The help as written for the user, not as the code makes it: a change to
+// the text must change this test too.
 TEST_F(BeatfileProgram, HelpPrintsTheFullHelp) {
+    const std::string help =
+        "usage: beatfile -r RECORD -a ANNOTATOR [-f TIME] [-t TIME] [-o FILE]\n"
+        "Writes the beat file that stana reads (100.qrs) from a record and its beat\n"
+        "annotations: one line a beat, six numbers.\n"
+        "  -r RECORD     record to read; RECORD.hea is searched in the folders of $WFDB\n"
+        "  -a ANNOTATOR  the annotation file RECORD.ANNOTATOR (MIT format, such as 100.atr)\n"
+        "  -f TIME       only beats from this time on (default: the record's start)\n"
+        "  -t TIME       only beats before this time (default: the record's end)\n"
+        "  -o FILE       write the beat file to FILE (default: standard output)\n"
+        "  -h, --help    this text\n"
+        "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end).\n"
+        "A line: beat number (from 1, counting every beat of the file), isoline in mV\n"
+        "(median of signal 0 from 96 to 64 ms before the beat), the beat's sample, the\n"
+        "RR interval in samples (0 for the first beat), the annotation code, and signal 0\n"
+        "at the beat minus the isoline in mV.\n"
+        "Warnings go to standard error when many beats cannot be measured.\n"
+        "Exit status: 0 done, 1 a mistake on the command line (also an empty stretch),\n"
+        "2 the record or the annotations cannot be read, or a beat lies past the\n"
+        "record's end.\n";
     for (const char* asked : {"-h", "--help", "-r demo --help"}) {
         SCOPED_TRACE(asked);
         const ShellResult result = beatfile(dir.path(), asked);
-        EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus,
-                                                    std::string(beatfile::helpText) + "\n", ""}));
+        EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, help, ""}));
     }
 }
 

@@ -231,12 +231,13 @@ TEST_P(SequentialMeter, MeasuresEveryBeatAsTheGeneralWay) {
 
     // The tool itself, which goes the short way for these records.
     const beatfile::BeatSource source{"rec", "atr", std::nullopt, std::nullopt};
-    const auto made = beatfile::makeBeatFile(source, {written.dir.path().string()});
+    const auto made = beatfile::makeBeatFileWithWarnings(source, {written.dir.path().string()});
     ASSERT_TRUE(made) << made.error;
-    EXPECT_EQ(*made, beatfile::formatBeatRecords(
-                         onBeatClock(generalRecords(written, 0, layout.frames), layout.frequency)));
+    EXPECT_EQ(made->text,
+              beatfile::formatBeatRecords(
+                  onBeatClock(generalRecords(written, 0, layout.frames), layout.frequency)));
     if (layout.frequency == 360.0) {
-        EXPECT_EQ(*made, general);
+        EXPECT_EQ(made->text, general);
     }
 }
 

@@ -3,15 +3,14 @@
 #include "ecgsynth/ambulatory/ambulatoryRecord.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <iterator>
 
-#include "ecgsynth/demo/demoFiles.h"
+#include "ecgsynth/recordOutput.h"
 #include "ecgsynth/headerFields.h"
 #include "ecgsynth/outputFile.h"
 #include "record/annotation.h"
 #include "numbers/decimalText.h"
+#include "numbers/plainDecimal.h"
 #include "record/signalFileWriter.h"
 #include "record/stEpisodes.h"
 
@@ -24,14 +23,8 @@ namespace fs = std::filesystem;
 // just before its onset to J+80 ms, well inside two seconds.
 constexpr std::int64_t historySamples = 512;
 
-std::string millivoltText(double mv) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", mv);
-    if (std::strcmp(text, "-0.000000") == 0) {
-        return "0.000000";
-    }
-    return text;
-}
+// Six decimals, and a level that rounds to zero without a sign.
+std::string millivoltText(double mv) { return numbers::plainFixed(mv, 6); }
 
 std::string commandComment(const SynthOptions& options) {
     return " made by: ecgsynth --profile ambulatory --record " + options.recordName +

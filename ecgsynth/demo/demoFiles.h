@@ -1,14 +1,10 @@
 // The files of a demo record, made through the record library's and the beat
-// file's writers, and put into a folder all or nothing.
+// file's writers, and put into a folder all or nothing (recordOutput.h).
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include "ecgsynth/recordPlacement.h"
 
 #include "common/result.h"
 #include "ecgsynth/synthOptions.h"
@@ -18,11 +14,6 @@
 #include "record/header.h"
 
 namespace ecgsynth {
-
-struct NamedFile {
-    std::string name;  // e.g. "100.qrs"
-    std::string bytes;
-};
 
 // The header fields that do not depend on the samples.
 record::RecordHeader demoHeaderFields(const SynthOptions& options);
@@ -43,27 +34,10 @@ std::vector<record::Annotation> beatAnnotations(const std::vector<Beat>& beats);
 // memory does not grow with the record's length. All of them are first
 // written into a scratch folder inside it and moved to their names only when
 // every one is complete, the header last, in place of an older record of that
-// name (see placeRecordFiles); on a failure nothing of this run is left
+// name (see writeStreamedRecord); on a failure nothing of this run is left
 // behind. Gives the number of beats.
 inline constexpr std::int64_t defaultBlockSamples = 1 << 16;
 common::Result<std::size_t> writeDemoRecord(const std::string& folder, const SynthOptions& options,
                                             std::int64_t blockSamples = defaultBlockSamples);
-
-// The steps every profile shares: the folder made if missing, the files
-// written into a scratch folder by writeIntoScratch (which gives their names
-// in the order of placement, the header last), and put in place.
-common::Result<std::filesystem::path> prepareFolder(const std::string& folder);
-common::Status writeNamedFiles(const std::filesystem::path& folder,
-                               const std::vector<NamedFile>& files);
-using ScratchWriter =
-    std::function<common::Result<std::vector<std::string>>(const std::filesystem::path& scratch)>;
-// A record there that ecgsynth did not write is refused, naming its files,
-// unless replacing says any record.
-common::Status writeStreamedRecord(const std::string& folder, const std::string& recordName,
-                                   const ScratchWriter& writeIntoScratch,
-                                   const RenameStep& rename = renameFile,
-                                   Replacing replacing = Replacing::ownRecordsOnly);
-
-Replacing replacingOf(const SynthOptions& options);
 
 }  // namespace ecgsynth

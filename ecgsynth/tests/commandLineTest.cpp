@@ -66,17 +66,21 @@ TEST(CommandLine, AmbulatoryProfileBringsItsOwnDefaultsAndRate) {
     EXPECT_EQ(given->options.wanderMv, 0.0);
     EXPECT_FALSE(given->options.plantEpisodes);
 
-    const auto standard = parseCommandLine({"--profile", "default", "--minutes", "1", "out"});
-    ASSERT_TRUE(standard) << standard.error;
-    EXPECT_EQ(standard->options.profile, Profile::demo);
-    EXPECT_EQ(standard->options.lengthSamples, 21600);
-    EXPECT_EQ(standard->options.noiseMv, 0.0015);
+    // "default" is the demo profile's earlier name.
+    for (const char* name : {"demo", "default"}) {
+        SCOPED_TRACE(name);
+        const auto demo = parseCommandLine({"--profile", name, "--minutes", "1", "out"});
+        ASSERT_TRUE(demo) << demo.error;
+        EXPECT_EQ(demo->options.profile, Profile::demo);
+        EXPECT_EQ(demo->options.lengthSamples, 21600);
+        EXPECT_EQ(demo->options.noiseMv, 0.0015);
+    }
 
     const struct {
         std::vector<std::string> args;
         const char* message;
     } mistakes[] = {
-        {{"--profile", "holter", "d"}, "--profile needs default or ambulatory, not \"holter\""},
+        {{"--profile", "holter", "d"}, "--profile needs demo or ambulatory, not \"holter\""},
         {{"--profile", "ambulatory", "--samples", "21600001", "d"},
          "--samples needs a length from 1 sample to 21600000 samples (24 hours), not \"21600001\""},
         {{"--episodes", "1-2:0.1", "--profile", "ambulatory", "d"},

@@ -102,6 +102,27 @@ TEST(EcgsynthProgram, SameOptionsGiveTheSameBytesAndTheSeedChangesThem) {
               testsupport::readFile(work / "c" / "100.qrs"));
 }
 
+// "default" is the demo profile's earlier name: scripts written with it, and
+// those that name no profile, get the demo record's bytes.
+TEST(EcgsynthProgram, TheDemoProfileIsOneRecordByEitherNameOrByNone) {
+    testsupport::TempDir work;
+    const std::string options = " --samples 7200 --seed 4 out";
+    const auto plain = testsupport::runShell(ecgsynthCommand + options, work.path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const char* profile : {" --profile demo", " --profile default", " --profile=default"}) {
+        SCOPED_TRACE(profile);
+        const fs::path folder = work / "named";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        EXPECT_EQ(testsupport::runShell(ecgsynthCommand + profile + options, folder), plain);
+        for (const std::string& name : recordFiles) {
+            EXPECT_EQ(testsupport::readFile(folder / "out" / name),
+                      testsupport::readFile(work / "out" / name))
+                << name;
+        }
+    }
+}
+
 // rdsamp's raw output, "%15lld" sample number then "\t%7d" per signal, from
 // the samples that the synthesis meant to write.
 TEST(EcgsynthProgram, RdsampReadsBackTheSamplesThatWereMeant) {

@@ -9,6 +9,7 @@
 #include "common/result.h"
 #include "ecgsynth/demo/demoFiles.h"
 #include "ecgsynth/demo/synthesis.h"
+#include "ecgsynth/recordOutput.h"
 #include "record/header.h"
 
 namespace ecgsynth {

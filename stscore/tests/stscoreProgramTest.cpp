@@ -4,7 +4,6 @@
 #include "common/exitStatus.h"
 #include "record/annotation.h"
 #include "record/stEpisodes.h"
-#include "stscore/options.h"
 #include "tests/support/files.h"
 #include "tests/support/shell.h"
 #include "tests/support/tempDir.h"
@@ -442,12 +441,37 @@ TEST_F(StscoreProgram, LooksForTheAnnotationFileOfSubFolderRecordsUnderTheirFull
     EXPECT_EQ(lastLine(found.out), lastLine(demoReport));
 }
 
+// The help as written for the user, not as the code makes it: a change to
+// the text must change this test too.
 TEST_F(StscoreProgram, HelpGoesToStandardOutput) {
+    const std::string help =
+        "usage: stscore -r RECORD -a REFERENCE TEST [-s SIGNAL] [-f TIME] [-t TIME]\n"
+        "Scores the ST episodes of a test annotation file against a reference one for one\n"
+        "signal, by the rules of EC38/EC57: a reference episode is detected when test\n"
+        "episodes cover at least half of it or its extreme (its AST mark); a test episode\n"
+        "is a true one when reference episodes cover at least half of it or its extreme.\n"
+        "Only what lies from the start time up to the end time counts; episodes are cut\n"
+        "there.\n"
+        "  -r RECORD         the record; RECORD.hea is searched in the folders of $WFDB\n"
+        "  -a REFERENCE TEST the reference annotator and the one under test: episodes\n"
+        "                    from RECORD.REFERENCE and RECORD.TEST, found as the header\n"
+        "  --test TEST       the annotator under test, when -a names only the reference\n"
+        "  -s SIGNAL         the signal, by number from 0 or by description (default 0)\n"
+        "  -f TIME           the start of the scored stretch (default 5:00, five minutes)\n"
+        "  -t TIME           its end, not included (default the end of the record)\n"
+        "  -h, --help        this text\n"
+        "TIME: [[h:]m:]s (seconds may have a fraction), sN (sample N), e (the end).\n"
+        "Episodes are type s annotations with the texts (ST0+ AST0+150 ST0+) of the\n"
+        "European ST-T Database (the digit is the signal, + elevation, - depression).\n"
+        "A file with no such mark at all (a beat file, say) gets a warning on stderr.\n"
+        "The files stlog --episodes writes are in the current folder: WFDB=\". DIR\".\n"
+        "The last line of the output sums it up for scripts:\n"
+        "  episode Se 9/10 +P 9/11, duration Se 512.400/600.000 s +P 512.400/700.000 s\n"
+        "Exit status: 0 scored, 1 bad options, 2 a file missing, unreadable or unfit.\n";
     for (const char* flag : {"-h", "--help"}) {
         SCOPED_TRACE(flag);
         const ShellResult result = stscore(dir.path(), flag);
-        EXPECT_EQ(result,
-                  (testsupport::ShellResult{common::successStatus, stscore::helpText(), ""}));
+        EXPECT_EQ(result, (testsupport::ShellResult{common::successStatus, help, ""}));
     }
 }
 
