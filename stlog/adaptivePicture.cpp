@@ -74,17 +74,22 @@ AdaptivePicture::AdaptivePicture(record::SignalReader& reader, const Options& op
 
 void AdaptivePicture::draw(const AdaptiveRow& row) {
     const stmeasure::AdaptiveBeat& beat = row.measured.measured;
-    const double sample = static_cast<double>(beat.fiducialSample.value_or(beat.beat.sample));
+    const std::int64_t sample = beat.fiducialSample.value_or(beat.beat.sample);
     const Verdict verdict = verdictOf(row.measured.verdict);
     const double millimetres =
         row.measured.relativeMillivolts.value_or(0) * stana::millimetresPerMillivolt;
-    data_.trend.push_back(TrendPoint{sample / frequency_, millimetres, verdict});
+    data_.trend.push_back(
+        TrendPoint{static_cast<double>(sample) / frequency_, millimetres, verdict});
     if (!standsOut(verdict) || !beat.measurement) return;
     ++data_.standingOutBeats;
     const stmeasure::StMeasurement& m = *beat.measurement;
-    places_.push_back(StripPlace{data_.trend.size() - 1, row.beatNumber, sample, m.jSample,
-                                 m.stSample, (m.isoelectricFirst + m.isoelectricEnd) / 2,
-                                 beat.beat.code, m.deviationMillivolts});
+    const auto offset = [sample](std::int64_t at) {
+        return static_cast<std::int32_t>(at - sample);
+    };
+    places_.push_back(StripPlace{data_.trend.size() - 1, row.beatNumber, sample,
+                                 m.deviationMillivolts, offset(m.jSample), offset(m.stSample),
+                                 offset((m.isoelectricFirst + m.isoelectricEnd) / 2),
+                                 beat.beat.code});
 }
 
 PictureData AdaptivePicture::finish(const std::vector<record::StEpisode>& episodes,
@@ -105,7 +110,7 @@ void AdaptivePicture::drawStrips(const PictureSettings& settings) {
         const TrendPoint& point = data_.trend[index];
         BeatLogRow strip;
         strip.beatNumber = at.beatNumber;
-        strip.beatSample = at.sample;
+        strip.beatSample = static_cast<double>(at.sample);
         strip.beatSeconds = point.seconds;
         strip.verdict = point.verdict;
         strip.deviationMillimetres = point.deviationMillimetres;
@@ -119,9 +124,9 @@ void AdaptivePicture::drawStrips(const PictureSettings& settings) {
         const auto reading = [&](std::int64_t sample) {
             return PointReading{static_cast<double>(sample) / frequency_, sample, rawAt(sample)};
         };
-        strip.j = reading(at.j);
-        strip.st = reading(at.st);
-        strip.isolineMillivolts = rawAt(at.isoelectric).value_or(0);
+        strip.j = reading(at.sample + at.jOffset);
+        strip.st = reading(at.sample + at.stOffset);
+        strip.isolineMillivolts = rawAt(at.sample + at.isoelectricOffset).value_or(0);
         // The reference level is what the relative deviation leaves of the measured one.
         const double deviationMm = at.deviationMillivolts * stana::millimetresPerMillivolt;
         const std::string_view type = record::annotationMnemonic(at.beatType);

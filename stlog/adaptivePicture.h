@@ -7,6 +7,7 @@
 #include "common/result.h"
 #include "record/annotation.h"
 #include "record/signalReader.h"
+#include "record/header.h"
 #include "record/stEpisodes.h"
 #include "stlog/adaptiveCsv.h"
 #include "stlog/beatMeter.h"
@@ -14,6 +15,7 @@
 #include "stlog/svgPicture.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -54,17 +56,23 @@ public:
 
 private:
     // Where a beat that may get a strip was measured: a few numbers for each
-    // beat beyond a threshold, until the strips are chosen from the whole trend.
+    // beat beyond a threshold, until the strips are chosen from the whole
+    // trend. On a day of ST changes that is tens of thousands of beats a
+    // signal, so the points are kept from the beat's sample in 32 bits (a
+    // beat's points lie within a second of it, and no record has more than
+    // maxSamplingFrequency samples a second), and in a deque, which grows a
+    // block at a time where a vector would hold up to twice the room.
     struct StripPlace {
         std::size_t trendIndex = 0;
         std::int64_t beatNumber = 0;
-        double sample = 0;
-        std::int64_t j = 0;
-        std::int64_t st = 0;
-        std::int64_t isoelectric = 0;
-        int beatType = 0;
+        std::int64_t sample = 0;
         double deviationMillivolts = 0;  // as measured, the reference level not taken off
+        std::int32_t jOffset = 0;        // from sample
+        std::int32_t stOffset = 0;
+        std::int32_t isoelectricOffset = 0;
+        std::int32_t beatType = 0;
     };
+    static_assert(record::maxSamplingFrequency * 100 < 2147483647.0);
 
     void drawStrips(const PictureSettings& settings);
 
@@ -72,7 +80,7 @@ private:
     int signal_;
     BeatMeter strips_;
     PictureData data_;
-    std::vector<StripPlace> places_;
+    std::deque<StripPlace> places_;
 };
 
 }  // namespace stlog

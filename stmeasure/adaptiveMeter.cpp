@@ -9,6 +9,7 @@
 #include "stmeasure/beatGeometry.h"
 #include "stmeasure/beatTypes.h"
 #include "stmeasure/median.h"
+#include "stmeasure/wideVectors.h"
 #include "record/signalFormat.h"
 
 #include <algorithm>
@@ -196,8 +197,8 @@ std::optional<std::int64_t> steepestNear(const AdaptiveMeter& meter, const Signa
 // beat shape average best over the QRS, both taken about their means. The
 // candidates' sums run side by side, each in the order of a sum of its own:
 // one after the other, each would wait on its every addition.
-std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
-                       const SignalWindow& window, std::int64_t steepest) {
+STMEASURE_WIDE_VECTORS std::int64_t matchedTo(const AdaptiveMeter& meter, const BeatShape& average,
+                                              const SignalWindow& window, std::int64_t steepest) {
     const double f = meter.samplesPerSecond;
     const std::int64_t center = samplesIn(shapeBeforeSeconds, f);
     const std::int64_t before = samplesIn(matchBeforeSeconds, f);

@@ -2,6 +2,8 @@
 // which a mean would not; the outlier test keeps such beats out altogether.
 #include "stmeasure/averageBeat.h"
 
+#include "stmeasure/wideVectors.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,8 @@ namespace {
 
 // The beat's values enter the sorted columns, those of the beat it replaces
 // (if any) leave them, and each column's middle is the median.
-void updateMedian(AverageBeat& average, const BeatShape* replaced, const BeatShape& added) {
+STMEASURE_WIDE_VECTORS void updateMedian(AverageBeat& average, const BeatShape* replaced,
+                                         const BeatShape& added) {
     const std::size_t length = added.size();
     const std::size_t ranks = average.capacity + 2;
     const std::size_t count = average.beats.size();
