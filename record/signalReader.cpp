@@ -414,7 +414,7 @@ Result<int> findSignal(const OpenedRecord& record, const std::string& wanted) {
     for (std::size_t s = 0; s < signals.size(); ++s)
         if (signals[s].description == wanted) return success(static_cast<int>(s));
     return failure(record.headerPath + ": record " + record.header.recordName +
-                   " has no signal \"" + quotable(wanted) + "\"");
+                   " has no signal \"" + common::quotable(wanted) + "\"");
 }
 
 bool isInvalidSample(const SignalSpec& signal, int sample) {

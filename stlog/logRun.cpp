@@ -140,12 +140,12 @@ Result<std::vector<int>> findSignals(const Options& options, const record::Opene
             options.signal.substr(from,
                                   comma == std::string::npos ? std::string::npos : comma - from);
         if (wanted.empty())
-            return failure("-s " + record::quotable(options.signal) + ": an empty signal name",
+            return failure("-s " + common::quotable(options.signal) + ": an empty signal name",
                            common::FailureKind::usage);
         const Result<int> signal = record::findSignal(opened, wanted);
         if (!signal) return failure(signal.error);
         if (std::find(signals.begin(), signals.end(), *signal) != signals.end())
-            return failure("-s " + record::quotable(options.signal) + ": signal " +
+            return failure("-s " + common::quotable(options.signal) + ": signal " +
                                std::to_string(*signal) + " is named twice",
                            common::FailureKind::usage);
         signals.push_back(*signal);
