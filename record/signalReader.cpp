@@ -4,6 +4,7 @@
 
 #include "common/messageText.h"
 #include "numbers/decimalText.h"
+#include "record/pathSyntax.h"
 #include "record/recordSearch.h"
 #include "record/timeString.h"
 
@@ -415,6 +416,17 @@ Result<int> findSignal(const OpenedRecord& record, const std::string& wanted) {
         if (signals[s].description == wanted) return success(static_cast<int>(s));
     return failure(record.headerPath + ": record " + record.header.recordName +
                    " has no signal \"" + common::quotable(wanted) + "\"");
+}
+
+std::vector<std::string> recordFiles(const OpenedRecord& record) {
+    std::vector<std::string> files{record.headerPath};
+    for (const SignalSpec& signal : record.header.signals) {
+        if (signal.fileName.empty()) continue;
+        files.push_back(platform::isAbsolutePath(signal.fileName)
+                            ? signal.fileName
+                            : joinPath(record.signalFolder, signal.fileName));
+    }
+    return files;
 }
 
 bool isInvalidSample(const SignalSpec& signal, int sample) {

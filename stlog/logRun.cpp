@@ -6,8 +6,8 @@
 #include "beatformat/beatSlots.h"
 #include "stana/beatDecision.h"
 #include "files/byteFile.h"
+#include "files/fileIdentity.h"
 #include "record/emptyStretch.h"
-#include "record/fileIdentity.h"
 #include "record/recordSearch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -352,7 +352,7 @@ Status checkOutputsAreNoInputs(const Options& options,
         outputs.emplace_back("--episodes", record::annotationFileName(options.recordName,
                                                                       *options.episodesAnnotator));
     for (const auto& [option, path] : outputs)
-        if (const std::optional<std::string> same = record::outputIsInput(option, path, inputs))
+        if (const std::optional<std::string> same = files::outputIsInput(option, path, inputs))
             return failure(*same, common::FailureKind::usage);
     return success();
 }
