@@ -418,6 +418,11 @@ Result<int> findSignal(const OpenedRecord& record, const std::string& wanted) {
                    " has no signal \"" + common::quotable(wanted) + "\"");
 }
 
+Status requireSignals(const OpenedRecord& record) {
+    if (!record.header.signals.empty()) return success();
+    return failure(record.headerPath + ": record " + record.header.recordName + " has no signals");
+}
+
 std::vector<std::string> recordFiles(const OpenedRecord& record) {
     std::vector<std::string> files{record.headerPath};
     for (const SignalSpec& signal : record.header.signals) {

@@ -126,11 +126,9 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
 Result<std::vector<int>> findSignals(const Options& options, const record::OpenedRecord& opened) {
     std::vector<int> signals;
     if (options.method == Method::adaptive && options.signal == "all") {
+        if (const Status some = record::requireSignals(opened); !some) return failureOf(some);
         for (std::size_t s = 0; s < opened.header.signals.size(); ++s)
             signals.push_back(static_cast<int>(s));
-        if (signals.empty())
-            return failure(opened.headerPath + ": record " + opened.header.recordName +
-                           " has no signals");
         return success(std::move(signals));
     }
     std::size_t from = 0;
