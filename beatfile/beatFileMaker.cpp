@@ -145,9 +145,7 @@ Result<std::vector<std::string>> listBeatsWith(const BeatSource& source,
     const Result<record::OpenedRecord> opened =
         record::openRecord(source.recordName, searchFolders);
     if (!opened) return failure(opened.error);
-    if (opened->header.signals.empty())
-        return failure(opened->headerPath + ": record " + opened->header.recordName +
-                       " has no signals");
+    if (const Status signals = record::requireSignals(*opened); !signals) return failureOf(signals);
     Result<record::SignalReader> reader = record::SignalReader::open(*opened);
     if (!reader) return failure(reader.error);
     Result<record::AnnotationReader> annotations =

@@ -93,15 +93,6 @@ std::string formatBeatRecord(const BeatRecord& beat) {
     return text;
 }
 
-std::string formatBeatRecords(const std::vector<BeatRecord>& beats) {
-    // Most lines are about 40 bytes: room for that many at once, then doubling.
-    constexpr std::size_t usualLineSize = 40;
-    std::string text;
-    text.reserve(beats.size() * usualLineSize + beatLineRoom);
-    for (const BeatRecord& beat : beats) appendBeatRecord(text, beat);
-    return text;
-}
-
 std::optional<double> SignalExcerpt::at(std::int64_t sample) const {
     if (sample < firstSample) return std::nullopt;
     const auto index = static_cast<std::uint64_t>(sample - firstSample);
@@ -121,14 +112,6 @@ SampleRange isolineWindow(std::int64_t beatSample, double samplesPerSecond) {
     };
     return SampleRange{beatSample - before(isolineWindowStartSeconds, false),
                        beatSample - before(isolineWindowEndSeconds, true)};
-}
-
-std::optional<double> medianOfValid(std::vector<std::optional<double>> values) {
-    std::vector<double> present;
-    present.reserve(values.size());
-    for (const auto& value : values)
-        if (value && !std::isnan(*value)) present.push_back(*value);
-    return medianInPlace(present);
 }
 
 std::optional<double> measureIsoline(const SignalExcerpt& signal, std::int64_t beatSample,

@@ -37,7 +37,6 @@ char* writeBeatRecord(char* out, const BeatRecord& beat);
 // The same with the millivolt values' texts kept in texts, for a writer of
 // many lines.
 char* writeBeatRecord(char* out, const BeatRecord& beat, numbers::MillivoltTexts& texts);
-std::string formatBeatRecords(const std::vector<BeatRecord>& beats);
 
 // Signal 0 over a stretch of the record in millivolts: entry i is sample
 // firstSample + i; an empty entry or a NaN (as record::toPhysical gives for
@@ -60,13 +59,9 @@ struct SampleRange {
 // May reach before sample 0 for a beat near the record's start.
 SampleRange isolineWindow(std::int64_t beatSample, double samplesPerSecond);
 
-// Median of the values that are present and not NaN (the mean of the middle
-// two for an even count); empty when there is none.
-std::optional<double> medianOfValid(std::vector<std::optional<double>> values);
-
 // The median of values (the mean of the middle two for an even count),
-// reordering them; empty when there are none. What medianOfValid and
-// measureIsoline give for the same values.
+// reordering them; empty when there are none. What measureIsoline gives for
+// the valid samples of a window.
 std::optional<double> medianInPlace(std::vector<double>& values);
 
 // The median of the valid samples of the beat's isoline window that the

@@ -4,9 +4,10 @@
 #include "beatfile/options.h"
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
-#include "record/fileIdentity.h"
+#include "files/fileIdentity.h"
 #include "files/fileReplacement.h"
 #include "record/recordSearch.h"
+#include "record/signalReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +31,7 @@ std::optional<std::string> beatfileOutputIsInput(const beatfile::Options& option
     const common::Result<std::string> annotations =
         record::locateRecordFile(options.recordName, "." + options.annotator, folders);
     if (annotations) inputs.push_back(*annotations);
-    return record::outputIsInput("-o", *options.outputPath, inputs);
+    return files::outputIsInput("-o", *options.outputPath, inputs);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "bench/fiducialErrors.h"
 #include "bench/markMatching.h"
 #include "bench/qrsMarks.h"
+#include "bench/scoreOptions.h"
 #include "bench/scoreTable.h"
 #include "common/exitStatus.h"
 #include "common/toolFailure.h"
@@ -31,30 +32,6 @@
 namespace {
 
 constexpr const char* toolName = "fiducialscore";
-
-struct Arguments {
-    std::string logFolder;
-    bool joint = false;
-    std::vector<std::string> records;
-};
-
-common::Result<Arguments> parseArguments(const std::vector<std::string>& words) {
-    Arguments arguments;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == "--logs" && i + 1 < words.size())
-            arguments.logFolder = words[++i];
-        else if (words[i] == "--joint")
-            arguments.joint = true;
-        else if (!words[i].empty() && words[i][0] == '-')
-            return common::failure("unknown option " + words[i] +
-                                   "; usage: fiducialscore --logs FOLDER [--joint] RECORD...");
-        else
-            arguments.records.push_back(words[i]);
-    }
-    if (arguments.logFolder.empty() || arguments.records.empty())
-        return common::failure("usage: fiducialscore --logs FOLDER [--joint] RECORD...");
-    return common::success(std::move(arguments));
-}
 
 common::Result<std::string> readText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -99,7 +76,8 @@ struct Pool {
     }
 };
 
-common::Result<std::string> scoreRecord(const std::string& name, const Arguments& arguments,
+common::Result<std::string> scoreRecord(const std::string& name,
+                                        const bench::ScoreOptions& arguments,
                                         const std::vector<std::string>& folders, Pool& pool) {
     const common::Result<record::OpenedRecord> opened = record::openRecord(name, folders);
     if (!opened) return common::failureOf(opened);
@@ -200,10 +178,14 @@ common::Result<std::string> scoreRecord(const std::string& name, const Arguments
 }  // namespace
 
 int main(int argc, char** argv) {
-    const common::Result<Arguments> arguments =
-        parseArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (!arguments)
-        return common::reportFailure(toolName, arguments.error, common::usageErrorStatus);
+    const common::Result<bench::ScoreOptions> arguments =
+        bench::parseScoreOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!arguments) return common::reportUsageError(toolName, arguments.error);
+    if (arguments->helpWanted) {
+        const std::string help = bench::scoreHelpText;
+        std::fwrite(help.data(), 1, help.size(), stdout);
+        return std::fflush(stdout) == 0 ? common::successStatus : common::dataErrorStatus;
+    }
     const std::vector<std::string> folders = record::searchFoldersFromEnvironment();
     Pool pool;
     std::string out = bench::tableHead() + " | ST per lead\n";

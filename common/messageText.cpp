@@ -1,6 +1,6 @@
 #include "common/messageText.h"
 
-namespace record {
+namespace common {
 namespace {
 
 constexpr std::size_t maxQuotedLength = 40;
@@ -25,4 +25,4 @@ std::string quotable(std::string_view text, BeyondAscii beyondAscii) {
     return shown;
 }
 
-}  // namespace record
+}  // namespace common

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace record {
+namespace common {
 
 // What becomes of the bytes beyond ASCII. The tools mask them, so that a
 // message is plain ASCII whatever the input; stana keeps them, as it echoes
@@ -20,4 +20,4 @@ std::string quotable(std::string_view text, BeyondAscii beyondAscii = BeyondAsci
 // from the command line must not break a message over several lines.
 std::string printable(std::string_view text, BeyondAscii beyondAscii = BeyondAscii::masked);
 
-}  // namespace record
+}  // namespace common

@@ -22,7 +22,7 @@ std::optional<std::size_t> optionIndex(const OptionTable& table, std::string_vie
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text) { return "\"" + record::quotable(text) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + quotable(text) + "\""; }
 
 // The first two options of a group that were both given, in the group's order.
 std::optional<std::string> excludedPair(const OptionTable& table, const GivenOptions& given) {

@@ -20,7 +20,7 @@ namespace {
 constexpr double secondsPerMinute = 60.0;
 constexpr std::size_t maxRecordNameLength = 40;
 
-std::string quoted(const std::string& text) { return "\"" + record::quotable(text) + "\""; }
+std::string quoted(const std::string& text) { return "\"" + common::quotable(text) + "\""; }
 
 common::Failure badValue(const std::string& option, const std::string& value,
                          const std::string& wanted) {

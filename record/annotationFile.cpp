@@ -38,10 +38,10 @@ Result<AnnotationReader> openAnnotationFile(const std::string& recordName,
     const std::string bareFile = annotationFileName(bare, annotator);
     if (bare != recordName && !platform::isAbsolutePath(recordName) &&
         files::fileState(bareFile) == files::FileState::present)
-        return failure(path.error + "; " + printable(bareFile) +
-                       " in the current folder is record " + printable(bare) +
-                       "'s: the annotation file of record " + printable(recordName) + " is " +
-                       printable(annotationFileName(recordName, annotator)));
+        return failure(path.error + "; " + common::printable(bareFile) +
+                       " in the current folder is record " + common::printable(bare) +
+                       "'s: the annotation file of record " + common::printable(recordName) +
+                       " is " + common::printable(annotationFileName(recordName, annotator)));
     return failure(path.error);
 }
 

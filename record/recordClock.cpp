@@ -106,7 +106,7 @@ void appendThreeDigits(std::string& out, std::int64_t value) {
 }
 
 common::Failure badBracketedTime(std::string_view text) {
-    return failure("bad time of day \"" + quotable(text) +
+    return failure("bad time of day \"" + common::quotable(text) +
                        "\" (forms: [hh:mm:ss], [hh:mm:ss dd/mm/yyyy])",
                    common::FailureKind::usage);
 }
@@ -118,13 +118,15 @@ Result<std::optional<RecordClock>> recordClock(const RecordHeader& header,
     if (header.baseTime.empty()) return success(std::optional<RecordClock>());
     const std::optional<double> seconds = readTimeOfDay(header.baseTime);
     if (!seconds)
-        return failure(sourceName + ": bad base time \"" + quotable(header.baseTime) + "\"");
+        return failure(sourceName + ": bad base time \"" + common::quotable(header.baseTime) +
+                       "\"");
     RecordClock clock;
     clock.baseSeconds = *seconds;
     if (!header.baseDate.empty()) {
         clock.baseDay = readDate(header.baseDate);
         if (!clock.baseDay)
-            return failure(sourceName + ": bad base date \"" + quotable(header.baseDate) + "\"");
+            return failure(sourceName + ": bad base date \"" + common::quotable(header.baseDate) +
+                           "\"");
     }
     return success(std::optional<RecordClock>(clock));
 }
@@ -201,7 +203,7 @@ Result<std::int64_t> resolveBracketedTime(std::string_view text,
                                           double samplingFrequency) {
     const Result<TimeOfDay> time = parseBracketedTime(text);
     if (!time) return common::failureOf(time);
-    const std::string quoted = "\"" + quotable(text) + "\"";
+    const std::string quoted = "\"" + common::quotable(text) + "\"";
     if (!clock)
         return failure("time of day " + quoted + ": the record's header gives no base time",
                        common::FailureKind::usage);

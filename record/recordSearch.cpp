@@ -88,7 +88,7 @@ std::vector<std::string> candidatePaths(const std::string& recordName, const std
 std::string notFound(const std::string& recordName, const std::string& suffix,
                      const std::vector<std::string>& searchFolders) {
     const std::string fileName = recordName + suffix;
-    if (platform::isAbsolutePath(recordName)) return "cannot find " + printable(fileName);
+    if (platform::isAbsolutePath(recordName)) return "cannot find " + common::printable(fileName);
     std::string searched;
     std::string withCurrentFolder = currentFolder;
     bool currentFolderSearched = false;
@@ -97,13 +97,13 @@ std::string notFound(const std::string& recordName, const std::string& suffix,
         withCurrentFolder += " " + folder;
         currentFolderSearched = currentFolderSearched || folder == currentFolder;
     }
-    std::string message =
-        "cannot find " + printable(fileName) + " in the WFDB path (" + printable(searched) + ")";
+    std::string message = "cannot find " + common::printable(fileName) + " in the WFDB path (" +
+                          common::printable(searched) + ")";
     // A WFDB set to the records' folder alone leaves out the folder that the
     // tools write their annotation files into: say so where it is the cause.
     if (!currentFolderSearched && files::fileState(fileName) == files::FileState::present)
         message += "; it is in the current folder, which WFDB leaves out: add . to WFDB, WFDB=\"" +
-                   printable(withCurrentFolder) + "\"";
+                   common::printable(withCurrentFolder) + "\"";
     return message;
 }
 

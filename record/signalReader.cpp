@@ -4,6 +4,7 @@
 
 #include "common/messageText.h"
 #include "numbers/decimalText.h"
+#include "record/pathSyntax.h"
 #include "record/recordSearch.h"
 #include "record/timeString.h"
 
@@ -414,7 +415,23 @@ Result<int> findSignal(const OpenedRecord& record, const std::string& wanted) {
     for (std::size_t s = 0; s < signals.size(); ++s)
         if (signals[s].description == wanted) return success(static_cast<int>(s));
     return failure(record.headerPath + ": record " + record.header.recordName +
-                   " has no signal \"" + quotable(wanted) + "\"");
+                   " has no signal \"" + common::quotable(wanted) + "\"");
+}
+
+Status requireSignals(const OpenedRecord& record) {
+    if (!record.header.signals.empty()) return success();
+    return failure(record.headerPath + ": record " + record.header.recordName + " has no signals");
+}
+
+std::vector<std::string> recordFiles(const OpenedRecord& record) {
+    std::vector<std::string> files{record.headerPath};
+    for (const SignalSpec& signal : record.header.signals) {
+        if (signal.fileName.empty()) continue;
+        files.push_back(platform::isAbsolutePath(signal.fileName)
+                            ? signal.fileName
+                            : joinPath(record.signalFolder, signal.fileName));
+    }
+    return files;
 }
 
 bool isInvalidSample(const SignalSpec& signal, int sample) {

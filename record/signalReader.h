@@ -34,6 +34,15 @@ common::Result<OpenedRecord> openRecord(const std::string& recordName,
 // tools' -s names one; the failure names the header and the signal asked for.
 common::Result<int> findSignal(const OpenedRecord& record, const std::string& wanted);
 
+// Fails for a record without signals (a header may declare none, and a
+// multi-segment record of gaps only has none), naming its header: a tool that
+// measures a signal says so before it reads anything.
+common::Status requireSignals(const OpenedRecord& record);
+
+// The record's own files: its header and the signal files the header names
+// (for a multi-segment record, the master header and the files it names).
+std::vector<std::string> recordFiles(const OpenedRecord& record);
+
 // Samples of some signals over a run of consecutive sample numbers.
 struct DigitalWindow {
     std::int64_t firstSample = 0;

@@ -86,7 +86,7 @@ std::string missingSettingMessage(const Dialogue& dialogue) {
                           setting.description + "): oczekiwano liczby";
     const std::string& word = dialogue.firstMissingWord;
     if (!word.empty())
-        message += ", jest \"" + record::quotable(word, record::BeyondAscii::kept) + "\"";
+        message += ", jest \"" + common::quotable(word, common::BeyondAscii::kept) + "\"";
     if (const std::optional<std::string> withPoint = stana::decimalPointReading(word))
         message += "; separatorem dziesietnym jest kropka: " + *withPoint;
     return message;
@@ -218,7 +218,7 @@ std::optional<int> handleArguments(int argc, char** argv) {
     const std::string unknown = (first == "-h" || first == "--help") ? argv[2] : first;
     return common::reportFailure(toolName,
                                  "nieznany argument \"" +
-                                     record::quotable(unknown, record::BeyondAscii::kept) +
+                                     common::quotable(unknown, common::BeyondAscii::kept) +
                                      "\": stana nie przyjmuje argumentow (stana -h pokazuje opis)",
                                  common::inputUnavailableStatus);
 }

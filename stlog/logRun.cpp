@@ -6,8 +6,8 @@
 #include "beatformat/beatSlots.h"
 #include "stana/beatDecision.h"
 #include "files/byteFile.h"
+#include "files/fileIdentity.h"
 #include "record/emptyStretch.h"
-#include "record/fileIdentity.h"
 #include "record/recordSearch.h"
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
@@ -126,11 +126,9 @@ Result<std::vector<LoggedBeat>> beatsFromAnnotations(const Options& options,
 Result<std::vector<int>> findSignals(const Options& options, const record::OpenedRecord& opened) {
     std::vector<int> signals;
     if (options.method == Method::adaptive && options.signal == "all") {
+        if (const Status some = record::requireSignals(opened); !some) return failureOf(some);
         for (std::size_t s = 0; s < opened.header.signals.size(); ++s)
             signals.push_back(static_cast<int>(s));
-        if (signals.empty())
-            return failure(opened.headerPath + ": record " + opened.header.recordName +
-                           " has no signals");
         return success(std::move(signals));
     }
     std::size_t from = 0;
@@ -140,12 +138,12 @@ Result<std::vector<int>> findSignals(const Options& options, const record::Opene
             options.signal.substr(from,
                                   comma == std::string::npos ? std::string::npos : comma - from);
         if (wanted.empty())
-            return failure("-s " + record::quotable(options.signal) + ": an empty signal name",
+            return failure("-s " + common::quotable(options.signal) + ": an empty signal name",
                            common::FailureKind::usage);
         const Result<int> signal = record::findSignal(opened, wanted);
         if (!signal) return failure(signal.error);
         if (std::find(signals.begin(), signals.end(), *signal) != signals.end())
-            return failure("-s " + record::quotable(options.signal) + ": signal " +
+            return failure("-s " + common::quotable(options.signal) + ": signal " +
                                std::to_string(*signal) + " is named twice",
                            common::FailureKind::usage);
         signals.push_back(*signal);
@@ -352,7 +350,7 @@ Status checkOutputsAreNoInputs(const Options& options,
         outputs.emplace_back("--episodes", record::annotationFileName(options.recordName,
                                                                       *options.episodesAnnotator));
     for (const auto& [option, path] : outputs)
-        if (const std::optional<std::string> same = record::outputIsInput(option, path, inputs))
+        if (const std::optional<std::string> same = files::outputIsInput(option, path, inputs))
             return failure(*same, common::FailureKind::usage);
     return success();
 }

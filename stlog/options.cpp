@@ -105,7 +105,7 @@ Status readSettings(const GivenOptions& given, stana::STAnaConfig& settings) {
         const std::optional<double> number = numbers::readDecimal(*text);
         if (!number)
             return failure(std::string(nameOf(static_cast<Given>(s))) + ": \"" +
-                           record::quotable(*text) + "\" is not a number");
+                           common::quotable(*text) + "\" is not a number");
         settings.*settingFields[s] = *number;
     }
     return success();
@@ -153,12 +153,12 @@ Status readStOffset(const std::optional<std::string>& text, std::optional<double
     if (!text) return success();
     const std::optional<double> number = numbers::readDecimal(*text);
     if (!number || !std::isfinite(*number) || *number < 0)
-        return failure("--st-offset: \"" + record::quotable(*text) + "\" is not a duration in ms");
+        return failure("--st-offset: \"" + common::quotable(*text) + "\" is not a duration in ms");
     // Further on, the ST point of every beat would lie past the average
     // beat: nothing would be measured, and the run would look like a
     // record whose beats could not be.
     if (*number > maxStOffsetMilliseconds)
-        return failure("--st-offset: " + record::quotable(*text) +
+        return failure("--st-offset: " + common::quotable(*text) +
                        " ms puts the ST point past the average beat, which ends " +
                        std::to_string(static_cast<int>(maxStOffsetMilliseconds)) +
                        " ms after the QRS's fiducial point (at most " +
@@ -217,7 +217,7 @@ Status checkForMethod(const GivenOptions& given, const Options& options) {
     if (options.referenceEpisodesAnnotator && !options.svgPath)
         return failure("--reference-episodes is drawn in the picture: it needs --svg FILE");
     if (!adaptive && options.signal.find(',') != std::string::npos)
-        return failure("several signals (-s " + record::quotable(options.signal) +
+        return failure("several signals (-s " + common::quotable(options.signal) +
                        ") need --method adaptive");
     return success();
 }

@@ -26,7 +26,7 @@ const common::OptionTable optionTable = {
 common::Failure badEndTime(const std::string& value, const common::Failure& syntax) {
     const bool notATime = syntax.message.compare(0, 9, "bad time ") == 0;
     if (!notATime || value.empty() || numbers::isDecimalDigit(value[0])) return syntax;
-    const std::string name = record::quotable(value);
+    const std::string name = common::quotable(value);
     return failure("bad time \"" + name +
                        "\": -t is the end time; name the test annotator after the " +
                        "reference (-a REFERENCE " + name + ") or with --test " + name,

@@ -1,6 +1,8 @@
 // Choosing, numbering and measuring beats, on signals held in memory.
 #include "beatfile/beatList.h"
 
+#include "beatfile/tests/beatLines.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,7 +55,7 @@ beatfile::BeatListRequest wholeRecord(std::int64_t length) {
 }
 
 std::string describe(const std::vector<BeatRecord>& beats) {
-    return beatfile::formatBeatRecords(beats);
+    return beatfile::testing::beatLines(beats);
 }
 
 // Baseline 0.1 mV with a 1.1 mV spike at every beat.

@@ -1,6 +1,7 @@
 // The beat file's text and the measurements of its isoline and R amplitude.
 #include "beatfile/beatRecords.h"
 
+#include "beatfile/tests/beatLines.h"
 #include "beatformat/beatReading.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,10 @@ TEST(BeatRecordText, SixNumbersALineInPlainDecimals) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(beatfile::formatBeatRecord(c.beat), c.text);
     }
-    EXPECT_EQ(beatfile::formatBeatRecords({cases[0].beat, cases[1].beat}),
-              std::string(cases[0].text) + cases[1].text);
-    EXPECT_EQ(beatfile::formatBeatRecords({}), "");
+    // The writers append line after line to what the file already holds.
+    std::string text = cases[0].text;
+    beatfile::appendBeatRecord(text, cases[1].beat);
+    EXPECT_EQ(text, std::string(cases[0].text) + cases[1].text);
 }
 
 TEST(BeatRecordText, ReadsBackAsSingleFloatsTheWayTheScreenerReadsIt) {
@@ -60,7 +62,7 @@ TEST(BeatRecordText, TheReadingRuleFindsEachBeatInItsSlots) {
     const std::vector<BeatRecord> beats = {{1, -0.035, 370, 0, 1, 1.12},
                                            {2, 0.25, 650, 280, 5, -0.75},
                                            {3, 0.0, 1001, 351, 8, 0.5}};
-    std::istringstream in(beatfile::formatBeatRecords(beats));
+    std::istringstream in(beatfile::testing::beatLines(beats));
     in.imbue(std::locale::classic());
     beatformat::BeatReading reading;
     for (const BeatRecord& beat : beats) {
@@ -101,16 +103,30 @@ TEST(IsolineWindow, SamplesFrom96To64MillisecondsBeforeTheBeat) {
     }
 }
 
-TEST(Median, OfTheValidValues) {
+TEST(MeasureIsoline, MedianOfTheValidSamplesTheWindowHolds) {
     using Values = std::vector<std::optional<double>>;
-    EXPECT_EQ(beatfile::medianOfValid(Values{3.0, -1.0, 2.0}), 2.0);
-    EXPECT_EQ(beatfile::medianOfValid(Values{4.0, 1.0, 3.0, 2.0}), 2.5);
-    EXPECT_EQ(beatfile::medianOfValid(Values{std::nullopt, 5.0, std::nullopt, 1.0, 7.0}), 5.0);
-    EXPECT_EQ(beatfile::medianOfValid(Values{std::nullopt, 0.5}), 0.5);
-    EXPECT_FALSE(beatfile::medianOfValid(Values{std::nullopt, std::nullopt}));
-    EXPECT_FALSE(beatfile::medianOfValid(Values{}));
     const double nan = std::nan("");
-    EXPECT_EQ(beatfile::medianOfValid(Values{nan, 4.0, nan, nan, 1.0, 2.0}), 2.0);
+    struct Case {
+        const char* name;
+        Values window;
+        std::optional<double> median;
+    };
+    const Case cases[] = {
+        {"odd count", {3.0, -1.0, 2.0}, 2.0},
+        {"even count: the mean of the middle two", {4.0, 1.0, 3.0, 2.0}, 2.5},
+        {"missing samples skipped", {std::nullopt, 5.0, std::nullopt, 1.0, 7.0}, 5.0},
+        {"one valid sample", {std::nullopt, 0.5}, 0.5},
+        {"NaN samples skipped", {nan, 4.0, nan, nan, 1.0, 2.0}, 2.0},
+        {"no valid sample", {std::nullopt, std::nullopt}, std::nullopt},
+        {"no sample at all", {}, std::nullopt},
+    };
+    // Beat 1000 at 250 Hz: window 976..984, of which the excerpt holds the
+    // first samples only.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SignalExcerpt signal{976, c.window};
+        EXPECT_EQ(beatfile::measureIsoline(signal, 1000, 250), c.median);
+    }
 }
 
 // Samples 0..99 at 360 Hz: the value of sample i is i / 1000 mV, so a median

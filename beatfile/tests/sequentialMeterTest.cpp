@@ -10,6 +10,7 @@
 #include "beatfile/beatFileMaker.h"
 #include "beatfile/beatList.h"
 #include "beatfile/beatRecords.h"
+#include "beatfile/tests/beatLines.h"
 #include "record/annotation.h"
 #include "record/annotationReader.h"
 #include "record/physicalTable.h"
@@ -175,7 +176,7 @@ std::vector<beatfile::BeatRecord> generalRecords(const Written& written, std::in
 }
 
 std::string generalBeats(const Written& written, std::int64_t first, std::int64_t end) {
-    return beatfile::formatBeatRecords(generalRecords(written, first, end));
+    return beatfile::testing::beatLines(generalRecords(written, first, end));
 }
 
 // What the beat file says of the beats: their samples at 360 a second, the
@@ -234,7 +235,7 @@ TEST_P(SequentialMeter, MeasuresEveryBeatAsTheGeneralWay) {
     const auto made = beatfile::makeBeatFileWithWarnings(source, {written.dir.path().string()});
     ASSERT_TRUE(made) << made.error;
     EXPECT_EQ(made->text,
-              beatfile::formatBeatRecords(
+              beatfile::testing::beatLines(
                   onBeatClock(generalRecords(written, 0, layout.frames), layout.frequency)));
     if (layout.frequency == 360.0) {
         EXPECT_EQ(made->text, general);

@@ -7,8 +7,8 @@
 
 namespace {
 
-using record::printable;
-using record::quotable;
+using common::printable;
+using common::quotable;
 
 TEST(MessageText, QuotedTextIsCutAfterFortyCharactersAndMasked) {
     const std::string forty(40, 'a');

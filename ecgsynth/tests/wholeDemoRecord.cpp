@@ -5,6 +5,7 @@
 #include <string>
 
 #include "beatfile/beatRecords.h"
+#include "beatfile/tests/beatLines.h"
 #include "record/annotation.h"
 #include "record/recordWriter.h"
 
@@ -19,7 +20,7 @@ std::string beatFileText(const record::RecordHeader& header, const SynthRecord& 
     for (const Beat& beat : record.beats) {
         lines.push_back(beatLine(header, beat, 0, record.adcSamples.front()));
     }
-    return beatfile::formatBeatRecords(lines);
+    return beatfile::testing::beatLines(lines);
 }
 
 // The names of the record's files in the order they are moved into place:

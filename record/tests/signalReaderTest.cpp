@@ -337,3 +337,14 @@ TEST(FindSignal, QuotesAWantedNameFitForAMessage) {
     ASSERT_FALSE(found);
     EXPECT_EQ(found.error, "rec.hea: record rec has no signal \"V?5\"");
 }
+
+TEST(RequireSignals, RefusesARecordWithoutSignalsNamingItsHeader) {
+    record::OpenedRecord opened;
+    opened.headerPath = "dir/rec.hea";
+    opened.header = headerOf("rec", {});
+    const common::Status none = record::requireSignals(opened);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error, "dir/rec.hea: record rec has no signals");
+    opened.header = headerOf("rec", {signalIn("rec.dat", 212, "MLII")});
+    EXPECT_TRUE(record::requireSignals(opened));
+}

@@ -3,17 +3,11 @@
 // links and other spellings alike), never by their names.
 #pragma once
 
-#include "record/signalReader.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace record {
-
-// The record's own files: its header and the signal files the header names
-// (for a multi-segment record, the master header and the files it names).
-std::vector<std::string> recordFiles(const OpenedRecord& record);
+namespace files {
 
 // The first of inputs that output is the very file of; none when output is
 // missing or none of them.
@@ -25,4 +19,4 @@ std::optional<std::string> sameFileAs(const std::string& output,
 std::optional<std::string> outputIsInput(const std::string& what, const std::string& output,
                                          const std::vector<std::string>& inputs);
 
-}  // namespace record
+}  // namespace files
