@@ -103,7 +103,8 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     if (const common::Status logged = logRows(); !logged) return common::failureOf(logged);
     outcome.episodes = method.episodes();
     for (std::size_t s = 0; s < pictures.size(); ++s)
-        outcome.signals[s].picture = pictures[s]->finish(outcome.episodes, pictureSettings[s]);
+        outcome.signals[s].picture =
+            pictures[s]->finish(outcome.episodes, pictureSettings[s], numbers);
     return success(std::move(outcome));
 }
 
