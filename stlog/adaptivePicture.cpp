@@ -80,36 +80,38 @@ void AdaptivePicture::draw(const AdaptiveRow& row) {
         row.measured.relativeMillivolts.value_or(0) * stana::millimetresPerMillivolt;
     data_.trend.push_back(
         TrendPoint{static_cast<double>(sample) / frequency_, millimetres, verdict});
-    if (!standsOut(verdict) || !beat.measurement) return;
+    if (!standsOut(verdict)) return;
     ++data_.standingOutBeats;
     const stmeasure::StMeasurement& m = *beat.measurement;
     const auto offset = [sample](std::int64_t at) {
         return static_cast<std::int32_t>(at - sample);
     };
-    places_.push_back(StripPlace{data_.trend.size() - 1, row.beatNumber, sample,
-                                 m.deviationMillivolts, offset(m.jSample), offset(m.stSample),
-                                 offset((m.isoelectricFirst + m.isoelectricEnd) / 2),
-                                 beat.beat.code});
+    places_.push_back(
+        StripPlace{sample, m.deviationMillivolts, offset(m.jSample), offset(m.stSample),
+                   offset((m.isoelectricFirst + m.isoelectricEnd) / 2), beat.beat.code});
 }
 
 PictureData AdaptivePicture::finish(const std::vector<record::StEpisode>& episodes,
-                                    const PictureSettings& settings) {
+                                    const PictureSettings& settings, const BeatNumbers& numbers) {
     for (const record::StEpisode& episode : episodes)
         if (episode.signal == signal_) data_.episodes.push_back(episodeSpanOf(episode, frequency_));
-    drawStrips(settings);
+    drawStrips(settings, numbers);
     return std::move(data_);
 }
 
 // The strips of the beats the picture chooses, the signal as recorded.
-void AdaptivePicture::drawStrips(const PictureSettings& settings) {
+void AdaptivePicture::drawStrips(const PictureSettings& settings, const BeatNumbers& numbers) {
+    // The chosen points in trend order, each a point that stands out: the
+    // places of the points that stand out before it are counted on the way.
     std::size_t place = 0;
+    std::size_t counted = 0;  // the trend's points looked at
     for (std::size_t index : chooseStripBeats(data_.trend, settings)) {
-        while (place < places_.size() && places_[place].trendIndex < index) ++place;
-        if (place == places_.size() || places_[place].trendIndex != index) continue;
+        for (; counted < index; ++counted)
+            if (standsOut(data_.trend[counted].verdict)) ++place;
         const StripPlace& at = places_[place];
         const TrendPoint& point = data_.trend[index];
         BeatLogRow strip;
-        strip.beatNumber = at.beatNumber;
+        strip.beatNumber = beatNumberAt(numbers, index);
         strip.beatSample = static_cast<double>(at.sample);
         strip.beatSeconds = point.seconds;
         strip.verdict = point.verdict;

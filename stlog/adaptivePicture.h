@@ -11,6 +11,7 @@
 #include "record/stEpisodes.h"
 #include "stlog/adaptiveCsv.h"
 #include "stlog/beatMeter.h"
+#include "stlog/beatNumbers.h"
 #include "stlog/options.h"
 #include "stlog/svgPicture.h"
 
@@ -51,20 +52,23 @@ public:
 
     void draw(const AdaptiveRow& row);
     // The signal's episodes shaded and the strips drawn: what the picture is drawn from.
+    // numbers: those of the beats drawn, a trend point's index the beat's.
     PictureData finish(const std::vector<record::StEpisode>& episodes,
-                       const PictureSettings& settings);
+                       const PictureSettings& settings, const BeatNumbers& numbers);
 
 private:
     // Where a beat that may get a strip was measured: a few numbers for each
     // beat beyond a threshold, until the strips are chosen from the whole
     // trend. On a day of ST changes that is tens of thousands of beats a
-    // signal, so the points are kept from the beat's sample in 32 bits (a
-    // beat's points lie within a second of it, and no record has more than
-    // maxSamplingFrequency samples a second), and in a deque, which grows a
-    // block at a time where a vector would hold up to twice the room.
+    // signal, so a place holds only what the trend and the beat numbers do
+    // not: it is the place of the trend's next point that stands out (every
+    // such point was measured, as no unmeasured beat has a verdict), its
+    // points are kept from the beat's sample in 32 bits (a beat's points lie
+    // within a second of it, and no record has more than
+    // maxSamplingFrequency samples a second), and the places are in a deque,
+    // which grows a block at a time where a vector would hold up to twice the
+    // room.
     struct StripPlace {
-        std::size_t trendIndex = 0;
-        std::int64_t beatNumber = 0;
         std::int64_t sample = 0;
         double deviationMillivolts = 0;  // as measured, the reference level not taken off
         std::int32_t jOffset = 0;        // from sample
@@ -74,7 +78,7 @@ private:
     };
     static_assert(record::maxSamplingFrequency * 100 < 2147483647.0);
 
-    void drawStrips(const PictureSettings& settings);
+    void drawStrips(const PictureSettings& settings, const BeatNumbers& numbers);
 
     double frequency_;
     int signal_;

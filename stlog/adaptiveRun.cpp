@@ -2,9 +2,11 @@
 
 #include "stlog/adaptiveCsv.h"
 #include "stlog/adaptivePicture.h"
+#include "stlog/beatNumbers.h"
 #include "stmeasure/adaptiveMethod.h"
 
 #include <memory>
+#include <optional>
 
 namespace stlog {
 
@@ -43,8 +45,8 @@ stmeasure::MethodSettings methodSettings(const Options& options, const std::vect
 }  // namespace
 
 Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader,
-                                    const std::vector<int>& signals,
-                                    const std::vector<NumberedBeat>& beats,
+                                    const std::vector<int>& signals, const BeatList& beats,
+                                    std::size_t beatCount,
                                     const std::vector<PictureSettings>& pictureSettings,
                                     StreamedOutput& csv) {
     const SignalColumn column = signals.size() > 1 ? SignalColumn::present : SignalColumn::absent;
@@ -59,16 +61,17 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     if (options.svgPath)
         for (int signal : signals)
             pictures.push_back(
-                std::make_unique<AdaptivePicture>(reader, options, signal, beats.size()));
+                std::make_unique<AdaptivePicture>(reader, options, signal, beatCount));
 
     const RecordExtent extent{reader.length(), reader.header().samplingFrequency};
+    BeatNumbers numbers;
     std::vector<stmeasure::MeasuredBeat> rows;
     std::size_t place = 0;  // of the next row's signal in signals: rows leave beat by beat
     const auto logRows = [&]() -> common::Status {
         common::Status written;
         for (stmeasure::MeasuredBeat& measured : rows) {
             countAdaptiveBeat(outcome.signals[place].tally, measured.measured, extent);
-            const AdaptiveRow row{beats[measured.index].number, std::move(measured)};
+            const AdaptiveRow row{beatNumberAt(numbers, measured.index), std::move(measured)};
             if (written) written = csv.write(adaptiveCsvLine(row, column, options.csvNumbers));
             if (!pictures.empty()) pictures[place]->draw(row);
             place = (place + 1) % signals.size();
@@ -76,19 +79,32 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
         rows.clear();
         return written;
     };
-    for (std::size_t i = 0; i < beats.size(); ++i) {
-        const std::optional<stmeasure::AnnotatedBeat> next =
-            i + 1 < beats.size() ? std::optional<stmeasure::AnnotatedBeat>(beats[i + 1].beat)
-                                 : std::nullopt;
-        if (const common::Status added = method.add(reader, beats[i].beat, next, rows); !added)
-            return failure(added.error);
-        if (const common::Status logged = logRows(); !logged) return common::failureOf(logged);
-    }
+    // Each beat is given to the method once the one after it is read: its PR
+    // segment bounds the baseline under the beat.
+    std::optional<stmeasure::AnnotatedBeat> held;
+    const auto give = [&](const std::optional<stmeasure::AnnotatedBeat>& next) -> common::Status {
+        if (held)
+            if (const common::Status added = method.add(reader, *held, next, rows); !added)
+                return failure(added.error);
+        held = next;
+        return logRows();
+    };
+    std::size_t index = 0;
+    if (const common::Status read = readAdaptiveBeats(beats,
+                                                      [&](const NumberedBeat& beat) {
+                                                          noteBeatNumber(numbers, index++,
+                                                                         beat.number);
+                                                          return give(beat.beat);
+                                                      });
+        !read)
+        return common::failureOf(read);
+    if (const common::Status given = give(std::nullopt); !given) return common::failureOf(given);
     method.finish(rows);
     if (const common::Status logged = logRows(); !logged) return common::failureOf(logged);
     outcome.episodes = method.episodes();
     for (std::size_t s = 0; s < pictures.size(); ++s)
-        outcome.signals[s].picture = pictures[s]->finish(outcome.episodes, pictureSettings[s]);
+        outcome.signals[s].picture =
+            pictures[s]->finish(outcome.episodes, pictureSettings[s], numbers);
     return success(std::move(outcome));
 }
 

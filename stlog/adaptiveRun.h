@@ -7,6 +7,7 @@
 #include "common/result.h"
 #include "record/signalReader.h"
 #include "record/stEpisodes.h"
+#include "stlog/adaptiveBeats.h"
 #include "stlog/beatWarnings.h"
 #include "stlog/options.h"
 #include "stlog/streamedOutput.h"
@@ -29,18 +30,14 @@ struct AdaptiveOutcome {
     std::vector<SignalOutcome> signals;       // in the order of the signals measured
 };
 
-struct NumberedBeat {
-    std::int64_t number = 0;  // position in the record's beat list, from 1
-    stmeasure::AnnotatedBeat beat;
-};
-
-// beats: those to log, in time order; signals: those to measure, each once.
+// beats: those to log, checked by checkAdaptiveBeats, which found beatCount
+// of them; signals: those to measure, each once.
 // The CSV goes to csv as it is made (with a signal column when there are
 // several signals); pictureSettings, one a signal, choose the strips when a
 // picture is wanted.
 common::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader,
-                                            const std::vector<int>& signals,
-                                            const std::vector<NumberedBeat>& beats,
+                                            const std::vector<int>& signals, const BeatList& beats,
+                                            std::size_t beatCount,
                                             const std::vector<PictureSettings>& pictureSettings,
                                             StreamedOutput& csv);
 

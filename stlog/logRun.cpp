@@ -12,7 +12,9 @@
 #include "record/sampleSpan.h"
 #include "record/signalReader.h"
 #include "record/timeString.h"
+#include "stlog/adaptiveBeats.h"
 #include "stlog/beatInput.h"
+#include "stlog/beatStretch.h"
 #include "stlog/beatMeter.h"
 #include "stlog/beatWarnings.h"
 #include "stlog/csvLog.h"
@@ -47,19 +49,6 @@ using common::success;
 // How much of the beat file's text is made before it is read (for -a with the
 // default method): a few thousand beats.
 constexpr std::size_t beatTextPieceBytes = 65536;
-
-// The stretch of the record whose beats are logged, in samples.
-struct Stretch {
-    std::int64_t first = 0;
-    std::optional<std::int64_t> end;  // not included; none: every beat from first on
-    bool asked = false;               // by -f or -t; otherwise every beat of the list is logged
-
-    bool holds(double beatSample) const {
-        if (!asked) return true;
-        return beatSample >= static_cast<double>(first) &&
-               (!end || beatSample < static_cast<double>(*end));
-    }
-};
 
 // Without -f and -t every beat of the list, even one before the record's start
 // or past its end;
@@ -229,85 +218,6 @@ Result<PictureData> logStana(const Options& options, record::SignalReader& reade
     return success(std::move(picture));
 }
 
-// The adaptive method averages the latest beats and decides episodes as time
-// goes on: a list out of time order would be measured as if it were in order,
-// every number of it wrong, so it is refused before anything is written.
-Status checkTimeOrder(const std::vector<NumberedBeat>& beats, const std::string& source) {
-    for (std::size_t i = 1; i < beats.size(); ++i) {
-        const NumberedBeat& earlier = beats[i - 1];
-        const NumberedBeat& later = beats[i];
-        if (later.beat.sample < earlier.beat.sample)
-            return failure(source + ": beat " + std::to_string(later.number) + " (sample " +
-                           std::to_string(later.beat.sample) + ") lies before beat " +
-                           std::to_string(earlier.number) + " (sample " +
-                           std::to_string(earlier.beat.sample) +
-                           "): --method adaptive needs the beats in time order");
-    }
-    return success();
-}
-
-// No record holds more samples than this (see record/header.h), and beats
-// within it leave the method room for every window it reads around them:
-// one further off is no beat of any record, and its arithmetic would overflow.
-constexpr std::int64_t maxBeatSample = record::maxSignalBytes;
-
-common::Failure beyondAnyRecord(const std::string& source, std::int64_t number,
-                                const std::string& sample) {
-    return failure(source + ": beat " + std::to_string(number) + " (sample " + sample +
-                   ") lies beyond the samples of any record (at most " +
-                   std::to_string(maxBeatSample) + " either side of the start)");
-}
-
-// The beats in the stretch, with their types and their numbers in the whole
-// list, for the adaptive method.
-Result<std::vector<NumberedBeat>> annotatedBeats(const Options& options, const Stretch& stretch,
-                                                 double samplesPerSecond,
-                                                 const std::vector<std::string>& searchFolders) {
-    std::vector<NumberedBeat> beats;
-    std::int64_t number = 0;
-    const auto take = [&](std::int64_t sample, int code) {
-        ++number;
-        if (stretch.holds(static_cast<double>(sample)))
-            beats.push_back(NumberedBeat{number, stmeasure::AnnotatedBeat{sample, code}});
-    };
-    if (options.beatFile) {
-        const Result<std::vector<LoggedBeat>> listed = readBeatFile(*options.beatFile);
-        if (!listed) return failure(listed.error);
-        // The beat file's places are on stana's clock: the record's samples are at its own rate.
-        const double toRecord = samplesPerSecond / beatformat::beatClockPerSecond;
-        for (const LoggedBeat& beat : *listed) {
-            const double atRecord = static_cast<double>(beat.sample) * toRecord;
-            if (!(std::fabs(atRecord) <= static_cast<double>(maxBeatSample)))
-                return beyondAnyRecord(*options.beatFile, number + 1,
-                                       numbers::exactDecimal(beat.sample));
-            take(std::llround(atRecord), beat.code);
-        }
-        if (Status ordered = checkTimeOrder(beats, *options.beatFile); !ordered)
-            return failureOf(ordered);
-        return success(std::move(beats));
-    }
-    // One annotation at a time, times rescaled to the record's samples as needed.
-    Result<record::AnnotationReader> file =
-        record::openAnnotationFile(options.recordName, *options.annotator, searchFolders);
-    if (!file) return failure(file.error);
-    record::RecordAnnotationReader annotations(std::move(*file), samplesPerSecond);
-    for (;;) {
-        const Result<std::optional<record::PlacedAnnotation>> next = annotations.next();
-        if (!next) return failure(next.error);
-        if (!*next) break;
-        const record::Annotation& annotation = (*next)->annotation;
-        if (!record::isBeat(annotation.code)) continue;
-        if (annotation.sample > maxBeatSample || annotation.sample < -maxBeatSample)
-            return beyondAnyRecord(options.recordName + "." + *options.annotator, number + 1,
-                                   std::to_string(annotation.sample));
-        take(annotation.sample, annotation.code);
-    }
-    if (Status ordered = checkTimeOrder(beats, options.recordName + "." + *options.annotator);
-        !ordered)
-        return failureOf(ordered);
-    return success(std::move(beats));
-}
-
 // A deviation is the difference of two of a signal's values, so a reference
 // level wider than the signal's range can make no relative deviation
 // meaningful: a mistake, which would only make every beat an episode.
@@ -408,13 +318,12 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
         if (!read) return failureOf(read);
         reference = std::move(*read);
     }
-    Result<AdaptiveOutcome> adaptive = failure("");
-    {
-        const Result<std::vector<NumberedBeat>> beats =
-            annotatedBeats(options, *stretch, frequency, searchFolders);
-        if (!beats) return failure(beats.error);
-        adaptive = runAdaptive(options, *reader, *signals, *beats, pictures, csv);
-    }
+    BeatList beats{options.beatFile, options.recordName, options.annotator.value_or(""),
+                   searchFolders,    frequency,          *stretch};
+    const Result<std::size_t> beatCount = checkAdaptiveBeats(beats);
+    if (!beatCount) return failure(beatCount.error);
+    Result<AdaptiveOutcome> adaptive =
+        runAdaptive(options, *reader, *signals, beats, *beatCount, pictures, csv);
     if (!adaptive) return failure(adaptive.error);
     // Once, not once a signal: every signal is measured on the same beats.
     for (std::string& warning :
