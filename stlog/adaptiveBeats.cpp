@@ -117,6 +117,16 @@ Status readAdaptiveBeats(const BeatList& list,
     return list.beatFile ? readBeatFileBeats(list, visit) : readAnnotationBeats(list, visit);
 }
 
+Status inTimeOrder(const BeatList& list, const std::optional<NumberedBeat>& earlier,
+                   const NumberedBeat& later) {
+    if (!earlier || later.beat.sample >= earlier->beat.sample) return success();
+    return failure(beatListName(list) + ": beat " + std::to_string(later.number) + " (sample " +
+                   std::to_string(later.beat.sample) + ") lies before beat " +
+                   std::to_string(earlier->number) + " (sample " +
+                   std::to_string(earlier->beat.sample) +
+                   "): --method adaptive needs the beats in time order");
+}
+
 Result<std::size_t> checkAdaptiveBeats(const BeatList& list) {
     std::size_t count = 0;
     std::optional<NumberedBeat> earlier;
@@ -125,12 +135,7 @@ Result<std::size_t> checkAdaptiveBeats(const BeatList& list) {
     Status ordered;
     const Status read = readAdaptiveBeats(list, [&](const NumberedBeat& later) {
         ++count;
-        if (ordered && earlier && later.beat.sample < earlier->beat.sample)
-            ordered = failure(beatListName(list) + ": beat " + std::to_string(later.number) +
-                              " (sample " + std::to_string(later.beat.sample) +
-                              ") lies before beat " + std::to_string(earlier->number) +
-                              " (sample " + std::to_string(earlier->beat.sample) +
-                              "): --method adaptive needs the beats in time order");
+        if (ordered) ordered = inTimeOrder(list, earlier, later);
         earlier = later;
         return success();
     });

@@ -46,6 +46,11 @@ std::string beatListName(const BeatList& list);
 common::Status readAdaptiveBeats(const BeatList& list,
                                  const std::function<common::Status(const NumberedBeat&)>& visit);
 
+// The refusal of later, the beat read after earlier, when it lies before it;
+// success when they are in time order or there is no earlier.
+common::Status inTimeOrder(const BeatList& list, const std::optional<NumberedBeat>& earlier,
+                           const NumberedBeat& later);
+
 // The first pass: how many beats the stretch holds, or the failure of the
 // list's reading, or else its refusal when a beat of the stretch lies before
 // the one before it.

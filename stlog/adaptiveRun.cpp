@@ -90,13 +90,17 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
         return logRows();
     };
     std::size_t index = 0;
-    if (const common::Status read = readAdaptiveBeats(beats,
-                                                      [&](const NumberedBeat& beat) {
-                                                          noteBeatNumber(numbers, index++,
-                                                                         beat.number);
-                                                          return give(beat.beat);
-                                                      });
-        !read)
+    // The first pass found the list in order; a list rewritten since is
+    // refused all the same, before the outputs replace anything.
+    std::optional<NumberedBeat> earlier;
+    const auto measure = [&](const NumberedBeat& beat) -> common::Status {
+        if (const common::Status ordered = inTimeOrder(beats, earlier, beat); !ordered)
+            return ordered;
+        earlier = beat;
+        noteBeatNumber(numbers, index++, beat.number);
+        return give(beat.beat);
+    };
+    if (const common::Status read = readAdaptiveBeats(beats, measure); !read)
         return common::failureOf(read);
     if (const common::Status given = give(std::nullopt); !given) return common::failureOf(given);
     method.finish(rows);
