@@ -325,6 +325,14 @@ Status FrameReader::readFrames(const std::vector<int>& signals, std::int64_t fir
         const std::vector<int>& stream = streams[fileIndex];
         const auto perFrame = static_cast<std::size_t>(files_[fileIndex].samplesPerFrame);
         samples.resize(frames * perSignal);
+        if (perSignal == 1) {
+            // A sample a frame, the common case: picked out one by one, where
+            // a copy of a run of one would be a call to memmove a sample.
+            const int* from = stream.data() + static_cast<std::size_t>(place.skew) * perFrame +
+                              static_cast<std::size_t>(place.offsetInFrame);
+            for (std::size_t i = 0; i < frames; ++i) samples[i] = from[i * perFrame];
+            continue;
+        }
         for (std::size_t i = 0; i < frames; ++i) {
             const std::size_t at = (i + static_cast<std::size_t>(place.skew)) * perFrame +
                                    static_cast<std::size_t>(place.offsetInFrame);

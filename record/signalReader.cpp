@@ -301,8 +301,10 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
     window.signals = signals;
     window.samples.resize(signals.size());
     if (endSample == firstSample) return success(std::move(window));
-    for (std::vector<int>& samples : window.samples)
-        samples.reserve(static_cast<std::size_t>(endSample - firstSample));
+    // Room for every segment's samples; one segment's are handed over whole.
+    if (segments_.size() > 1 || ticksPerFrame_ != 1)
+        for (std::vector<int>& samples : window.samples)
+            samples.reserve(static_cast<std::size_t>(endSample - firstSample));
 
     const std::int64_t ticks = ticksPerFrame_;
     const std::int64_t firstFrame = firstSample / ticks;
@@ -325,8 +327,12 @@ Result<DigitalWindow> SignalReader::readDigital(const std::vector<int>& signals,
                 const int count = perFrame[k];
                 std::vector<int>& out = window.samples[k];
                 if (count == 1) {
-                    out.insert(out.end(), frames[k].begin(),
-                               frames[k].begin() + static_cast<std::ptrdiff_t>(frameCount));
+                    // The only segment gives its samples as they are, without a copy.
+                    if (segments_.size() == 1 && frames[k].size() == frameCount)
+                        out.swap(frames[k]);
+                    else
+                        out.insert(out.end(), frames[k].begin(),
+                                   frames[k].begin() + static_cast<std::ptrdiff_t>(frameCount));
                     continue;
                 }
                 for (std::size_t i = 0; i < frameCount; ++i)

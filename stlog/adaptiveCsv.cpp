@@ -5,15 +5,20 @@
 #include "record/annotation.h"
 #include "numbers/plainDecimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 
 namespace stlog {
 
 namespace {
 
-std::string sample(const std::optional<std::int64_t>& value) {
-    return value ? std::to_string(*value) : std::string();
+// A whole number as std::to_string writes it, added to line without a string of its own.
+void addInteger(std::string& line, long long value) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
+    line.append(digits, written.ptr);
 }
 
 }  // namespace
@@ -35,50 +40,64 @@ std::string adaptiveCsvHeaderLine(SignalColumn signalColumn, CsvNumbers numbers)
     }
 }
 
+// Each field is added to the line as it is written: a row's eighteen
+// strings of their own would cost as much as the rest of its measurement.
 std::string adaptiveCsvLine(const AdaptiveRow& row, SignalColumn signalColumn, CsvNumbers numbers) {
     constexpr double microvoltsPerMillivolt = 1000;
-    const auto number = [numbers](const std::optional<double>& value, double scale) {
-        if (!value) return std::string();
+    std::string line;
+    line.reserve(160);
+    const auto integer = [&line](long long value) {
+        line += ',';
+        addInteger(line, value);
+    };
+    const auto sample = [&line](const std::optional<std::int64_t>& value) {
+        line += ',';
+        if (value) addInteger(line, *value);
+    };
+    const auto number = [&line, numbers](const std::optional<double>& value, double scale) {
+        line += ',';
+        if (!value) return;
         // Rounded as the default method's log rounds: halves away from zero.
-        return numbers == CsvNumbers::exact ? numbers::exactDecimal(*value)
-                                            : std::to_string(std::llround(*value * scale));
+        if (numbers == CsvNumbers::exact)
+            line += numbers::exactDecimal(*value);
+        else
+            addInteger(line, std::llround(*value * scale));
     };
     const auto level = [&](const std::optional<double>& millivolts) {
-        return number(millivolts, microvoltsPerMillivolt);
+        number(millivolts, microvoltsPerMillivolt);
     };
     const stmeasure::AdaptiveBeat& beat = row.measured.measured;
     const std::optional<stmeasure::StMeasurement>& m = beat.measurement;
     const auto of = [&m](auto field) {
         return m ? std::optional<decltype(field(*m))>(field(*m)) : std::nullopt;
     };
-    const std::string type(record::annotationMnemonic(beat.beat.code));
-    const std::string fields[] = {
-        std::to_string(row.beatNumber),
-        std::to_string(beat.beat.sample),
-        type.empty() ? std::to_string(beat.beat.code) : type,
-        stmeasure::averageEntryName(beat.entry),
-        std::to_string(beat.averagedBeats),
-        sample(beat.fiducialSample),
-        sample(of([](const auto& x) { return x.isoelectricFirst; })),
-        sample(of([](const auto& x) { return x.isoelectricEnd; })),
-        sample(of([](const auto& x) { return x.onsetSample; })),
-        sample(of([](const auto& x) { return x.jSample; })),
-        sample(of([](const auto& x) { return x.stSample; })),
-        level(of([](const auto& x) { return x.isoelectricMillivolts; })),
-        level(of([](const auto& x) { return x.jMillivolts; })),
-        level(of([](const auto& x) { return x.stMillivolts; })),
-        level(of([](const auto& x) { return x.baselineMillivolts; })),
-        level(of([](const auto& x) { return x.deviationMillivolts; })),
-        level(row.measured.relativeMillivolts),
-        number(beat.heartRatePerMinute, 1),
-        row.measured.episode != 0 ? std::to_string(row.measured.episode) : std::string(),
-    };
-    std::string line = fields[0];
-    if (signalColumn == SignalColumn::present) line += "," + std::to_string(row.measured.signal);
-    for (std::size_t index = 1; index < std::size(fields); ++index) {
-        line += ',';
-        line += fields[index];
-    }
+    addInteger(line, static_cast<long long>(row.beatNumber));
+    if (signalColumn == SignalColumn::present) integer(row.measured.signal);
+    integer(beat.beat.sample);
+    line += ',';
+    const std::string_view type = record::annotationMnemonic(beat.beat.code);
+    if (!type.empty())
+        line += type;
+    else
+        addInteger(line, beat.beat.code);
+    line += ',';
+    line += stmeasure::averageEntryName(beat.entry);
+    integer(static_cast<long long>(beat.averagedBeats));
+    sample(beat.fiducialSample);
+    sample(of([](const auto& x) { return x.isoelectricFirst; }));
+    sample(of([](const auto& x) { return x.isoelectricEnd; }));
+    sample(of([](const auto& x) { return x.onsetSample; }));
+    sample(of([](const auto& x) { return x.jSample; }));
+    sample(of([](const auto& x) { return x.stSample; }));
+    level(of([](const auto& x) { return x.isoelectricMillivolts; }));
+    level(of([](const auto& x) { return x.jMillivolts; }));
+    level(of([](const auto& x) { return x.stMillivolts; }));
+    level(of([](const auto& x) { return x.baselineMillivolts; }));
+    level(of([](const auto& x) { return x.deviationMillivolts; }));
+    level(row.measured.relativeMillivolts);
+    number(beat.heartRatePerMinute, 1);
+    line += ',';
+    if (row.measured.episode != 0) addInteger(line, row.measured.episode);
     line += '\n';
     return line;
 }

@@ -133,6 +133,11 @@ OutlierTest testBeat(const AverageBeat& average, const BeatShape& shape, std::si
     // a median of fewer beats (so a little larger than the noise's), tell
     // the test the lead's noise from the start.
     if (average.beats.size() < minimumBeats(average)) return {false, comparison.difference};
+    // Within outlierShare of the spread no allowance for noise can make an
+    // outlier: the median of the differences, a selection, is worked out only
+    // for the beats that need it.
+    if (comparison.difference <= outlierShare * comparison.spread)
+        return {false, comparison.difference};
     return {differsGrossly(comparison, noiseAllowed(average)), comparison.difference};
 }
 
