@@ -13,6 +13,10 @@ bool isShown(char c, BeyondAscii beyondAscii) {
 
 }  // namespace
 
+std::string quoted(std::string_view text, BeyondAscii beyondAscii) {
+    return "\"" + quotable(text, beyondAscii) + "\"";
+}
+
 std::string printable(std::string_view text, BeyondAscii beyondAscii) {
     std::string shown;
     for (const char c : text) shown += isShown(c, beyondAscii) ? c : '?';

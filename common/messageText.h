@@ -16,6 +16,9 @@ enum class BeyondAscii { masked, kept };
 // characters so that a huge token cannot make a huge message.
 std::string quotable(std::string_view text, BeyondAscii beyondAscii = BeyondAscii::masked);
 
+// quotable(text) in double quotes, as messages show a token.
+std::string quoted(std::string_view text, BeyondAscii beyondAscii = BeyondAscii::masked);
+
 // text for a message, whole, with control characters shown as '?': a name
 // from the command line must not break a message over several lines.
 std::string printable(std::string_view text, BeyondAscii beyondAscii = BeyondAscii::masked);

@@ -22,8 +22,6 @@ std::optional<std::size_t> optionIndex(const OptionTable& table, std::string_vie
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text) { return "\"" + quotable(text) + "\""; }
-
 // The first two options of a group that were both given, in the group's order.
 std::optional<std::string> excludedPair(const OptionTable& table, const GivenOptions& given) {
     for (const std::vector<const char*>& group : table.exclusive) {

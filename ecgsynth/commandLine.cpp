@@ -20,11 +20,9 @@ namespace {
 constexpr double secondsPerMinute = 60.0;
 constexpr std::size_t maxRecordNameLength = 40;
 
-std::string quoted(const std::string& text) { return "\"" + common::quotable(text) + "\""; }
-
 common::Failure badValue(const std::string& option, const std::string& value,
                          const std::string& wanted) {
-    return common::failure(option + " needs " + wanted + ", not " + quoted(value));
+    return common::failure(option + " needs " + wanted + ", not " + common::quoted(value));
 }
 
 bool isRecordName(const std::string& name) {
@@ -211,8 +209,8 @@ common::Result<Command> parseCommandLine(const std::vector<std::string>& args) {
         return common::failure("no output folder given");
     }
     if (folders.size() > 1) {
-        return common::failure("one output folder expected, got " + quoted(folders[0]) + " and " +
-                               quoted(folders[1]));
+        return common::failure("one output folder expected, got " + common::quoted(folders[0]) +
+                               " and " + common::quoted(folders[1]));
     }
     command.folder = folders.front();
     return common::success(command);

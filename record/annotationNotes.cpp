@@ -48,7 +48,7 @@ Result<std::optional<double>> timeResolutionOf(const Annotation& note,
     const std::string_view number = trimBlanks(text.substr(timeResolutionNote.size()));
     const std::optional<double> resolution = numbers::readDecimal(number);
     if (!resolution || !(*resolution > 0.0) || !std::isfinite(*resolution))
-        return failure(sourceName + ": bad time resolution \"" + common::quotable(number) + "\"");
+        return failure(sourceName + ": bad time resolution " + common::quoted(number));
     return success(std::optional<double>(*resolution));
 }
 

@@ -84,7 +84,7 @@ struct LinePlace {
         return failure(sourceName + ":" + std::to_string(lineNumber) + ": " + what);
     }
     Failure bad(const std::string& fieldName, std::string_view field) const {
-        return fail("bad " + fieldName + " \"" + common::quotable(field) + "\"");
+        return fail("bad " + fieldName + " " + common::quoted(field));
     }
 };
 
@@ -100,8 +100,8 @@ bool isControlCharacter(char c) {
 Status checkText(std::string_view text, const char* fieldName, const LinePlace& place) {
     for (const char c : text)
         if (isControlCharacter(c))
-            return place.fail(std::string(fieldName) + " \"" + common::quotable(text) +
-                              "\" holds a control character");
+            return place.fail(std::string(fieldName) + " " + common::quoted(text) +
+                              " holds a control character");
     return success();
 }
 
@@ -125,7 +125,7 @@ Status parseFrequencyField(std::string_view field, const LinePlace& place, Recor
     const std::optional<double> frequency = numbers::readDecimal(field.substr(0, slash));
     if (!frequency || *frequency <= 0.0) return place.bad("sampling frequency", field);
     if (*frequency > maxSamplingFrequency)
-        return place.fail("sampling frequency \"" + common::quotable(field) + "\" is above " +
+        return place.fail("sampling frequency " + common::quoted(field) + " is above " +
                           numbers::formatShortest(maxSamplingFrequency) + " samples per second");
     header.samplingFrequency = *frequency;
     if (slash == std::string_view::npos) return success();
@@ -187,7 +187,7 @@ Result<std::int64_t> parseRecordLine(std::string_view line, const LinePlace& pla
     if (const auto baseTime = fields.next()) header.baseTime = std::string(*baseTime);
     if (const auto baseDate = fields.next()) header.baseDate = std::string(*baseDate);
     if (const auto extra = fields.next())
-        return place.fail("unexpected \"" + common::quotable(*extra) + "\" after the base date");
+        return place.fail("unexpected " + common::quoted(*extra) + " after the base date");
     return success(*signalCount);
 }
 
@@ -309,8 +309,8 @@ Result<SegmentSpec> parseSegmentLine(std::string_view line, const LinePlace& pla
         return place.bad("segment sample count", *countText);
     segment.sampleCount = *count;
     if (const auto extra = fields.next())
-        return place.fail("unexpected \"" + common::quotable(*extra) +
-                          "\" after the segment's sample count");
+        return place.fail("unexpected " + common::quoted(*extra) +
+                          " after the segment's sample count");
     return success(std::move(segment));
 }
 

@@ -106,8 +106,8 @@ void appendThreeDigits(std::string& out, std::int64_t value) {
 }
 
 common::Failure badBracketedTime(std::string_view text) {
-    return failure("bad time of day \"" + common::quotable(text) +
-                       "\" (forms: [hh:mm:ss], [hh:mm:ss dd/mm/yyyy])",
+    return failure("bad time of day " + common::quoted(text) +
+                       " (forms: [hh:mm:ss], [hh:mm:ss dd/mm/yyyy])",
                    common::FailureKind::usage);
 }
 
@@ -117,16 +117,13 @@ Result<std::optional<RecordClock>> recordClock(const RecordHeader& header,
                                                const std::string& sourceName) {
     if (header.baseTime.empty()) return success(std::optional<RecordClock>());
     const std::optional<double> seconds = readTimeOfDay(header.baseTime);
-    if (!seconds)
-        return failure(sourceName + ": bad base time \"" + common::quotable(header.baseTime) +
-                       "\"");
+    if (!seconds) return failure(sourceName + ": bad base time " + common::quoted(header.baseTime));
     RecordClock clock;
     clock.baseSeconds = *seconds;
     if (!header.baseDate.empty()) {
         clock.baseDay = readDate(header.baseDate);
         if (!clock.baseDay)
-            return failure(sourceName + ": bad base date \"" + common::quotable(header.baseDate) +
-                           "\"");
+            return failure(sourceName + ": bad base date " + common::quoted(header.baseDate));
     }
     return success(std::optional<RecordClock>(clock));
 }
@@ -203,7 +200,7 @@ Result<std::int64_t> resolveBracketedTime(std::string_view text,
                                           double samplingFrequency) {
     const Result<TimeOfDay> time = parseBracketedTime(text);
     if (!time) return common::failureOf(time);
-    const std::string quoted = "\"" + common::quotable(text) + "\"";
+    const std::string quoted = common::quoted(text);
     if (!clock)
         return failure("time of day " + quoted + ": the record's header gives no base time",
                        common::FailureKind::usage);

@@ -420,8 +420,8 @@ Result<int> findSignal(const OpenedRecord& record, const std::string& wanted) {
     }
     for (std::size_t s = 0; s < signals.size(); ++s)
         if (signals[s].description == wanted) return success(static_cast<int>(s));
-    return failure(record.headerPath + ": record " + record.header.recordName +
-                   " has no signal \"" + common::quotable(wanted) + "\"");
+    return failure(record.headerPath + ": record " + record.header.recordName + " has no signal " +
+                   common::quoted(wanted));
 }
 
 Status requireSignals(const OpenedRecord& record) {

@@ -50,15 +50,14 @@ bool isSecondsField(std::string_view text) {
 // A time is typed on a command line: what is wrong with one is a usage error,
 // and the message says what a time may be.
 Failure badTime(std::string_view text) {
-    return failure("bad time \"" + common::quotable(text) +
-                       "\": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or "
+    return failure("bad time " + common::quoted(text) +
+                       ": a time is [[h:]m:]s (seconds may have a fraction), sN (sample N) or "
                        "e (the record's end)",
                    common::FailureKind::usage);
 }
 
 Failure timeOutOfRange(std::string_view text) {
-    return failure("time \"" + common::quotable(text) + "\" is out of range",
-                   common::FailureKind::usage);
+    return failure("time " + common::quoted(text) + " is out of range", common::FailureKind::usage);
 }
 
 Result<TimeSpec> parseClockTime(std::string_view text) {

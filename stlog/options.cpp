@@ -104,8 +104,8 @@ Status readSettings(const GivenOptions& given, stana::STAnaConfig& settings) {
         if (!text) continue;
         const std::optional<double> number = numbers::readDecimal(*text);
         if (!number)
-            return failure(std::string(nameOf(static_cast<Given>(s))) + ": \"" +
-                           common::quotable(*text) + "\" is not a number");
+            return failure(std::string(nameOf(static_cast<Given>(s))) + ": " +
+                           common::quoted(*text) + " is not a number");
         settings.*settingFields[s] = *number;
     }
     return success();
@@ -153,7 +153,7 @@ Status readStOffset(const std::optional<std::string>& text, std::optional<double
     if (!text) return success();
     const std::optional<double> number = numbers::readDecimal(*text);
     if (!number || !std::isfinite(*number) || *number < 0)
-        return failure("--st-offset: \"" + common::quotable(*text) + "\" is not a duration in ms");
+        return failure("--st-offset: " + common::quoted(*text) + " is not a duration in ms");
     // Further on, the ST point of every beat would lie past the average
     // beat: nothing would be measured, and the run would look like a
     // record whose beats could not be.
