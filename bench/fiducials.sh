@@ -18,7 +18,9 @@
 # every stlog run, the episodes' too: --fiducials per-signal, --average 8.
 # JOINT=auto (default) also runs each record on all its signals at once
 # (-s 0,1) when this stlog takes that, JOINT=no never, JOINT=yes always.
-# JOBS (default 4) records run at a time.
+# JOBS (default 4) records run at a time. RECORDS (names, e.g. "sel30 sel32")
+# scores those records alone, such as one source database's (the folders'
+# README.md list them); the excerpts' episodes are always all of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -43,9 +45,14 @@ trap 'rm -rf "$work"' EXIT
 export WFDB="$qtdb $edb"
 
 records=()
-for folder in "$qtdb" "$edb"; do
-  for marks in "$folder"/*.q1c; do records+=("$(basename "$marks" .q1c)"); done
-done
+if [ -n "${RECORDS:-}" ]; then
+  # shellcheck disable=SC2206 # the names are words
+  records=($RECORDS)
+else
+  for folder in "$qtdb" "$edb"; do
+    for marks in "$folder"/*.q1c; do records+=("$(basename "$marks" .q1c)"); done
+  done
+fi
 
 # The beats: the reference beats, or where a record has none the delineator's
 # on signal 0. Not pu: it holds each beat twice, once a channel, a few samples
