@@ -17,9 +17,9 @@
 # scoring each signal out of the one episode file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/benchPrograms.sh"
 build=$(cd "${1:-$root/build}" && pwd)
-default_folder=$root/../shared/records/edb
-[ -d "$default_folder" ] || default_folder=$root/../../shared/records/edb
+default_folder=$(shared_records edb)
 folder=$(cd "${2:-$default_folder}" && pwd)
 shift $(( $# >= 2 ? 2 : $# ))
 stlog="$build/stlog/stlog"

@@ -19,8 +19,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/benchPrograms.sh"
 build=$(cd "${1:-$root/build}" && pwd)
-default_folder=$root/../shared/records/edb
-[ -d "$default_folder" ] || default_folder=$root/../../shared/records/edb
+default_folder=$(shared_records edb)
 folder=$(cd "${2:-$default_folder}" && pwd)
 seeds=${SEEDS:-${SEED:-1}}
 changes=${CHANGES:-"250 0 0

@@ -23,15 +23,10 @@
 # README.md list them); the excerpts' episodes are always all of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/benchPrograms.sh"
 build=$(cd "${1:-$root/build}" && pwd)
-find_folder() {  # find_folder NAME: ../shared/records/NAME from the worktree or its parent
-  for candidate in "$root/../shared/records/$1" "$root/../../shared/records/$1"; do
-    [ -d "$candidate" ] && { echo "$candidate"; return; }
-  done
-  echo "$root/../shared/records/$1"
-}
-qtdb=$(cd "${2:-$(find_folder qtdb)}" && pwd)
-edb=$(cd "${3:-$(find_folder edb)}" && pwd)
+qtdb=$(cd "${2:-$(shared_records qtdb)}" && pwd)
+edb=$(cd "${3:-$(shared_records edb)}" && pwd)
 shift $(( $# >= 3 ? 3 : $# ))
 # shellcheck disable=SC2206
 options=(${STLOG_OPTIONS:-} "$@")

@@ -15,9 +15,9 @@
 # build, to compare); EDB=no leaves the excerpts out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/benchPrograms.sh"
 build=$(cd "${1:-$root/build}" && pwd)
-default_folder=$root/../shared/records/edb
-[ -d "$default_folder" ] || default_folder=$root/../../shared/records/edb
+default_folder=$(shared_records edb)
 stlog="$build/stlog/stlog"
 stscore="$build/stscore/stscore"
 ecgsynth="${ECGSYNTH:-$build/ecgsynth/ecgsynth}"
