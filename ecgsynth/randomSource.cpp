@@ -27,6 +27,12 @@ double uniform01(std::mt19937_64& generator) {
 
 double uniformSigned(std::mt19937_64& generator) { return 2.0 * uniform01(generator) - 1.0; }
 
+double between(std::mt19937_64& generator, double low, double high) {
+    return low + (high - low) * uniform01(generator);
+}
+
+double either(std::mt19937_64& generator) { return uniform01(generator) < 0.5 ? -1.0 : 1.0; }
+
 double standardNormal(std::mt19937_64& generator) {
     double sum = 0.0;
     for (int term = 0; term < normalTerms; ++term) {

@@ -36,6 +36,12 @@ double uniform01(std::mt19937_64& generator);
 // Uniform on [-1, 1).
 double uniformSigned(std::mt19937_64& generator);
 
+// Uniform on [low, high).
+double between(std::mt19937_64& generator, double low, double high);
+
+// -1 or +1, each half the time.
+double either(std::mt19937_64& generator);
+
 // Close to a standard normal: the sum of twelve uniforms less six has mean 0,
 // variance 1 and never leaves [-6, 6]. Unlike Box-Muller it needs no logarithm
 // or cosine, whose last bit may differ between math libraries.

@@ -22,10 +22,6 @@ constexpr double maxPlateauSeconds = 150.0;
 constexpr double depressionShare = 0.6;  // ischaemia mostly depresses the ST segment
 constexpr int bisectionSteps = 60;
 
-double between(std::mt19937_64& generator, double low, double high) {
-    return low + (high - low) * uniform01(generator);
-}
-
 // Where the smooth step reaches share, found by halving (no inverse needed).
 double stepReaching(double share) {
     double low = 0.0;

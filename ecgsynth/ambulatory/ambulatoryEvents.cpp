@@ -22,12 +22,6 @@ constexpr double maxDriftSdMv = 0.018;
 constexpr double minDriftKnotSeconds = 60.0;
 constexpr double maxDriftKnotSeconds = 150.0;
 
-double between(std::mt19937_64& generator, double low, double high) {
-    return low + (high - low) * uniform01(generator);
-}
-
-double either(std::mt19937_64& generator) { return uniform01(generator) < 0.5 ? -1.0 : 1.0; }
-
 // The rate climbs over minutes, say from 70 to 110 a minute, and falls back;
 // the ST level follows by an amount of each lead's own, more often down.
 void drawRateRelated(std::mt19937_64& generator, OtherEvent& event) {

@@ -15,12 +15,6 @@ constexpr double firstOnsetSeconds = 0.40;
 constexpr double referenceRrSeconds = 0.8;
 constexpr double shortestRrSeconds = 0.30;
 
-double between(std::mt19937_64& generator, double low, double high) {
-    return low + (high - low) * uniform01(generator);
-}
-
-double either(std::mt19937_64& generator) { return uniform01(generator) < 0.5 ? -1.0 : 1.0; }
-
 // One lead's waves, amplitudes in mV and the ST slope in mV/s; the ranges
 // are those docs/ecgsynth.md lists. Many Holter leads show an S deeper than
 // their R, as in the database's records.
