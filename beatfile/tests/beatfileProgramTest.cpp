@@ -22,6 +22,7 @@
 namespace {
 
 using record::Annotation;
+using testsupport::namesIn;
 using testsupport::runShell;
 using testsupport::ShellResult;
 namespace code = record::annotationCode;
@@ -30,13 +31,6 @@ const std::string beatfileProgram = testsupport::shellQuote(BEATFILE_PATH);
 
 // Runs beatfile with WFDB unset (so the current folder is searched) unless
 // wfdb says otherwise.
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 ShellResult beatfile(const std::filesystem::path& dir, const std::string& args,
                      const std::string& wfdb = "") {
     const std::string environment =

@@ -23,13 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
+using testsupport::namesIn;
 
 // The process may write files of at most `bytes` bytes while it lives; a longer
 // write fails with EFBIG (SIGXFSZ ignored), as a write to a full disk fails.

@@ -24,14 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace hostilerecord;
+using testsupport::namesIn;
 using testsupport::shellQuote;
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 std::string stanaCommand() { return "echo '0.1 0.1 1 0' | " + shellQuote(STANA_PATH); }
 

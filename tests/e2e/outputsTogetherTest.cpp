@@ -20,6 +20,7 @@
 
 namespace {
 
+using testsupport::namesIn;
 using testsupport::runShell;
 using testsupport::shellQuote;
 
@@ -34,13 +35,6 @@ struct Failing {
 void PrintTo(const Failing& c, std::ostream* out) { *out << c.name; }
 
 std::string caseName(const ::testing::TestParamInfo<Failing>& info) { return info.param.name; }
-
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 class OutputsTogetherTest : public ::testing::TestWithParam<Failing> {};
 

@@ -30,4 +30,12 @@ std::string annotationWord(int code, int step) {
     return {static_cast<char>(value & 0xffu), static_cast<char>(value >> 8)};
 }
 
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 }  // namespace testsupport
