@@ -17,6 +17,9 @@
 #
 # SEEDS (default 101 to 120) are the records' seeds, NOISE (default 0.02) their
 # noise in mV. Extra options go to every stlog run (e.g. --reference record).
+# AT_ONCE=yes measures both signals in one run (-s 0,1, the QRS bounds found
+# from both), the whole record and each excerpt, scoring each signal out of
+# the one episode file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -76,8 +79,19 @@ seconds() { awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
 
 for seed in ${SEEDS:-$(seq 101 120)}; do
   "$ecgsynth" --profile ambulatory --noise "${NOISE:-0.02}" --seed "$seed" . >/dev/null
+  measured=()  # the signals of an excerpt's run: the one scored, or both
+  if [ "${AT_ONCE:-no}" = yes ]; then
+    "$stlog" --method adaptive -r 100 -a atr -s 0,1 --episodes t --csv /dev/null "$@"
+    cp 100.t 100.t0
+    cp 100.t 100.t1
+  fi
   for signal in 0 1; do
-    "$stlog" --method adaptive -r 100 -a atr -s "$signal" --episodes "t$signal" --csv /dev/null "$@"
+    if [ "${AT_ONCE:-no}" = yes ]; then
+      measured=("-s" "0,1")
+    else
+      measured=("-s" "$signal")
+      "$stlog" --method adaptive -r 100 -a atr -s "$signal" --episodes "t$signal" --csv /dev/null "$@"
+    fi
     for from in 0 5:00; do
       key=$([ "$from" = 0 ] && echo start || echo five)
       "$stscore" -r 100 -a ste "t$signal" -s "$signal" -f "$from" >report.ste
@@ -90,7 +104,8 @@ for seed in ${SEEDS:-$(seq 101 120)}; do
       awk '/^reference episodes/ { on = 1; getline; next } on && NF == 0 { exit } on { print $2, $3 }' >episodes
     while read -r onset end; do
       from=$(awk -v a="$(seconds "$onset")" -v b="$(seconds "$end")" 'BEGIN { printf "%.3f", (a + b) / 2 }')
-      "$stlog" --method adaptive -r 100 -a atr -s "$signal" -f "$from" --episodes "x$signal" --csv /dev/null "$@"
+      "$stlog" --method adaptive -r 100 -a atr "${measured[@]}" -f "$from" --episodes "x$signal" \
+        --csv /dev/null "$@"
       "$stscore" -r 100 -a ste "x$signal" -s "$signal" -f "$from" >report.ste
       "$stscore" -r 100 -a stn "x$signal" -s "$signal" -f "$from" >report.stn
       add excerpt "$(tail -n 1 report.ste)"
