@@ -33,14 +33,25 @@ double combinedSlope(const std::vector<PlacedLead>& leads, std::size_t index, st
     return std::sqrt(sum);
 }
 
+// Where the QRS has ended, noise holds the magnitude of the leads' slopes
+// up: each lead's noise adds its power to the slopes' squares, so that on a
+// noisy record the magnitude stays above the threshold for a while after
+// the waves have flattened, and J comes late by as much, more the more leads
+// there are. J is looked for on the magnitude with the leads' noise power
+// (noiseSquares, of the wide difference; the narrow one has as much more as
+// it is narrower) taken out.
 class CombinedSlope {
 public:
-    CombinedSlope(const std::vector<PlacedLead>& leads, std::size_t center, double samplesPerSecond)
+    CombinedSlope(const std::vector<PlacedLead>& leads, std::size_t center, double samplesPerSecond,
+                  double noiseSquares)
         : leads_(leads),
           samplesPerSecond_(samplesPerSecond),
           wide_(samplesIn(slopeHalfWidthSeconds, samplesPerSecond)),
           narrow_(samplesIn(crossingHalfWidthSeconds, samplesPerSecond)),
-          flat_(samplesIn(flatStretchSeconds, samplesPerSecond)) {
+          flat_(samplesIn(flatStretchSeconds, samplesPerSecond)),
+          wideNoiseSquares_(noiseSquares),
+          narrowNoiseSquares_(noiseSquares * static_cast<double>(wide_ * wide_) /
+                              static_cast<double>(narrow_ * narrow_)) {
         for (std::size_t i = center > flat_ ? center - flat_ : 0; i <= center + flat_; ++i)
             steepest_ = std::max(steepest_, wide(i));
         // The one-lead threshold (see findQrsBounds), on the QRS of all the leads.
@@ -54,36 +65,50 @@ public:
     double narrow(std::size_t index) const {
         return combinedSlope(leads_, index, narrow_, samplesPerSecond_);
     }
+    // The two without the noise's power, for J.
+    double wideWithoutNoise(std::size_t index) const {
+        return withoutNoise(wide(index), wideNoiseSquares_);
+    }
+    double narrowWithoutNoise(std::size_t index) const {
+        return withoutNoise(narrow(index), narrowNoiseSquares_);
+    }
     double steepest() const { return steepest_; }
     double low() const { return low_; }
     std::size_t flat() const { return flat_; }
     std::size_t wideHalf() const { return wide_; }
 
 private:
+    static double withoutNoise(double magnitude, double noiseSquares) {
+        return std::sqrt(std::max(0.0, magnitude * magnitude - noiseSquares));
+    }
+
     const std::vector<PlacedLead>& leads_;
     double samplesPerSecond_;
     std::size_t wide_;
     std::size_t narrow_;
     std::size_t flat_;
+    double wideNoiseSquares_;
+    double narrowNoiseSquares_;
     double steepest_ = 0;
     double low_ = 0;
 };
 
 // J: after center, where the slope falls below the threshold and stays below
 // it for flatStretchSeconds, the crossing found on the narrow difference
-// within the wide one's half width of it (as on one lead).
+// within the wide one's half width of it (as on one lead); both without the
+// noise's power.
 std::optional<double> jAfter(const CombinedSlope& slope, std::size_t center, std::size_t end) {
     std::size_t lowRun = 0;
     for (std::size_t i = center + 1; i < end; ++i) {
-        lowRun = slope.wide(i) < slope.low() ? lowRun + 1 : 0;
+        lowRun = slope.wideWithoutNoise(i) < slope.low() ? lowRun + 1 : 0;
         if (lowRun < slope.flat()) continue;
         const std::size_t firstLow = i + 1 - slope.flat();
         const std::size_t half = slope.wideHalf();
         const std::size_t from = firstLow > center + half ? firstLow - half : center + 1;
         for (std::size_t k = from; k <= firstLow + half; ++k) {
-            const double here = slope.narrow(k);
+            const double here = slope.narrowWithoutNoise(k);
             if (here < slope.low()) {
-                const double before = slope.narrow(k - 1);
+                const double before = slope.narrowWithoutNoise(k - 1);
                 // As findQrsBounds: a search that starts below the threshold
                 // places J at its start.
                 return static_cast<double>(k - 1) +
@@ -157,7 +182,9 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
     }
     if (shown.empty()) return ownLead.bounds;
 
-    const CombinedSlope slope(shown, center, samplesPerSecond);
+    // One lead alone is the one-lead rule, noise and all, as findQrsBounds has it.
+    const CombinedSlope slope(shown, center, samplesPerSecond,
+                              shown.size() > 1 ? noiseSquares : 0.0);
     const std::size_t reachAfter = samplesIn(latestJSeconds, samplesPerSecond);
     const std::size_t reachBefore = samplesIn(earliestOnsetSeconds, samplesPerSecond);
     const std::size_t end = std::min(own.size(), center + reachAfter + slope.flat() + 1);

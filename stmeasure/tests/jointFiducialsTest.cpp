@@ -109,6 +109,30 @@ TEST(JointFiducials, OnsetWhereTheFirstLeadLeavesTheNoiseAndJWhereTheLeadsShowTh
     }
 }
 
+TEST(JointFiducials, NoiseDoesNotHoldTheCombinedSlopeUpPastTheQrsEnd) {
+    // Noise adds its power to every lead's slope, so the magnitude of the
+    // slopes of two noisy leads stays above the threshold a while after the
+    // QRS has ended; with the noise's share taken out, J lies where it lies
+    // on the same leads without noise.
+    BeatGeometry whole;
+    whole.qrsSeconds = 0.1;
+    BeatGeometry turned = whole;
+    turned.rMillivolts = -0.8;
+    turned.sMillivolts = 0.5;
+    double sumOfErrors = 0;
+    constexpr unsigned draws = 20;
+    for (unsigned seed = 1; seed <= draws; ++seed) {
+        const Lead a = drawLead(whole, 0.03, seed);
+        const Lead b = drawLead(turned, 0.03, 1000 + seed);
+        const std::optional<QrsBounds> joint =
+            jointQrsBounds(a.shape, center, {neighbourOf(a, b)}, samplesPerSecond);
+        ASSERT_TRUE(joint);
+        sumOfErrors += joint->jPosition - inLayout(a, trueJ(whole));
+    }
+    // Left in, the noise puts J 19 ms late on average.
+    EXPECT_NEAR(sumOfErrors / draws, 0, 1);  // 4 ms
+}
+
 TEST(JointFiducials, WithoutNeighboursTheLeadsOwnBounds) {
     const Lead lead = drawLead(BeatGeometry{}, 0.01, 7);
     const std::optional<QrsBounds> own = findQrsBounds(lead.shape, center, samplesPerSecond);
