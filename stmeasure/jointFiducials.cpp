@@ -33,13 +33,14 @@ double combinedSlope(const std::vector<PlacedLead>& leads, std::size_t index, st
     return std::sqrt(sum);
 }
 
-// Where the QRS has ended, noise holds the magnitude of the leads' slopes
+// Where the waves are flat, noise holds the magnitude of the leads' slopes
 // up: each lead's noise adds its power to the slopes' squares, so that on a
 // noisy record the magnitude stays above the threshold for a while after
-// the waves have flattened, and J comes late by as much, more the more leads
-// there are. J is looked for on the magnitude with the leads' noise power
-// (noiseSquares, of the wide difference; the narrow one has as much more as
-// it is narrower) taken out.
+// the QRS has ended, and J comes late by as much, more the more leads there
+// are; before the QRS, the low stretch ends early. The threshold is held
+// against the magnitude with the leads' noise power (noiseSquares, of the
+// wide difference; the narrow one has as much more as it is narrower) taken
+// out.
 class CombinedSlope {
 public:
     CombinedSlope(const std::vector<PlacedLead>& leads, std::size_t center, double samplesPerSecond,
@@ -65,7 +66,7 @@ public:
     double narrow(std::size_t index) const {
         return combinedSlope(leads_, index, narrow_, samplesPerSecond_);
     }
-    // The two without the noise's power, for J.
+    // The two without the noise's power, for the threshold.
     double wideWithoutNoise(std::size_t index) const {
         return withoutNoise(wide(index), wideNoiseSquares_);
     }
@@ -136,7 +137,7 @@ std::optional<Onset> onsetBefore(const CombinedSlope& slope, std::size_t center,
                                  double noise) {
     std::size_t lowRun = 0;
     for (std::size_t i = center; i-- > first;) {
-        lowRun = slope.wide(i) < slope.low() ? lowRun + 1 : 0;
+        lowRun = slope.wideWithoutNoise(i) < slope.low() ? lowRun + 1 : 0;
         if (lowRun < slope.flat()) continue;
         Onset onset{i + slope.flat(), i + slope.flat()};
         const double bar = std::max(onsetNoiseMultiple * noise, onsetLeastShare * slope.steepest());

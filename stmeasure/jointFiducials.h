@@ -8,9 +8,9 @@
 // slopes together: how fast the heart's electrical vector moves. The QRS has
 // ended when the vector has stopped moving fast, whichever lead showed its
 // last wave; a lead's sloped ST adds to the magnitude only as much as the
-// threshold that the QRS of all the leads sets lets it. J is found on the
-// magnitude with the leads' noise taken out, which would otherwise hold it
-// above the threshold after the QRS. The onset is then
+// threshold that the QRS of all the leads sets lets it. The threshold is held
+// against the magnitude with the leads' noise taken out, which would
+// otherwise keep it above the threshold where the waves are flat. The onset is then
 // moved back to where the combined slope leaves the noise: before the QRS
 // lies the PR segment, flat, and the threshold, high so that a sloped ST
 // counts as flat, is not needed there. Only the leads that show a QRS
