@@ -50,14 +50,15 @@ Status readBeatFileBeats(const BeatList& list,
     std::optional<beatformat::BeatStep> pending;
     // A beat beyond any record ends the visits, but not the reading: an entry
     // that is no number, even one after it, is what the list is refused for.
-    Status refused;
+    // Success until such a beat is met.
+    Status beyond;
     const auto take = [&]() -> Status {
         const beatformat::BeatStep beat = *pending;
         pending.reset();
         ++number;
         const double atRecord = static_cast<double>(beat.sample) * toRecord;
         if (!(std::fabs(atRecord) <= static_cast<double>(maxBeatSample))) {
-            refused = beyondAnyRecord(path, number, numbers::exactDecimal(beat.sample));
+            beyond = beyondAnyRecord(path, number, numbers::exactDecimal(beat.sample));
             return success();
         }
         const std::int64_t sample = std::llround(atRecord);
@@ -72,10 +73,9 @@ Status readBeatFileBeats(const BeatList& list,
         if (step.kind == beatformat::StepKind::code && pending) pending->code = step.code;
         if (step.kind != beatformat::StepKind::beat && step.kind != beatformat::StepKind::end)
             continue;
-        if (pending && !refused) pending.reset();
-        if (pending)
+        if (pending && beyond)
             if (const Status visited = take(); !visited) return visited;
-        if (step.kind == beatformat::StepKind::end) return refused;
+        if (step.kind == beatformat::StepKind::end) return beyond;
         pending = step;
         pending->code = 0;
     }
