@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!method.add(*reader, beat, next, rows))
             fail("a beat inside the record could not be read");
     }
-    method.finish(rows);
+    if (!method.finish(rows)) fail("the beats' end could not be measured");
 
     const std::size_t asked = settings.signals.size();
     if (rows.size() != beats.size() * asked) fail("a beat was lost or measured twice");

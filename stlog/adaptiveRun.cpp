@@ -45,6 +45,7 @@ stmeasure::MethodSettings methodSettings(const Options& options, const std::vect
 }  // namespace
 
 Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader,
+                                    const stmeasure::ReaderOpener& openReader,
                                     const std::vector<int>& signals, const BeatList& beats,
                                     std::size_t beatCount,
                                     const std::vector<PictureSettings>& pictureSettings,
@@ -54,7 +55,7 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
         !written)
         return common::failureOf(written);
     stmeasure::AdaptiveMethod method(methodSettings(options, signals),
-                                     reader.header().samplingFrequency);
+                                     reader.header().samplingFrequency, openReader);
     AdaptiveOutcome outcome;
     outcome.signals.resize(signals.size());
     std::vector<std::unique_ptr<AdaptivePicture>> pictures;
@@ -103,7 +104,8 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     if (const common::Status read = readAdaptiveBeats(beats, measure); !read)
         return common::failureOf(read);
     if (const common::Status given = give(std::nullopt); !given) return common::failureOf(given);
-    method.finish(rows);
+    if (const common::Status finished = method.finish(rows); !finished)
+        return common::failureOf(finished);
     if (const common::Status logged = logRows(); !logged) return common::failureOf(logged);
     outcome.episodes = method.episodes();
     for (std::size_t s = 0; s < pictures.size(); ++s)

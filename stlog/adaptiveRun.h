@@ -13,6 +13,7 @@
 #include "stlog/streamedOutput.h"
 #include "stlog/svgPicture.h"
 #include "stmeasure/adaptiveMeter.h"
+#include "stmeasure/meterThreads.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,8 +35,10 @@ struct AdaptiveOutcome {
 // of them; signals: those to measure, each once.
 // The CSV goes to csv as it is made (with a signal column when there are
 // several signals); pictureSettings, one a signal, choose the strips when a
-// picture is wanted.
+// picture is wanted. openReader opens the record again for each signal's
+// thread when there are several.
 common::Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader& reader,
+                                            const stmeasure::ReaderOpener& openReader,
                                             const std::vector<int>& signals, const BeatList& beats,
                                             std::size_t beatCount,
                                             const std::vector<PictureSettings>& pictureSettings,

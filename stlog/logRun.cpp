@@ -322,8 +322,9 @@ Result<LogOutcome> runLog(const Options& options, const std::vector<std::string>
                    searchFolders,    frequency,          *stretch};
     const Result<std::size_t> beatCount = checkAdaptiveBeats(beats);
     if (!beatCount) return failure(beatCount.error);
-    Result<AdaptiveOutcome> adaptive =
-        runAdaptive(options, *reader, *signals, beats, *beatCount, pictures, csv);
+    Result<AdaptiveOutcome> adaptive = runAdaptive(
+        options, *reader, [&opened] { return record::SignalReader::open(*opened); }, *signals,
+        beats, *beatCount, pictures, csv);
     if (!adaptive) return failure(adaptive.error);
     // Once, not once a signal: every signal is measured on the same beats.
     for (std::string& warning :

@@ -281,31 +281,28 @@ void noteRr(AdaptiveMeter& meter, std::int64_t sample) {
     meter.previousBeatSample = sample;
 }
 
-// The average beat measured, positions given around the record sample of
-// this beat's fiducial point. With steadyJ the beat is measured at the median
-// J point of the latest beats (its own joins meter.recentJPositions), else at
-// the average's own.
-std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
-                                            std::optional<double> heartRatePerMinute,
-                                            std::int64_t fiducialSample, bool steadyJ,
-                                            const Neighbours& neighbours) {
-    const BeatShape& average = meter.average.median;
-    const double f = meter.samplesPerSecond;
+struct ShapeMeasurement {
+    StMeasurement measurement;
+    LevelWindow isoelectric;
+};
+
+// An average beat measured at its QRS bounds, positions given around the
+// record sample of this beat's fiducial point. With recentJ the beat is
+// measured at the median J point of the latest beats (its own joins it),
+// else at the average's own.
+std::optional<ShapeMeasurement> measureShape(const BeatShape& average, std::optional<QrsBounds> qrs,
+                                             std::deque<double>* recentJ, double offsetSeconds,
+                                             std::int64_t fiducialSample, double f) {
     const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
-    std::optional<QrsBounds> qrs = neighbours.empty() ? findQrsBounds(average, center, f)
-                                                      : jointQrsBounds(average, center, neighbours,
-                                                                       f, &averageGeometry(meter));
     if (!qrs) return std::nullopt;
-    if (steadyJ) {
-        qrs->jPosition = steadyJPosition(meter.recentJPositions, qrs->jPosition);
+    if (recentJ) {
+        qrs->jPosition = steadyJPosition(*recentJ, qrs->jPosition);
         qrs->j = static_cast<std::size_t>(std::lround(qrs->jPosition));
     }
     const std::optional<LevelWindow> isoelectric = findIsoelectric(average, qrs->lowStretchEnd, f);
     if (!isoelectric) return std::nullopt;
-    const double offset = meter.settings.stOffsetSeconds.value_or(
-        stOffsetFor(heartRatePerMinute.value_or(assumedHeartRatePerMinute)));
     // The ST point to a fraction of a sample, its level interpolated.
-    const double stPosition = qrs->jPosition + offset * f;
+    const double stPosition = qrs->jPosition + offsetSeconds * f;
     // Compared as a double first: an offset the caller did not bound would
     // make the conversion below undefined.
     if (!(stPosition + 1 < static_cast<double>(average.size()))) return std::nullopt;
@@ -313,18 +310,6 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     if (stBelow + 1 >= average.size()) return std::nullopt;
     const std::size_t st = static_cast<std::size_t>(std::lround(stPosition));
 
-    // The baseline's knots lie where this signal's own PR segment is, found
-    // from its own QRS onset.
-    std::optional<LevelWindow> knotWindow = isoelectric;
-    if (!neighbours.empty()) {
-        const std::optional<QrsBounds>& own = averageGeometry(meter).bounds;
-        knotWindow = own ? findIsoelectric(average, own->onset, f) : std::nullopt;
-    }
-    if (knotWindow)
-        meter.isoelectricOffsetSeconds =
-            (static_cast<double>(knotWindow->first + knotWindow->end) / 2 -
-             static_cast<double>(center)) /
-            f;
     const auto toRecord = [&](std::size_t index) {
         return fiducialSample + static_cast<std::int64_t>(index) -
                static_cast<std::int64_t>(center);
@@ -342,7 +327,36 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     measurement.stMillivolts = (1 - fraction) * levelAround(average, stBelow, half) +
                                fraction * levelAround(average, stBelow + 1, half);
     measurement.deviationMillivolts = measurement.stMillivolts - measurement.isoelectricMillivolts;
-    return measurement;
+    return ShapeMeasurement{measurement, *isoelectric};
+}
+
+double offsetFor(const std::optional<double>& stOffset, std::optional<double> heartRatePerMinute) {
+    return stOffset.value_or(stOffsetFor(heartRatePerMinute.value_or(assumedHeartRatePerMinute)));
+}
+
+// The meter's average measured at its own QRS bounds, positions given around
+// the record sample of this beat's fiducial point; with steadyJ at the median
+// J point of the latest beats (its own joins meter.recentJPositions). The
+// baseline's next knots lie where this measurement found the PR segment.
+std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
+                                            std::optional<double> heartRatePerMinute,
+                                            std::int64_t fiducialSample, bool steadyJ) {
+    const BeatShape& average = meter.average.median;
+    const double f = meter.samplesPerSecond;
+    const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
+    std::optional<QrsBounds> qrs = meter.settings.sharesAverages
+                                       ? averageState(meter)->geometry.bounds
+                                       : findQrsBounds(average, center, f);
+    const std::optional<ShapeMeasurement> measured =
+        measureShape(average, qrs, steadyJ ? &meter.recentJPositions : nullptr,
+                     offsetFor(meter.settings.stOffsetSeconds, heartRatePerMinute), fiducialSample,
+                     f);
+    if (!measured) return std::nullopt;
+    const LevelWindow& knotWindow = measured->isoelectric;
+    meter.isoelectricOffsetSeconds =
+        (static_cast<double>(knotWindow.first + knotWindow.end) / 2 - static_cast<double>(center)) /
+        f;
+    return measured->measurement;
 }
 
 }  // namespace
@@ -402,15 +416,17 @@ AnnotatedBeat workingBeat(const AdaptiveMeter& meter, const AnnotatedBeat& beat)
 // block's middle (of an even block, the earlier of the two middle samples),
 // the same for every position, so that distances between them stay whole
 // blocks.
-std::int64_t recordSample(const AdaptiveMeter& meter, std::int64_t working) {
-    return working * meter.blockSamples + (meter.blockSamples - 1) / 2;
+std::int64_t recordSample(std::int64_t blockSamples, std::int64_t working) {
+    return working * blockSamples + (blockSamples - 1) / 2;
 }
 
 // The beat's positions moved from the working samples to the record's,
 // once it is measured (its baseline's level is read in working samples).
-AdaptiveBeat inRecordSamples(const AdaptiveMeter& meter, AdaptiveBeat beat) {
-    if (meter.blockSamples == 1) return beat;
-    const auto to = [&meter](std::int64_t& sample) { sample = recordSample(meter, sample); };
+AdaptiveBeat inRecordSamples(std::int64_t blockSamples, AdaptiveBeat beat) {
+    if (blockSamples == 1) return beat;
+    const auto to = [blockSamples](std::int64_t& sample) {
+        sample = recordSample(blockSamples, sample);
+    };
     if (beat.fiducialSample) to(*beat.fiducialSample);
     if (beat.measurement) {
         StMeasurement& m = *beat.measurement;
@@ -421,17 +437,13 @@ AdaptiveBeat inRecordSamples(const AdaptiveMeter& meter, AdaptiveBeat beat) {
         to(m.stSample);
     }
     for (Knot& knot : beat.baseline.knots)
-        knot.sample = knot.sample * static_cast<double>(meter.blockSamples) +
-                      static_cast<double>((meter.blockSamples - 1) / 2);
+        knot.sample = knot.sample * static_cast<double>(blockSamples) +
+                      static_cast<double>((blockSamples - 1) / 2);
     return beat;
 }
 
-// Measures the beat on the average as it is now.
-void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat, const Neighbours& neighbours) {
-    beat.averagedBeats = meter.average.beats.size();
-    if (!beat.fiducialSample || beat.averagedBeats < minimumBeats(meter.average)) return;
-    beat.measurement =
-        measureAverage(meter, beat.heartRatePerMinute, *beat.fiducialSample, true, neighbours);
+// What wander did to the measured beat's deviation.
+void noteBaseline(AdaptiveBeat& beat) {
     if (!beat.measurement) return;
     StMeasurement& m = *beat.measurement;
     const double isoelectricCenter = static_cast<double>(m.isoelectricFirst + m.isoelectricEnd) / 2;
@@ -440,14 +452,33 @@ void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat, const Neighbours& neigh
     m.deviationMillivolts = m.stMillivolts - m.isoelectricMillivolts;
 }
 
-void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all,
-             const Neighbours& neighbours) {
+// Measures the beat on the average as it is now.
+void measureOn(AdaptiveMeter& meter, AdaptiveBeat& beat) {
+    beat.averagedBeats = meter.average.beats.size();
+    if (!beat.fiducialSample || beat.averagedBeats < minimumBeats(meter.average)) return;
+    if (meter.settings.sharesAverages) {
+        beat.measuredOn = averageState(meter);
+        beat.restarts = meter.restarts;
+    }
+    beat.measurement = measureAverage(meter, beat.heartRatePerMinute, *beat.fiducialSample, true);
+    noteBaseline(beat);
+}
+
+// A beat measured leaves the meter; one to be measured again (sharesAverages)
+// stays in working samples.
+void leave(AdaptiveMeter& meter, AdaptiveBeat beat, std::vector<AdaptiveBeat>& measured) {
+    measured.push_back(meter.settings.sharesAverages
+                           ? std::move(beat)
+                           : inRecordSamples(meter.blockSamples, std::move(beat)));
+}
+
+void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all) {
     const std::size_t after = meter.average.capacity / 2;
     while (!meter.waiting.empty() && (all || meter.waiting.front().second >= after)) {
         AdaptiveBeat beat = std::move(meter.waiting.front().first);
         meter.waiting.pop_front();
-        measureOn(meter, beat, neighbours);
-        measured.push_back(inRecordSamples(meter, std::move(beat)));
+        measureOn(meter, beat);
+        leave(meter, std::move(beat), measured);
     }
 }
 
@@ -456,8 +487,7 @@ void release(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured, bool all
 // shape: they are measured on the average they belong to, as it is, and not
 // on the new one, which is built from beats after them and would move their
 // ST by however much the beats changed.
-void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,
-                           const Neighbours& neighbours) {
+void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
     std::size_t runStart = meter.waiting.size();
     for (std::size_t i = meter.waiting.size(); i-- > 0;) {
         const AverageEntry entry = meter.waiting[i].first.entry;
@@ -467,8 +497,8 @@ void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& meas
     for (std::size_t i = 0; i < runStart; ++i) {
         AdaptiveBeat beat = std::move(meter.waiting.front().first);
         meter.waiting.pop_front();
-        measureOn(meter, beat, neighbours);
-        measured.push_back(inRecordSamples(meter, std::move(beat)));
+        measureOn(meter, beat);
+        leave(meter, std::move(beat), measured);
     }
 }
 
@@ -477,7 +507,7 @@ void releaseBeforeOutliers(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& meas
 Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reader,
                                const AnnotatedBeat& recordBeat,
                                const std::optional<AnnotatedBeat>& recordNext,
-                               std::vector<AdaptiveBeat>& measured, const Neighbours& neighbours) {
+                               std::vector<AdaptiveBeat>& measured) {
     const int signal = meter.settings.signal;
     if (signal < 0 || static_cast<std::size_t>(signal) >= reader.header().signals.size())
         return failure("the record has no signal " + std::to_string(signal));
@@ -555,7 +585,8 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
         }
         return valid;
     };
-    BeatShape shape;
+    BeatShape shape = std::move(meter.average.replacedShape);
+    meter.average.replacedShape.clear();
     const bool valid = cut(*fiducial, shape) && std::isfinite(*level);
 
     const auto compareFirst = static_cast<std::size_t>(before - samplesIn(compareBeforeSeconds, f));
@@ -596,18 +627,19 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
             noteOutlier(meter.average, std::move(shape), compareFirst, compareEnd, levelFrom);
         result.entry = AverageEntry::outlier;
         if (fresh) {
-            releaseBeforeOutliers(meter, measured, neighbours);
+            releaseBeforeOutliers(meter, measured);
             meter.average = std::move(*fresh);
-            meter.geometry.reset();
+            meter.state.reset();
+            ++meter.restarts;
             meter.recentJPositions.clear();  // those of a shape given up
             result.entry = AverageEntry::restarted;
             // The next beats' baseline knots where the new shape has its PR
             // segment, not where the old one had it (which may lie in the new QRS).
-            measureAverage(meter, result.heartRatePerMinute, 0, false, {});
+            measureAverage(meter, result.heartRatePerMinute, 0, false);
         }
     } else {
         addBeat(meter.average, std::move(shape), test.difference);
-        meter.geometry.reset();
+        meter.state.reset();
         result.entry = AverageEntry::entered;
     }
     return success(result);
@@ -616,9 +648,8 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
 }  // namespace
 
 Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
-               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured,
-               const Neighbours& neighbours) {
-    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next, measured, neighbours);
+               const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
+    Result<AdaptiveBeat> placed = placeBeat(meter, reader, beat, next, measured);
     if (!placed) return failure(placed.error);
     meter.placedFiducial = placed->fiducialSample;
     const bool entered =
@@ -630,22 +661,70 @@ Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader, const Annotat
     if (entered)
         for (auto& waiting : meter.waiting) ++waiting.second;
     meter.waiting.emplace_back(std::move(*placed), 0);
-    release(meter, measured, false, neighbours);
+    release(meter, measured, false);
     return success();
 }
 
-const LeadGeometry& averageGeometry(AdaptiveMeter& meter) {
-    if (!meter.geometry)
-        meter.geometry = leadGeometry(meter.average.median,
-                                      static_cast<std::size_t>(
-                                          samplesIn(shapeBeforeSeconds, meter.samplesPerSecond)),
-                                      meter.samplesPerSecond, meter.noiseScratch);
-    return *meter.geometry;
+std::unique_ptr<AverageState> AverageStatePool::take() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!spare_.empty()) {
+            std::unique_ptr<AverageState> state = std::move(spare_.back());
+            spare_.pop_back();
+            return state;
+        }
+    }
+    return std::make_unique<AverageState>();
 }
 
-void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,
-                 const Neighbours& neighbours) {
-    release(meter, measured, true, neighbours);
+void AverageStatePool::give(AverageState* state) {
+    std::unique_ptr<AverageState> held(state);
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(held));
+}
+
+const std::shared_ptr<const AverageState>& averageState(AdaptiveMeter& meter) {
+    if (!meter.state) {
+        const BeatShape& median = meter.average.median;
+        const auto center =
+            static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, meter.samplesPerSecond));
+        std::unique_ptr<AverageState> state = meter.statePool->take();
+        state->median.assign(median.begin(), median.end());
+        state->geometry = leadGeometry(median, center, meter.samplesPerSecond, meter.noiseScratch);
+        std::shared_ptr<AverageStatePool> pool = meter.statePool;
+        meter.state =
+            std::shared_ptr<const AverageState>(state.release(), [pool](const AverageState* held) {
+                pool->give(const_cast<AverageState*>(held));
+            });
+    }
+    return meter.state;
+}
+
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
+    release(meter, measured, true);
+}
+
+MeterRates ratesOf(const AdaptiveMeter& meter) {
+    return MeterRates{meter.samplesPerSecond, meter.blockSamples, meter.settings.stOffsetSeconds};
+}
+
+void measureJointly(const MeterRates& rates, AdaptiveBeat& beat, const Neighbours& neighbours,
+                    std::deque<double>& recentJ) {
+    if (beat.measuredOn && beat.fiducialSample) {
+        const AverageState& state = *beat.measuredOn;
+        const double f = rates.samplesPerSecond;
+        const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
+        const std::optional<ShapeMeasurement> measured =
+            measureShape(state.median,
+                         jointQrsBounds(state.median, center, neighbours, f, &state.geometry),
+                         &recentJ, offsetFor(rates.stOffsetSeconds, beat.heartRatePerMinute),
+                         *beat.fiducialSample, f);
+        beat.measurement.reset();
+        if (measured) beat.measurement = measured->measurement;
+        noteBaseline(beat);
+    }
+    beat.measuredOn.reset();
+    beat = inRecordSamples(rates.blockSamples, std::move(beat));
 }
 
 }  // namespace stmeasure

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,6 +42,10 @@ struct AdaptiveSettings {
     std::optional<double> heartRatePerMinute;        // none: from the RR intervals
     std::optional<double> stOffsetSeconds;           // none: by the heart rate
     double highestWorkingRate = defaultHighestWorkingRate;
+    // Whether each state of the average is kept for the QRS bounds joined
+    // across signals (jointFiducials.h): each beat measured holds the state
+    // it was measured on, and stays in working samples (see measureJointly).
+    bool sharesAverages = false;
 };
 
 // The average beat's window around its fiducial point: room for the PR
@@ -88,6 +94,27 @@ struct StMeasurement {
     double deviationMillivolts = 0;  // ST level minus isoelectric level
 };
 
+// One state of a meter's average beat, as the joint bounds read it; it
+// outlives the meter's average, which changes with every beat, so that the
+// joint bounds can be found on another thread while the meter goes on.
+struct AverageState {
+    BeatShape median;
+    LeadGeometry geometry;  // leadGeometry around its fiducial point
+};
+
+// States of an average no longer held, kept for the next ones: a state is
+// made for every beat and let go on whichever thread used it last, and the
+// memory allocator would otherwise move every one between threads.
+class AverageStatePool {
+public:
+    std::unique_ptr<AverageState> take();
+    void give(AverageState* state);
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<AverageState>> spare_;
+};
+
 struct AdaptiveBeat {
     AnnotatedBeat beat;
     AverageEntry entry = AverageEntry::unreadable;
@@ -97,6 +124,10 @@ struct AdaptiveBeat {
     std::optional<StMeasurement>
         measurement;    // none while the average is too small or cannot be measured
     Baseline baseline;  // under the beat, in the record's samples
+    // With AdaptiveSettings::sharesAverages: the state of the average it was
+    // measured on, and how many times the average had started afresh then.
+    std::shared_ptr<const AverageState> measuredOn;
+    std::size_t restarts = 0;
 };
 
 // A stretch of the signal in mV: sample first + i is millivolts[i] (NaN if invalid).
@@ -133,9 +164,12 @@ struct AdaptiveMeter {
     // The fiducial sample of the beat placed last, when it could be placed
     // (a working sample, as the averages' offsets between signals are).
     std::optional<std::int64_t> placedFiducial;
-    // The average's geometry for the joint bounds, once worked out; none
-    // again whenever the average changes.
-    std::optional<LeadGeometry> geometry;
+    // With sharesAverages, the average as it is now (none again whenever it
+    // changes, until it is asked for), and how many times it started afresh.
+    std::shared_ptr<const AverageState> state;
+    std::size_t restarts = 0;
+    // Where the states come from; shared with those still held elsewhere.
+    std::shared_ptr<AverageStatePool> statePool = std::make_shared<AverageStatePool>();
     SlopeNoiseScratch noiseScratch;  // kept for the geometry of every state of the average
     // The meters of the record's other signals measured beat for beat with
     // this one, at its rate: each piece this meter reads is read for them in
@@ -157,24 +191,42 @@ inline constexpr std::size_t steadyJBeats = 5;
 // steadyJBeats, and gives their median.
 double steadyJPosition(std::deque<double>& recent, double found);
 
-// The average beats of the other signals whose QRS bounds are joined with
-// this one's (see jointFiducials.h); none: this signal's own bounds.
-using Neighbours = std::vector<NeighbourAverage>;
-
 // Places beat and adds it to the average when it builds it; next is the beat
 // after it, whose PR segment bounds the baseline under this one. Appends to
-// measured the beats now measured, in order. Fails only when the signal
-// does not exist or cannot be read.
+// measured the beats now measured, in order, each on the signal's own QRS
+// bounds. Fails only when the signal does not exist or cannot be read.
 common::Status addBeat(AdaptiveMeter& meter, record::SignalReader& reader,
                        const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& next,
-                       std::vector<AdaptiveBeat>& measured, const Neighbours& neighbours = {});
+                       std::vector<AdaptiveBeat>& measured);
 
-// leadGeometry of the meter's average as it is now, around its fiducial
-// point, worked out on the first call after the average changed.
-const LeadGeometry& averageGeometry(AdaptiveMeter& meter);
+// With sharesAverages: the meter's average as it is now, its geometry
+// worked out on the first call after the average changed.
+const std::shared_ptr<const AverageState>& averageState(AdaptiveMeter& meter);
 
 // The beats are over: measures those still waiting.
-void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured,
-                 const Neighbours& neighbours = {});
+void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);
+
+// The average beats of the other signals whose QRS bounds are joined with
+// this one's (see jointFiducials.h).
+using Neighbours = std::vector<NeighbourAverage>;
+
+// What measuring a beat again takes of its meter, which may be busy with
+// later beats on another thread meanwhile.
+struct MeterRates {
+    double samplesPerSecond = 250;  // the working rate
+    std::int64_t blockSamples = 1;
+    std::optional<double> stOffsetSeconds;
+};
+MeterRates ratesOf(const AdaptiveMeter& meter);
+
+// A beat a meter with sharesAverages measured, measured again on the same
+// state of the average with the QRS bounds joined with the neighbours' (the
+// other signals' averages as they stand) and J steadied over recentJ (the
+// signal's joint J points, as AdaptiveMeter::recentJPositions holds its own),
+// then moved to the record's samples. Neither the baseline's knots nor the
+// outlier test take these bounds: each signal's stay its own, so that a
+// meter never waits for another.
+void measureJointly(const MeterRates& rates, AdaptiveBeat& beat, const Neighbours& neighbours,
+                    std::deque<double>& recentJ);
 
 }  // namespace stmeasure

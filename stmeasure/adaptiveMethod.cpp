@@ -1,14 +1,12 @@
 #include "stmeasure/adaptiveMethod.h"
 
-#include "stmeasure/median.h"
-
 #include <algorithm>
 
 namespace stmeasure {
 
 namespace {
 
-using common::failure;
+using common::failureOf;
 using common::Status;
 using common::success;
 
@@ -28,9 +26,13 @@ bool countsForEpisodes(const AdaptiveBeat& beat) {
 
 }  // namespace
 
-AdaptiveMethod::AdaptiveMethod(const MethodSettings& settings, double samplesPerSecond)
-    : settings_(settings) {
-    lanes_.reserve(settings.signals.size());
+AdaptiveMethod::AdaptiveMethod(const MethodSettings& settings, double samplesPerSecond,
+                               const ReaderOpener& openReader)
+    : settings_(settings),
+      joint_(settings.fiducials == FiducialRule::joint && settings.signals.size() > 1) {
+    const std::size_t signals = settings.signals.size();
+    meters_.reserve(signals);
+    lanes_.reserve(signals);
     for (int signal : settings.signals) {
         AdaptiveSettings meterSettings;
         meterSettings.signal = signal;
@@ -38,79 +40,100 @@ AdaptiveMethod::AdaptiveMethod(const MethodSettings& settings, double samplesPer
         meterSettings.heartRatePerMinute = settings.heartRatePerMinute;
         meterSettings.stOffsetSeconds = settings.stOffsetSeconds;
         meterSettings.highestWorkingRate = settings.highestWorkingRate;
+        meterSettings.sharesAverages = joint_;
+        meters_.push_back(makeAdaptiveMeter(meterSettings, samplesPerSecond));
         lanes_.push_back(
-            Lane{makeAdaptiveMeter(meterSettings, samplesPerSecond),
-                 ReferenceWindow(settings.reference, settings.thresholds, samplesPerSecond),
+            Lane{ReferenceWindow(settings.reference, settings.thresholds, samplesPerSecond),
                  EpisodeTracker(rulesFor(settings, signal, samplesPerSecond)),
                  0,
                  {},
                  {},
                  {},
-                 {}});
+                 JointBeats(lanes_.size(), ratesOf(meters_.back())),
+                 FiducialOffsets(signals, meters_.back().settings.averageBeats)});
     }
-    // The meters read the same windows, beat for beat: one pass over the
-    // record's pieces serves them all.
-    if (lanes_.size() > 1 && lanes_.front().meter.blockSamples == 1)
-        for (std::size_t place = 1; place < lanes_.size(); ++place)
-            lanes_.front().meter.readsAlongside.push_back(&lanes_[place].meter);
+    steps_.resize(signals);
+    beats_.resize(signals);
+    threads_ = MeterThreads::start(meters_, openReader);
+    // On one thread the meters read the same windows, beat for beat: one
+    // pass over the record's pieces serves them all.
+    if (!threads_ && meters_.size() > 1 && meters_.front().blockSamples == 1)
+        for (std::size_t place = 1; place < meters_.size(); ++place)
+            meters_.front().readsAlongside.push_back(&meters_[place]);
 }
 
-double AdaptiveMethod::fiducialOffset(std::size_t place) const {
-    const std::deque<double>& offsets = lanes_[place].fiducialOffsets;
-    return offsets.empty() ? 0.0 : medianOf({offsets.begin(), offsets.end()});
-}
+// The threads end before the meters they run.
+AdaptiveMethod::~AdaptiveMethod() { threads_.reset(); }
 
-Neighbours AdaptiveMethod::neighboursOf(std::size_t place) {
-    Neighbours neighbours;
-    if (settings_.fiducials != FiducialRule::joint || lanes_.size() < 2) return neighbours;
-    const double own = fiducialOffset(place);
-    for (std::size_t other = 0; other < lanes_.size(); ++other) {
-        if (other == place) continue;
-        AdaptiveMeter& meter = lanes_[other].meter;
-        const LeadGeometry* geometry =
-            meter.average.median.empty() ? nullptr : &averageGeometry(meter);
-        neighbours.push_back(
-            NeighbourAverage{&meter.average.median, own - fiducialOffset(other), geometry});
+Status AdaptiveMethod::stepHere(record::SignalReader* reader, const AnnotatedBeat* beat,
+                                const std::optional<AnnotatedBeat>& next) {
+    for (std::size_t place = 0; place < meters_.size(); ++place) {
+        steps_[place].clear();
+        beats_[place].clear();
+        steps_[place].push_back(beat
+                                    ? stepMeter(meters_[place], *reader, *beat, next, beats_[place])
+                                    : endMeter(meters_[place], beats_[place]));
+        if (!steps_[place].back().status) return failureOf(steps_[place].back().status);
     }
-    return neighbours;
+    takeMeasured();
+    return success();
 }
 
-// How far each signal's fiducial points lie from the first signal's, from the
-// beat just placed on all of them.
-void AdaptiveMethod::noteFiducials() {
-    const std::optional<std::int64_t>& first = lanes_.front().meter.placedFiducial;
-    if (!first) return;
-    for (std::size_t place = 1; place < lanes_.size(); ++place) {
-        const std::optional<std::int64_t>& own = lanes_[place].meter.placedFiducial;
-        if (!own) continue;
-        std::deque<double>& offsets = lanes_[place].fiducialOffsets;
-        offsets.push_back(static_cast<double>(*own - *first));
-        if (offsets.size() > settings_.averageBeats) offsets.pop_front();
+void AdaptiveMethod::takeMeasured() {
+    if (joint_) {
+        std::vector<const std::vector<MeterStep>*> all;
+        for (const std::vector<MeterStep>& steps : steps_) all.push_back(&steps);
+        for (std::size_t place = 0; place < lanes_.size(); ++place)
+            measureStepsJointly(all, beats_[place], place, lanes_[place].joint,
+                                lanes_[place].offsets);
+    }
+    for (std::size_t place = 0; place < lanes_.size(); ++place)
+        for (AdaptiveBeat& measured : beats_[place]) take(lanes_[place], std::move(measured));
+}
+
+Status AdaptiveMethod::takeFromThreads(bool all, std::vector<MeasuredBeat>& out) {
+    // The threads run at most this many batches ahead, which bounds the
+    // memory that the beats waiting here hold.
+    constexpr std::size_t mostAhead = 2;
+    for (;;) {
+        const bool wait = threads_->pending() > (all ? 0 : mostAhead);
+        if (!threads_->takeNext(batches_, wait)) return success();
+        for (MeasuredBatch& batch : batches_)
+            if (!batch.status) return failureOf(batch.status);
+        const auto swapBatches = [this] {
+            for (std::size_t place = 0; place < lanes_.size(); ++place) {
+                std::swap(steps_[place], batches_[place].steps);
+                std::swap(beats_[place], batches_[place].beats);
+            }
+        };
+        swapBatches();
+        takeMeasured();
+        swapBatches();
+        threads_->giveBack(batches_);
+        emitReady(out);
     }
 }
 
 Status AdaptiveMethod::add(record::SignalReader& reader, const AnnotatedBeat& beat,
                            const std::optional<AnnotatedBeat>& next,
                            std::vector<MeasuredBeat>& out) {
-    for (std::size_t place = 0; place < lanes_.size(); ++place) {
-        Lane& lane = lanes_[place];
-        measured_.clear();
-        const Status added =
-            addBeat(lane.meter, reader, beat, next, measured_, neighboursOf(place));
-        if (!added) return failure(added.error);
-        for (AdaptiveBeat& measured : measured_) take(lane, std::move(measured));
+    if (threads_) {
+        threads_->give(beat, next);
+        return takeFromThreads(false, out);
     }
-    if (lanes_.size() > 1) noteFiducials();
+    if (const Status stepped = stepHere(&reader, &beat, next); !stepped) return stepped;
     emitReady(out);
     return success();
 }
 
-void AdaptiveMethod::finish(std::vector<MeasuredBeat>& out) {
-    for (std::size_t place = 0; place < lanes_.size(); ++place) {
-        Lane& lane = lanes_[place];
-        measured_.clear();
-        finishBeats(lane.meter, measured_, neighboursOf(place));
-        for (AdaptiveBeat& measured : measured_) take(lane, std::move(measured));
+Status AdaptiveMethod::finish(std::vector<MeasuredBeat>& out) {
+    if (threads_) {
+        threads_->give(std::nullopt, std::nullopt);
+        if (const Status taken = takeFromThreads(true, out); !taken) return taken;
+    } else if (const Status stepped = stepHere(nullptr, nullptr, std::nullopt); !stepped) {
+        return stepped;
+    }
+    for (Lane& lane : lanes_) {
         lane.reference.settle();
         while (!lane.waiting.empty()) {
             MeasuredBeat row = std::move(lane.waiting.front());
@@ -122,12 +145,13 @@ void AdaptiveMethod::finish(std::vector<MeasuredBeat>& out) {
         moveDecided(lane);
     }
     emitReady(out);
+    return success();
 }
 
 void AdaptiveMethod::take(Lane& lane, AdaptiveBeat beat) {
     MeasuredBeat row;
     row.index = lane.released++;
-    row.signal = lane.meter.settings.signal;
+    row.signal = settings_.signals[static_cast<std::size_t>(&lane - lanes_.data())];
     row.counts = countsForEpisodes(beat);
     row.measured = std::move(beat);
     if (lane.reference.level()) return decide(lane, std::move(row));

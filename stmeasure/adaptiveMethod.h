@@ -5,6 +5,10 @@
 // level and episodes; with several signals the QRS's onset and J point are
 // by default found from all of them together (jointFiducials.h).
 //
+// With several signals and a way to open the record again, each signal's
+// meter runs on a thread of its own (meterThreads.h); the rows are the same
+// as on one thread.
+//
 // A beat leaves once every signal has decided on it: its rows wait while
 // the reference level is not known (the first 30 s), and while the episode
 // tracker has not decided on them (about two minutes at most, see
@@ -17,11 +21,13 @@
 #include "record/stEpisodes.h"
 #include "stmeasure/adaptiveMeter.h"
 #include "stmeasure/episodeDetection.h"
+#include "stmeasure/meterThreads.h"
 #include "stmeasure/referenceWindow.h"
 #include "stmeasure/stVerdict.h"
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,21 +70,26 @@ struct MeasuredBeat {
 
 class AdaptiveMethod {
 public:
-    AdaptiveMethod(const MethodSettings& settings, double samplesPerSecond);
-    // The first signal's meter reads for the others (AdaptiveMeter::readsAlongside),
-    // which a copy would leave pointing at the original's.
+    // openReader, when given, opens the record again for each signal's
+    // thread; without it every signal is measured on the caller's thread.
+    AdaptiveMethod(const MethodSettings& settings, double samplesPerSecond,
+                   const ReaderOpener& openReader = {});
+    // The meters' threads and the first signal's meter, which reads for the
+    // others (AdaptiveMeter::readsAlongside), hold the meters' places.
     AdaptiveMethod(const AdaptiveMethod&) = delete;
     AdaptiveMethod& operator=(const AdaptiveMethod&) = delete;
     AdaptiveMethod(AdaptiveMethod&&) = default;
     AdaptiveMethod& operator=(AdaptiveMethod&&) = default;
+    ~AdaptiveMethod();
 
     // The next beat, next the one after it (its PR segment bounds the
     // baseline under this one). Appends to out the rows now decided. Fails
-    // only when a signal cannot be read.
+    // only when a signal cannot be read (on a signal's thread, this beat's
+    // or an earlier one's reading).
     common::Status add(record::SignalReader& reader, const AnnotatedBeat& beat,
                        const std::optional<AnnotatedBeat>& next, std::vector<MeasuredBeat>& out);
-    // The beats are over: every row left.
-    void finish(std::vector<MeasuredBeat>& out);
+    // The beats are over: every row left. Fails as add does.
+    common::Status finish(std::vector<MeasuredBeat>& out);
 
     // Every signal's episodes, in onset order (of equal onsets, in the order
     // of the signals); the end of one under way may move until finish.
@@ -89,30 +100,41 @@ public:
 
 private:
     struct Lane {
-        AdaptiveMeter meter;
         ReferenceWindow reference;
         EpisodeTracker tracker;
         std::size_t released = 0;            // beats the meter has measured
         std::deque<MeasuredBeat> waiting;    // until the reference level is known
         std::deque<MeasuredBeat> undecided;  // until the tracker has decided on them
         std::deque<MeasuredBeat> ready;      // decided, until every signal has decided
-        // This signal's fiducial sample less the first signal's, over the latest beats.
-        std::deque<double> fiducialOffsets;
+        // With joint bounds: the signal's joint bounds, and the fiducial
+        // offsets as they stand for it.
+        JointBeats joint;
+        FiducialOffsets offsets;
     };
 
-    // The other signals' averages, their geometry worked out where it is not yet.
-    Neighbours neighboursOf(std::size_t place);
-    double fiducialOffset(std::size_t place) const;
-    void noteFiducials();
+    // The beats each meter measured at a beat (or the end) on this thread.
+    common::Status stepHere(record::SignalReader* reader, const AnnotatedBeat* beat,
+                            const std::optional<AnnotatedBeat>& next);
+    // The measured beats of the batches the threads are done with; with all,
+    // of every batch given, else of all but the last few.
+    common::Status takeFromThreads(bool all, std::vector<MeasuredBeat>& out);
+    // The beats in beats_ that the meters measured at the steps in steps_,
+    // measured again with joint bounds where they are joint, taken on.
+    void takeMeasured();
     void take(Lane& lane, AdaptiveBeat beat);
     void decide(Lane& lane, MeasuredBeat row);
     void moveDecided(Lane& lane);
     void emitReady(std::vector<MeasuredBeat>& out);
 
     MethodSettings settings_;
+    bool joint_ = false;
+    std::vector<AdaptiveMeter> meters_;  // a signal's, at the same place as its lane
     std::vector<Lane> lanes_;
-    std::vector<AdaptiveBeat> measured_;  // reused between beats
-    std::vector<DecidedPoint> decided_;   // likewise
+    std::unique_ptr<MeterThreads> threads_;         // none: the meters run here
+    std::vector<std::vector<MeterStep>> steps_;     // reused between beats, a meter's
+    std::vector<std::vector<AdaptiveBeat>> beats_;  // likewise
+    std::vector<MeasuredBatch> batches_;            // likewise
+    std::vector<DecidedPoint> decided_;             // likewise
 };
 
 }  // namespace stmeasure

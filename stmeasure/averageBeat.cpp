@@ -169,6 +169,7 @@ void addBeat(AverageBeat& average, BeatShape shape, double difference) {
         average.beats[average.nextSlot] = std::move(shape);
         updateMedian(average, &replaced, average.beats[average.nextSlot]);
         average.nextSlot = (average.nextSlot + 1) % average.capacity;
+        average.replacedShape = std::move(replaced);
     }
 }
 

@@ -38,6 +38,9 @@ struct AverageBeat {
     // places with sorted.
     std::vector<double> sorted;
     std::vector<double> spare;
+    // The samples of the beat replaced last, whose room the next beat cut
+    // out of the signal takes over instead of the allocator's.
+    BeatShape replacedShape;
 };
 
 // A beat is an outlier when the root mean square of its difference from the

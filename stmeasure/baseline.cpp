@@ -16,7 +16,7 @@ double Baseline::at(double sample) const {
 
 BaselineCurve curveOf(const Baseline& baseline) {
     BaselineCurve curve;
-    const std::vector<Knot>& k = baseline.knots;
+    const Knots& k = baseline.knots;
     if (k.empty()) return curve;
     curve.origin = k[0].sample;
     curve.c0 = k[0].millivolts;

@@ -5,7 +5,8 @@
 // level.
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace stmeasure {
 
@@ -14,8 +15,31 @@ struct Knot {
     double millivolts = 0;
 };
 
+// Up to three knots, held in place: a beat's baseline is made on the thread
+// that measures it and often let go on another, which a list on the heap
+// would make the memory allocator's work.
+class Knots {
+public:
+    static constexpr std::size_t capacity = 3;
+    // Beyond capacity a knot is not kept.
+    void push_back(const Knot& knot) {
+        if (count_ < capacity) knots_[count_++] = knot;
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Knot& operator[](std::size_t i) const { return knots_[i]; }
+    Knot* begin() { return knots_.data(); }
+    Knot* end() { return knots_.data() + count_; }
+    const Knot* begin() const { return knots_.data(); }
+    const Knot* end() const { return knots_.data() + count_; }
+
+private:
+    std::array<Knot, capacity> knots_{};
+    std::size_t count_ = 0;
+};
+
 struct Baseline {
-    std::vector<Knot> knots;  // 1 to 3, at distinct samples
+    Knots knots;  // 1 to 3, at distinct samples
 
     // The baseline at a sample of the record; 0 without knots.
     double at(double sample) const;

@@ -122,7 +122,7 @@ Measured measureAll(record::SignalReader& reader, const std::vector<std::int64_t
             next = AnnotatedBeat{annotations[i + 1], record::annotationCode::normal};
         EXPECT_TRUE(method.add(reader, beat, next, measured.rows));
     }
-    method.finish(measured.rows);
+    EXPECT_TRUE(method.finish(measured.rows));
     measured.episodes = method.episodes();
     return measured;
 }

@@ -1,0 +1,201 @@
+#include "stmeasure/meterThreads.h"
+
+#include <system_error>
+#include <utility>
+
+namespace stmeasure {
+
+namespace {
+
+// Beats handed over at a time: a handing over costs as much as some beats'
+// work, and a thread a batch ahead of another costs only memory.
+constexpr std::size_t beatsABatch = 64;
+
+MeterStep afterwards(AdaptiveMeter& meter, common::Status status, std::size_t measured) {
+    MeterStep step;
+    step.status = std::move(status);
+    step.measured = measured;
+    if (!step.status) return step;
+    if (meter.settings.sharesAverages && !meter.average.median.empty())
+        step.state = averageState(meter);
+    step.placedFiducial = meter.placedFiducial;
+    return step;
+}
+
+}  // namespace
+
+MeterStep stepMeter(AdaptiveMeter& meter, record::SignalReader& reader, const AnnotatedBeat& beat,
+                    const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured) {
+    const std::size_t before = measured.size();
+    common::Status added = addBeat(meter, reader, beat, next, measured);
+    return afterwards(meter, std::move(added), measured.size() - before);
+}
+
+MeterStep endMeter(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
+    const std::size_t before = measured.size();
+    finishBeats(meter, measured);
+    return afterwards(meter, common::success(), measured.size() - before);
+}
+
+void measureStepsJointly(const std::vector<const std::vector<MeterStep>*>& steps,
+                         std::vector<AdaptiveBeat>& beats, std::size_t place, JointBeats& joint,
+                         FiducialOffsets& offsets) {
+    std::vector<const AverageState*> states(steps.size());
+    std::vector<std::optional<std::int64_t>> placed(steps.size());
+    std::size_t next = 0;  // of beats
+    for (std::size_t k = 0; k < steps[place]->size(); ++k) {
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            const MeterStep& step = (*steps[s])[k];
+            states[s] = step.state.get();
+            placed[s] = step.placedFiducial;
+        }
+        for (std::size_t m = 0; m < (*steps[place])[k].measured; ++m)
+            joint.measure(beats[next++], states, offsets);
+        offsets.note(placed);
+    }
+}
+
+template <typename T>
+void MeterThreads::Handoff<T>::put(T batch) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        batches_.push_back(std::move(batch));
+    }
+    arrived_.notify_one();
+}
+
+template <typename T>
+std::optional<T> MeterThreads::Handoff<T>::take() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait(lock, [this] { return closed_ || !batches_.empty(); });
+    if (batches_.empty()) return std::nullopt;
+    T batch = std::move(batches_.front());
+    batches_.pop_front();
+    return batch;
+}
+
+template <typename T>
+std::optional<T> MeterThreads::Handoff<T>::tryTake() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batches_.empty()) return std::nullopt;
+    T batch = std::move(batches_.front());
+    batches_.pop_front();
+    return batch;
+}
+
+template <typename T>
+void MeterThreads::Handoff<T>::close() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+    }
+    arrived_.notify_all();
+}
+
+std::unique_ptr<MeterThreads> MeterThreads::start(std::vector<AdaptiveMeter>& meters,
+                                                  const ReaderOpener& openReader) {
+    if (meters.size() < 2 || !openReader || std::thread::hardware_concurrency() < 2) return nullptr;
+    std::unique_ptr<MeterThreads> threads(new MeterThreads());
+    for (std::size_t m = 0; m < meters.size(); ++m)
+        threads->lanes_.push_back(std::make_unique<Lane>());
+    try {
+        for (std::size_t m = 0; m < meters.size(); ++m)
+            threads->threads_.emplace_back(&MeterThreads::run, threads.get(), std::ref(meters[m]),
+                                           m, std::cref(openReader));
+    } catch (const std::system_error&) {
+        // No beat was given: the threads started end without touching their meters.
+        threads->stop();
+        return nullptr;
+    }
+    return threads;
+}
+
+MeterThreads::~MeterThreads() { stop(); }
+
+void MeterThreads::stop() {
+    for (const std::unique_ptr<Lane>& lane : lanes_) lane->beats.close();
+    for (std::thread& thread : threads_)
+        if (thread.joinable()) thread.join();
+    threads_.clear();
+}
+
+void MeterThreads::run(AdaptiveMeter& meter, std::size_t place, const ReaderOpener& openReader) {
+    Lane& lane = *lanes_[place];
+    std::optional<record::SignalReader> reader;
+    common::Status status;  // once failed, every later beat has the failure
+    while (std::optional<std::vector<Given>> beats = lane.beats.take()) {
+        MeasuredBatch measured;
+        if (std::optional<MeasuredBatch> used = lane.used.tryTake()) measured = std::move(*used);
+        std::vector<MeterStep>& steps = measured.steps;
+        steps.reserve(beats->size());
+        for (const Given& given : *beats) {
+            if (status && !reader) {
+                common::Result<record::SignalReader> opened = openReader();
+                if (opened)
+                    reader.emplace(std::move(*opened));
+                else
+                    status = common::failureOf(opened);
+            }
+            if (status) {
+                steps.push_back(
+                    given.beat ? stepMeter(meter, *reader, *given.beat, given.next, measured.beats)
+                               : endMeter(meter, measured.beats));
+                status = steps.back().status;
+            } else {
+                steps.push_back(MeterStep{status, 0, {}, {}});
+            }
+        }
+        measured.status = status;
+        lane.measured.put(std::move(measured));
+    }
+    lane.measured.close();
+}
+
+void MeterThreads::give(const std::optional<AnnotatedBeat>& beat,
+                        const std::optional<AnnotatedBeat>& next) {
+    batch_.push_back(Given{beat, next});
+    if (batch_.size() >= beatsABatch || !beat) flush();
+}
+
+void MeterThreads::flush() {
+    if (batch_.empty()) return;
+    for (const std::unique_ptr<Lane>& lane : lanes_) lane->beats.put(batch_);
+    batch_.clear();
+    ++handed_;
+}
+
+void MeterThreads::giveBack(std::vector<MeasuredBatch>& batches) {
+    for (std::size_t place = 0; place < batches.size() && place < lanes_.size(); ++place) {
+        MeasuredBatch& batch = batches[place];
+        batch.status = common::success();
+        batch.steps.clear();
+        batch.beats.clear();
+        lanes_[place]->used.put(std::move(batch));
+    }
+    batches.clear();
+}
+
+bool MeterThreads::takeNext(std::vector<MeasuredBatch>& batches, bool wait) {
+    if (wait) flush();
+    if (pending() == 0) return false;
+    for (const std::unique_ptr<Lane>& lane : lanes_) {
+        if (!lane->received.empty()) continue;
+        std::optional<MeasuredBatch> batch =
+            wait ? lane->measured.take() : lane->measured.tryTake();
+        if (!batch && wait) {
+            batch.emplace();
+            batch->status = common::failure("a signal's measurement ended before its beats");
+        }
+        if (!batch) return false;
+        lane->received.push_back(std::move(*batch));
+    }
+    batches.clear();
+    for (const std::unique_ptr<Lane>& lane : lanes_) {
+        batches.push_back(std::move(lane->received.front()));
+        lane->received.pop_front();
+    }
+    ++taken_;
+    return true;
+}
+
+}  // namespace stmeasure
