@@ -1,8 +1,9 @@
 // Each signal's meter on a thread of its own must change nothing: the rows,
 // every number in them, and the episodes are those of the method run on one
-// thread, with joint bounds and per signal, over more beats than a batch
-// holds, through outliers, an ectopic beat, a change of shape that restarts
-// one signal's average, and an episode. A signal that cannot be read on its
+// thread, with joint bounds and per signal, at an ordinary rate and at one
+// measured at a working rate, over more beats than a batch holds, through
+// outliers, an ectopic beat, a change of shape that restarts one signal's
+// average, and an episode. A signal that cannot be read on its
 // thread fails the run with the reason.
 #include "stmeasure/adaptiveMethod.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,7 +28,6 @@ namespace {
 
 using testing::BeatGeometry;
 
-constexpr double samplesPerSecond = 250;
 constexpr double adcPerMillivolt = 1000;
 constexpr double rrSeconds = 0.75;
 constexpr std::size_t beatCount = 700;
@@ -34,11 +35,12 @@ constexpr std::size_t beatCount = 700;
 struct Beats {
     std::vector<AnnotatedBeat> beats;
     std::string folder;
+    double samplesPerSecond = 250;
 };
 
 // Two leads: lead 0 elevated for beats 150-260, lead 1 of another shape from
 // beat 400 on, a burst of noise on both at beats 90-92, an ectopic beat at 500.
-Beats writeRecord(const testsupport::TempDir& folder) {
+Beats writeRecord(const testsupport::TempDir& folder, double samplesPerSecond) {
     const auto length = static_cast<std::size_t>(
         std::lround((static_cast<double>(beatCount) + 1) * rrSeconds * samplesPerSecond));
     std::vector<std::vector<double>> millivolts(2, std::vector<double>(length, 0.0));
@@ -55,7 +57,9 @@ Beats writeRecord(const testsupport::TempDir& folder) {
         lead1.qrsSeconds = 0.1;
         const auto onset = static_cast<std::int64_t>(
             std::lround((0.5 + rrSeconds * static_cast<double>(i)) * samplesPerSecond));
-        for (std::int64_t k = -75; k < 120; ++k) {
+        const auto before = static_cast<std::int64_t>(0.3 * samplesPerSecond);
+        const auto after = static_cast<std::int64_t>(0.48 * samplesPerSecond);
+        for (std::int64_t k = -before; k < after; ++k) {
             const double t = static_cast<double>(k) / samplesPerSecond;
             const auto at = static_cast<std::size_t>(onset + k);
             millivolts[0][at] += testing::beatMillivolts(lead0, t);
@@ -86,6 +90,7 @@ Beats writeRecord(const testsupport::TempDir& folder) {
     }
     record::setSampleSummaries(header, samples);
     made.folder = folder.path().string();
+    made.samplesPerSecond = samplesPerSecond;
     EXPECT_TRUE(record::writeRecord(made.folder, header, samples));
     return made;
 }
@@ -133,7 +138,7 @@ struct Outcome {
 
 Outcome measure(const Beats& made, const MethodSettings& settings, const ReaderOpener& openReader) {
     record::SignalReader reader = stmeasure::openReader(made.folder);
-    AdaptiveMethod method(settings, samplesPerSecond, openReader);
+    AdaptiveMethod method(settings, made.samplesPerSecond, openReader);
     std::vector<MeasuredBeat> rows;
     Outcome run;
     for (std::size_t i = 0; i < made.beats.size() && run.status; ++i) {
@@ -150,15 +155,23 @@ Outcome measure(const Beats& made, const MethodSettings& settings, const ReaderO
     return run;
 }
 
-class MeterThreadsTest : public ::testing::TestWithParam<FiducialRule> {};
+struct ThreadCase {
+    const char* name;
+    FiducialRule fiducials;
+    double samplesPerSecond;  // above 1000, measured at a working rate
+};
+
+void PrintTo(const ThreadCase& threadCase, std::ostream* out) { *out << threadCase.name; }
+
+class MeterThreadsTest : public ::testing::TestWithParam<ThreadCase> {};
 
 TEST_P(MeterThreadsTest, GiveTheRowsOfOneThread) {
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no threads start";
     testsupport::TempDir folder;
-    const Beats made = writeRecord(folder);
+    const Beats made = writeRecord(folder, GetParam().samplesPerSecond);
     MethodSettings settings;
     settings.signals = {0, 1};
-    settings.fiducials = GetParam();
+    settings.fiducials = GetParam().fiducials;
     settings.reference.rule = ReferenceRule::wholeRecord;
     const Outcome here = measure(made, settings, {});
     const Outcome threaded =
@@ -182,16 +195,17 @@ TEST_P(MeterThreadsTest, GiveTheRowsOfOneThread) {
     EXPECT_FALSE(here.episodes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fiducials, MeterThreadsTest,
-                         ::testing::Values(FiducialRule::joint, FiducialRule::perSignal),
-                         [](const auto& info) {
-                             return info.param == FiducialRule::joint ? "joint" : "perSignal";
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MeterThreadsTest,
+                         ::testing::Values(ThreadCase{"joint", FiducialRule::joint, 250},
+                                           ThreadCase{"perSignal", FiducialRule::perSignal, 250},
+                                           ThreadCase{"jointAtAWorkingRate", FiducialRule::joint,
+                                                      2000}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(MeterThreads, ASignalThatCannotBeReadOnItsThreadFailsTheRunWithTheReason) {
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no threads start";
     testsupport::TempDir folder;
-    const Beats made = writeRecord(folder);
+    const Beats made = writeRecord(folder, 250);
     MethodSettings settings;
     settings.signals = {0, 1};
     const Outcome run = measure(made, settings, [] {
