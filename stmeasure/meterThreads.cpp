@@ -96,12 +96,13 @@ std::unique_ptr<MeterThreads> MeterThreads::start(std::vector<AdaptiveMeter>& me
                                                   const ReaderOpener& openReader) {
     if (meters.size() < 2 || !openReader || std::thread::hardware_concurrency() < 2) return nullptr;
     std::unique_ptr<MeterThreads> threads(new MeterThreads());
+    threads->openReader_ = openReader;
     for (std::size_t m = 0; m < meters.size(); ++m)
         threads->lanes_.push_back(std::make_unique<Lane>());
     try {
         for (std::size_t m = 0; m < meters.size(); ++m)
             threads->threads_.emplace_back(&MeterThreads::run, threads.get(), std::ref(meters[m]),
-                                           m, std::cref(openReader));
+                                           m);
     } catch (const std::system_error&) {
         // No beat was given: the threads started end without touching their meters.
         threads->stop();
@@ -119,7 +120,7 @@ void MeterThreads::stop() {
     threads_.clear();
 }
 
-void MeterThreads::run(AdaptiveMeter& meter, std::size_t place, const ReaderOpener& openReader) {
+void MeterThreads::run(AdaptiveMeter& meter, std::size_t place) {
     Lane& lane = *lanes_[place];
     std::optional<record::SignalReader> reader;
     common::Status status;  // once failed, every later beat has the failure
@@ -130,7 +131,7 @@ void MeterThreads::run(AdaptiveMeter& meter, std::size_t place, const ReaderOpen
         steps.reserve(beats->size());
         for (const Given& given : *beats) {
             if (status && !reader) {
-                common::Result<record::SignalReader> opened = openReader();
+                common::Result<record::SignalReader> opened = openReader_();
                 if (opened)
                     reader.emplace(std::move(*opened));
                 else

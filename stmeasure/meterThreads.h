@@ -111,8 +111,9 @@ private:
     MeterThreads() = default;
     void flush();
     void stop();
-    void run(AdaptiveMeter& meter, std::size_t place, const ReaderOpener& openReader);
+    void run(AdaptiveMeter& meter, std::size_t place);
 
+    ReaderOpener openReader_;  // called on each thread, which may be long after start
     std::vector<std::unique_ptr<Lane>> lanes_;
     std::vector<std::thread> threads_;
     std::vector<Given> batch_;
