@@ -114,18 +114,35 @@ common::Status readBlocks(AdaptiveMeter& meter, record::SignalReader& reader,
 // Working samples: at a rate brought down, a last block the record does not
 // fill is left out.
 Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& reader,
-                                std::int64_t first, std::int64_t end) {
+                                SampleSpan span) {
     const std::int64_t length = reader.length() / meter.blockSamples;
-    first = std::max<std::int64_t>(0, first);
-    end = std::min(end, length);
+    SignalStretch& read = meter.readAhead;
+    const std::optional<SampleSpan> piece =
+        pieceFor(SampleSpan{read.first,
+                            read.first + static_cast<std::int64_t>(read.millivolts.size())},
+                 span, length, meter.samplesPerSecond);
+    const std::int64_t first = span.first;
+    const std::int64_t end = span.end;
     SignalWindow window{first, nullptr, 0};
     if (end <= first) return success(window);
-    SignalStretch& read = meter.readAhead;
-    const std::int64_t readEnd = read.first + static_cast<std::int64_t>(read.millivolts.size());
-    if (first < read.first || end > readEnd) {
-        const std::int64_t pieceEnd =
-            std::min(length,
-                     std::max(end, first + samplesIn(readAheadSeconds, meter.samplesPerSecond)));
+    if (piece) {
+        const std::int64_t pieceEnd = piece->end;
+        if (meter.pieces) {
+            if (const Status fed = meter.pieces->next(read); !fed) {
+                read.millivolts.clear();
+                return failure(fed.error);
+            }
+            // What was read elsewhere is what this meter would read itself.
+            if (read.first != first ||
+                static_cast<std::int64_t>(read.millivolts.size()) != pieceEnd - first) {
+                read.millivolts.clear();
+                return failure("signal " + std::to_string(meter.settings.signal) +
+                               ": a piece read for it is not the one it needs");
+            }
+            window.millivolts = read.millivolts.data();
+            window.count = end - first;
+            return success(window);
+        }
         if (meter.blockSamples == 1) {
             const int signal = meter.settings.signal;
             const record::SignalSpec& signalSpec =
@@ -403,13 +420,24 @@ AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samples
 namespace {
 
 // The working sample whose block holds the record's sample.
-std::int64_t workingSample(const AdaptiveMeter& meter, std::int64_t recordSample) {
-    const std::int64_t block = meter.blockSamples;
+std::int64_t workingSample(std::int64_t block, std::int64_t recordSample) {
     return recordSample >= 0 ? recordSample / block : -((block - 1 - recordSample) / block);
 }
 
+AnnotatedBeat workingBeat(std::int64_t block, const AnnotatedBeat& beat) {
+    return AnnotatedBeat{workingSample(block, beat.sample), beat.code};
+}
+
 AnnotatedBeat workingBeat(const AdaptiveMeter& meter, const AnnotatedBeat& beat) {
-    return AnnotatedBeat{workingSample(meter, beat.sample), beat.code};
+    return workingBeat(meter.blockSamples, beat);
+}
+
+// Whether the next beat (next, given as recordNext) bounds the baseline under
+// beat, both in working samples: it comes after and not after a pause.
+bool bounds(const AnnotatedBeat& beat, const std::optional<AnnotatedBeat>& recordNext,
+            const AnnotatedBeat& next, double f) {
+    return recordNext && next.sample > beat.sample &&
+           static_cast<double>(next.sample - beat.sample) <= longestRrSeconds * f;
 }
 
 // A working sample is the mean of its block: its place in the record is the
@@ -519,15 +547,9 @@ Result<AdaptiveBeat> placeBeat(AdaptiveMeter& meter, record::SignalReader& reade
     noteRr(meter, recordBeat.sample);
     result.heartRatePerMinute = heartRate(meter);
 
-    const std::int64_t margin =
-        samplesIn(alignSeconds + slopeHalfWidthSeconds + knotHalfSeconds, f);
-    const std::int64_t first =
-        beat.sample - samplesIn(searchBeforeSeconds + shapeBeforeSeconds, f) - margin;
-    std::int64_t end = beat.sample + samplesIn(searchAfterSeconds + shapeAfterSeconds, f) + margin;
-    const bool nextBounds = recordNext && next.sample > beat.sample &&
-                            static_cast<double>(next.sample - beat.sample) <= longestRrSeconds * f;
-    if (nextBounds) end = std::max(end, next.sample + samplesIn(searchAfterSeconds, f) + margin);
-    const Result<SignalWindow> window = readWindow(meter, reader, first, end);
+    const bool nextBounds = bounds(beat, recordNext, next, f);
+    const Result<SignalWindow> window =
+        readWindow(meter, reader, beatSpan(ratesOf(meter), recordBeat, recordNext));
     if (!window) return failure(window.error);
 
     // The fiducial point found as the previous beat's neighbour, when it was.
@@ -702,6 +724,36 @@ const std::shared_ptr<const AverageState>& averageState(AdaptiveMeter& meter) {
 
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
     release(meter, measured, true);
+}
+
+SampleSpan beatSpan(const MeterRates& rates, const AnnotatedBeat& recordBeat,
+                    const std::optional<AnnotatedBeat>& recordNext) {
+    const double f = rates.samplesPerSecond;
+    const AnnotatedBeat beat = workingBeat(rates.blockSamples, recordBeat);
+    const AnnotatedBeat next =
+        recordNext ? workingBeat(rates.blockSamples, *recordNext) : AnnotatedBeat{};
+    // Room for the beat's fiducial point, its shape and its baseline's knot,
+    // and for the next beat's fiducial point and knot where it bounds the baseline.
+    const std::int64_t margin =
+        samplesIn(alignSeconds + slopeHalfWidthSeconds + knotHalfSeconds, f);
+    SampleSpan span;
+    span.first = beat.sample - samplesIn(searchBeforeSeconds + shapeBeforeSeconds, f) - margin;
+    span.end = beat.sample + samplesIn(searchAfterSeconds + shapeAfterSeconds, f) + margin;
+    if (bounds(beat, recordNext, next, f))
+        span.end = std::max(span.end, next.sample + samplesIn(searchAfterSeconds, f) + margin);
+    return span;
+}
+
+std::optional<SampleSpan> pieceFor(const SampleSpan& held, SampleSpan& span, std::int64_t length,
+                                   double samplesPerSecond) {
+    span.first = std::max<std::int64_t>(0, span.first);
+    span.end = std::min(span.end, length);
+    if (span.end <= span.first) return std::nullopt;
+    if (span.first >= held.first && span.end <= held.end) return std::nullopt;
+    return SampleSpan{span.first,
+                      std::min(length,
+                               std::max(span.end, span.first + samplesIn(readAheadSeconds,
+                                                                         samplesPerSecond)))};
 }
 
 MeterRates ratesOf(const AdaptiveMeter& meter) {

@@ -136,6 +136,39 @@ struct SignalStretch {
     std::vector<double> millivolts;
 };
 
+// Where a meter's pieces of its signal come from when they are read for it
+// elsewhere (meterThreads.h: one reading of the record for every signal): the
+// very pieces the meter would read itself, in the order it would read them.
+class PieceFeed {
+public:
+    virtual ~PieceFeed() = default;
+    // The next piece, into piece (its room reused), or why it could not be read.
+    virtual common::Status next(SignalStretch& piece) = 0;
+};
+
+// Samples [first, end), working samples.
+struct SampleSpan {
+    std::int64_t first = 0;
+    std::int64_t end = 0;
+};
+// What measuring a beat again takes of its meter, which may be busy with
+// later beats on another thread meanwhile.
+struct MeterRates {
+    double samplesPerSecond = 250;  // the working rate
+    std::int64_t blockSamples = 1;
+    std::optional<double> stOffsetSeconds;
+};
+
+// The samples that placing beat (next the one after it) reads, at the
+// working rate and blocks of rates.
+SampleSpan beatSpan(const MeterRates& rates, const AnnotatedBeat& beat,
+                    const std::optional<AnnotatedBeat>& next);
+// span cut to a record of length working samples; and the piece read for it
+// when held (what was read last) does not hold it, none when it does or
+// span is empty. The piece reaches readAheadSeconds on at least.
+std::optional<SampleSpan> pieceFor(const SampleSpan& held, SampleSpan& span, std::int64_t length,
+                                   double samplesPerSecond);
+
 // Every position the meter gives (AdaptiveBeat) is a sample of the record;
 // inside, it works on the working samples, each the mean of a block of the
 // record's samples.
@@ -176,6 +209,9 @@ struct AdaptiveMeter {
     // the same pass over the record, into their readAhead, since their
     // windows are the same as this one's. They must outlive this meter.
     std::vector<AdaptiveMeter*> readsAlongside;
+    // Where the pieces come from when another reads them for this meter
+    // (none: it reads them itself); it must outlive the meter's reading.
+    PieceFeed* pieces = nullptr;
 };
 
 AdaptiveMeter makeAdaptiveMeter(const AdaptiveSettings& settings, double samplesPerSecond);
@@ -206,18 +242,12 @@ const std::shared_ptr<const AverageState>& averageState(AdaptiveMeter& meter);
 // The beats are over: measures those still waiting.
 void finishBeats(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);
 
+MeterRates ratesOf(const AdaptiveMeter& meter);
+
 // The average beats of the other signals whose QRS bounds are joined with
 // this one's (see jointFiducials.h).
 using Neighbours = std::vector<NeighbourAverage>;
 
-// What measuring a beat again takes of its meter, which may be busy with
-// later beats on another thread meanwhile.
-struct MeterRates {
-    double samplesPerSecond = 250;  // the working rate
-    std::int64_t blockSamples = 1;
-    std::optional<double> stOffsetSeconds;
-};
-MeterRates ratesOf(const AdaptiveMeter& meter);
 
 // A beat a meter with sharesAverages measured, measured again on the same
 // state of the average with the QRS bounds joined with the neighbours' (the

@@ -1,5 +1,7 @@
 #include "stmeasure/meterThreads.h"
 
+#include "record/physicalTable.h"
+
 #include <system_error>
 #include <utility>
 
@@ -10,6 +12,8 @@ namespace {
 // Beats handed over at a time: a handing over costs as much as some beats'
 // work, and a thread a batch ahead of another costs only memory.
 constexpr std::size_t beatsABatch = 64;
+// Pieces read ahead of a meter: enough that it seldom waits for the next.
+constexpr std::size_t piecesAhead = 2;
 
 MeterStep afterwards(AdaptiveMeter& meter, common::Status status, std::size_t measured) {
     MeterStep step;
@@ -92,6 +96,45 @@ void MeterThreads::Handoff<T>::close() {
     arrived_.notify_all();
 }
 
+common::Status MeterThreads::PieceQueue::next(SignalStretch& piece) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return closed_ || !pieces_.empty(); });
+    if (pieces_.empty()) return common::failure("the record's reading stopped");
+    Piece front = std::move(pieces_.front());
+    pieces_.pop_front();
+    lock.unlock();
+    changed_.notify_all();
+    if (!front.status) return front.status;
+    piece = std::move(front.stretch);
+    return common::success();
+}
+
+void MeterThreads::PieceQueue::put(common::Status status, SignalStretch piece) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return closed_ || abandoned_ || pieces_.size() < piecesAhead; });
+    if (closed_ || abandoned_) return;
+    pieces_.push_back(Piece{std::move(status), std::move(piece)});
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void MeterThreads::PieceQueue::abandon() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        abandoned_ = true;
+        pieces_.clear();
+    }
+    changed_.notify_all();
+}
+
+void MeterThreads::PieceQueue::close() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+    }
+    changed_.notify_all();
+}
+
 std::unique_ptr<MeterThreads> MeterThreads::start(std::vector<AdaptiveMeter>& meters,
                                                   const ReaderOpener& openReader) {
     if (meters.size() < 2 || !openReader || std::thread::hardware_concurrency() < 2) return nullptr;
@@ -99,11 +142,26 @@ std::unique_ptr<MeterThreads> MeterThreads::start(std::vector<AdaptiveMeter>& me
     threads->openReader_ = openReader;
     for (std::size_t m = 0; m < meters.size(); ++m)
         threads->lanes_.push_back(std::make_unique<Lane>());
+    // One reading serves every meter where the meters read the record's
+    // samples as they are, as on one thread (AdaptiveMeter::readsAlongside).
+    threads->reading_ = true;
+    std::vector<int> signals;
+    for (const AdaptiveMeter& meter : meters) {
+        threads->reading_ = threads->reading_ && meter.blockSamples == 1;
+        signals.push_back(meter.settings.signal);
+    }
     try {
+        if (threads->reading_) {
+            for (std::size_t m = 0; m < meters.size(); ++m)
+                meters[m].pieces = &threads->lanes_[m]->pieces;
+            threads->threads_.emplace_back(&MeterThreads::read, threads.get(), signals,
+                                           ratesOf(meters.front()));
+        }
         for (std::size_t m = 0; m < meters.size(); ++m)
             threads->threads_.emplace_back(&MeterThreads::run, threads.get(), std::ref(meters[m]),
                                            m);
     } catch (const std::system_error&) {
+        for (AdaptiveMeter& meter : meters) meter.pieces = nullptr;
         // No beat was given: the threads started end without touching their meters.
         threads->stop();
         return nullptr;
@@ -114,7 +172,11 @@ std::unique_ptr<MeterThreads> MeterThreads::start(std::vector<AdaptiveMeter>& me
 MeterThreads::~MeterThreads() { stop(); }
 
 void MeterThreads::stop() {
-    for (const std::unique_ptr<Lane>& lane : lanes_) lane->beats.close();
+    for (const std::unique_ptr<Lane>& lane : lanes_) {
+        lane->beats.close();
+        lane->pieces.close();
+    }
+    toRead_.close();
     for (std::thread& thread : threads_)
         if (thread.joinable()) thread.join();
     threads_.clear();
@@ -142,6 +204,8 @@ void MeterThreads::run(AdaptiveMeter& meter, std::size_t place) {
                     given.beat ? stepMeter(meter, *reader, *given.beat, given.next, measured.beats)
                                : endMeter(meter, measured.beats));
                 status = steps.back().status;
+                // The reading thread must not wait for a meter that reads no more.
+                if (!status) lane.pieces.abandon();
             } else {
                 steps.push_back(MeterStep{status, 0, {}, {}});
             }
@@ -150,6 +214,66 @@ void MeterThreads::run(AdaptiveMeter& meter, std::size_t place) {
         lane.measured.put(std::move(measured));
     }
     lane.measured.close();
+}
+
+void MeterThreads::read(std::vector<int> signals, MeterRates rates) {
+    std::optional<record::SignalReader> reader;
+    common::Status status;  // a failure goes to every meter, at its next piece
+    std::vector<record::PhysicalTable> toMillivolts;
+    if (common::Result<record::SignalReader> opened = openReader_(); opened)
+        reader.emplace(std::move(*opened));
+    else
+        status = common::failureOf(opened);
+    for (int signal : signals) {
+        if (!status) break;
+        if (signal < 0 || static_cast<std::size_t>(signal) >= reader->header().signals.size())
+            status = common::failure("the record has no signal " + std::to_string(signal));
+        else
+            toMillivolts.emplace_back(reader->header().signals[static_cast<std::size_t>(signal)]);
+    }
+    const std::int64_t length = reader ? reader->length() : 0;
+    SampleSpan held;
+    while (std::optional<std::vector<Given>> beats = toRead_.take()) {
+        for (const Given& given : *beats) {
+            if (!given.beat) continue;
+            SampleSpan span = beatSpan(rates, *given.beat, given.next);
+            const std::optional<SampleSpan> piece =
+                pieceFor(held, span, length, rates.samplesPerSecond);
+            if (!piece) continue;
+            held = *piece;
+            if (!status) {
+                for (const std::unique_ptr<Lane>& lane : lanes_) lane->pieces.put(status, {});
+                continue;
+            }
+            // Where one signal cannot be read, the others may still be: each
+            // meter then fails or goes on as if it read alone.
+            std::vector<std::pair<common::Status, std::vector<int>>> read(signals.size());
+            common::Result<record::DigitalWindow> all =
+                reader->readDigital(signals, piece->first, piece->end);
+            for (std::size_t k = 0; k < signals.size(); ++k) {
+                if (all) {
+                    read[k].second = std::move(all->samples[k]);
+                    continue;
+                }
+                common::Result<record::DigitalWindow> alone =
+                    reader->readDigital({signals[k]}, piece->first, piece->end);
+                if (alone)
+                    read[k].second = std::move(alone->samples.front());
+                else
+                    read[k].first = common::failureOf(alone);
+            }
+            for (std::size_t k = 0; k < signals.size(); ++k) {
+                SignalStretch stretch;
+                if (read[k].first) {
+                    stretch.first = piece->first;
+                    stretch.millivolts.resize(read[k].second.size());
+                    toMillivolts[k].convert(read[k].second.data(), read[k].second.size(),
+                                            stretch.millivolts.data());
+                }
+                lanes_[k]->pieces.put(std::move(read[k].first), std::move(stretch));
+            }
+        }
+    }
 }
 
 void MeterThreads::give(const std::optional<AnnotatedBeat>& beat,
@@ -161,6 +285,7 @@ void MeterThreads::give(const std::optional<AnnotatedBeat>& beat,
 void MeterThreads::flush() {
     if (batch_.empty()) return;
     for (const std::unique_ptr<Lane>& lane : lanes_) lane->beats.put(batch_);
+    if (reading_) toRead_.put(batch_);
     batch_.clear();
     ++handed_;
 }

@@ -1,9 +1,12 @@
-// The meters of several signals, each run on a thread of its own with a
-// reader of its own, a batch of beats at a time. A meter never waits for
-// another: the joint bounds (jointBeats.h) are found afterwards on the
-// caller's thread, from the states of the averages the meters hand over with
-// every beat. So the threads meet once a batch, and the beats come out as on
-// one thread, row for row.
+// The meters of several signals, each run on a thread of its own, a batch of
+// beats at a time. A meter never waits for another: the joint bounds
+// (jointBeats.h) are found afterwards on the caller's thread, from the states
+// of the averages the meters hand over with every beat. One more thread
+// reads the record once for all of them, the pieces each would read itself
+// (AdaptiveMeter::pieces), as the meters on one thread share one reading; at
+// a working rate below the record's each meter reads for itself. So the
+// threads meet once a batch or a piece, and the beats come out as on one
+// thread, row for row.
 #pragma once
 
 #include "common/result.h"
@@ -101,7 +104,29 @@ private:
         std::deque<T> batches_;
         bool closed_ = false;
     };
+    // The pieces read for one meter, at most a few ahead of it.
+    class PieceQueue : public PieceFeed {
+    public:
+        common::Status next(SignalStretch& piece) override;
+        // Waits while the meter has enough pieces ahead of it.
+        void put(common::Status status, SignalStretch piece);
+        // The meter reads no more (it failed): pieces put are let go.
+        void abandon();
+        void close();
+
+    private:
+        struct Piece {
+            common::Status status;
+            SignalStretch stretch;
+        };
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        std::deque<Piece> pieces_;
+        bool abandoned_ = false;
+        bool closed_ = false;
+    };
     struct Lane {
+        PieceQueue pieces;
         Handoff<std::vector<Given>> beats;
         Handoff<MeasuredBatch> measured;
         Handoff<MeasuredBatch> used;  // given back, emptied
@@ -112,9 +137,12 @@ private:
     void flush();
     void stop();
     void run(AdaptiveMeter& meter, std::size_t place);
+    void read(std::vector<int> signals, MeterRates rates);
 
     ReaderOpener openReader_;  // called on each thread, which may be long after start
     std::vector<std::unique_ptr<Lane>> lanes_;
+    bool reading_ = false;                // whether a thread reads for the meters
+    Handoff<std::vector<Given>> toRead_;  // the beats, for the reading thread
     std::vector<std::thread> threads_;
     std::vector<Given> batch_;
     std::size_t handed_ = 0;
