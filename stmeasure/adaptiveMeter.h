@@ -151,8 +151,9 @@ struct SampleSpan {
     std::int64_t first = 0;
     std::int64_t end = 0;
 };
-// What measuring a beat again takes of its meter, which may be busy with
-// later beats on another thread meanwhile.
+// A meter's rates and what measuring a beat again takes of its settings,
+// for use away from the meter, which may be busy with later beats on another
+// thread meanwhile.
 struct MeterRates {
     double samplesPerSecond = 250;  // the working rate
     std::int64_t blockSamples = 1;
@@ -247,7 +248,6 @@ MeterRates ratesOf(const AdaptiveMeter& meter);
 // The average beats of the other signals whose QRS bounds are joined with
 // this one's (see jointFiducials.h).
 using Neighbours = std::vector<NeighbourAverage>;
-
 
 // A beat a meter with sharesAverages measured, measured again on the same
 // state of the average with the QRS bounds joined with the neighbours' (the
