@@ -139,40 +139,25 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
                 return failure("signal " + std::to_string(meter.settings.signal) +
                                ": a piece read for it is not the one it needs");
             }
-            window.millivolts = read.millivolts.data();
-            window.count = end - first;
-            return success(window);
-        }
-        if (meter.blockSamples == 1) {
-            const int signal = meter.settings.signal;
-            const record::SignalSpec& signalSpec =
-                reader.header().signals[static_cast<std::size_t>(signal)];
-            if (!meter.toMillivolts) meter.toMillivolts.emplace(signalSpec);
-            std::vector<int> signals{signal};
-            for (const AdaptiveMeter* other : meter.readsAlongside)
-                signals.push_back(other->settings.signal);
-            Result<record::DigitalWindow> digital = reader.readDigital(signals, first, pieceEnd);
-            // Where another signal cannot be read, this one may still be:
-            // each meter then fails or goes on as if it read alone.
-            if (!digital && signals.size() > 1) {
-                signals.resize(1);
-                digital = reader.readDigital(signals, first, pieceEnd);
+        } else if (meter.blockSamples == 1) {
+            std::vector<AdaptiveMeter*> meters{&meter};
+            meters.insert(meters.end(), meter.readsAlongside.begin(), meter.readsAlongside.end());
+            std::vector<int> signals;
+            std::vector<const record::PhysicalTable*> toMillivolts;
+            for (AdaptiveMeter* each : meters) {
+                const int signal = each->settings.signal;
+                if (!each->toMillivolts)
+                    each->toMillivolts.emplace(
+                        reader.header().signals[static_cast<std::size_t>(signal)]);
+                signals.push_back(signal);
+                toMillivolts.push_back(&*each->toMillivolts);
             }
-            if (!digital) return failure(digital.error);
-            const std::vector<int>& samples = digital->samples.front();
-            read.millivolts.resize(samples.size());
-            meter.toMillivolts->convert(samples.data(), samples.size(), read.millivolts.data());
-            for (std::size_t k = 1; k < signals.size(); ++k) {
-                AdaptiveMeter& other = *meter.readsAlongside[k - 1];
-                if (!other.toMillivolts)
-                    other.toMillivolts.emplace(
-                        reader.header().signals[static_cast<std::size_t>(signals[k])]);
-                const std::vector<int>& theirs = digital->samples[k];
-                other.readAhead.millivolts.resize(theirs.size());
-                other.toMillivolts->convert(theirs.data(), theirs.size(),
-                                            other.readAhead.millivolts.data());
-                other.readAhead.first = first;
-            }
+            std::vector<SignalPiece> pieces = readPiece(reader, signals, toMillivolts, *piece);
+            if (!pieces.front().status) return failure(pieces.front().status.error);
+            // A meter read alongside whose signal cannot be read reads it
+            // itself, and fails there.
+            for (std::size_t k = 0; k < meters.size(); ++k)
+                if (pieces[k].status) meters[k]->readAhead = std::move(pieces[k].stretch);
         } else {
             read.millivolts.resize(static_cast<std::size_t>(pieceEnd - first));
             if (const Status blocks =
@@ -181,8 +166,8 @@ Result<SignalWindow> readWindow(AdaptiveMeter& meter, record::SignalReader& read
                 read.millivolts.clear();
                 return failure(blocks.error);
             }
+            read.first = first;
         }
-        read.first = first;
     }
     window.millivolts = read.millivolts.data() + (first - read.first);
     window.count = end - first;
@@ -742,6 +727,29 @@ SampleSpan beatSpan(const MeterRates& rates, const AnnotatedBeat& recordBeat,
     if (bounds(beat, recordNext, next, f))
         span.end = std::max(span.end, next.sample + samplesIn(searchAfterSeconds, f) + margin);
     return span;
+}
+
+std::vector<SignalPiece> readPiece(record::SignalReader& reader, const std::vector<int>& signals,
+                                   const std::vector<const record::PhysicalTable*>& toMillivolts,
+                                   const SampleSpan& piece) {
+    std::vector<SignalPiece> pieces(signals.size());
+    const Result<record::DigitalWindow> all = reader.readDigital(signals, piece.first, piece.end);
+    for (std::size_t k = 0; k < signals.size(); ++k) {
+        SignalPiece& out = pieces[k];
+        std::optional<Result<record::DigitalWindow>> alone;
+        if (!all && signals.size() > 1)
+            alone = reader.readDigital({signals[k]}, piece.first, piece.end);
+        const Result<record::DigitalWindow>& read = alone ? *alone : all;
+        if (!read) {
+            out.status = common::failureOf(read);
+            continue;
+        }
+        const std::vector<int>& samples = alone ? read->samples.front() : read->samples[k];
+        out.stretch.first = piece.first;
+        out.stretch.millivolts.resize(samples.size());
+        toMillivolts[k]->convert(samples.data(), samples.size(), out.stretch.millivolts.data());
+    }
+    return pieces;
 }
 
 std::optional<SampleSpan> pieceFor(const SampleSpan& held, SampleSpan& span, std::int64_t length,

@@ -136,6 +136,12 @@ struct SignalStretch {
     std::vector<double> millivolts;
 };
 
+// A piece of a signal as read, or why it could not be.
+struct SignalPiece {
+    common::Status status;
+    SignalStretch stretch;
+};
+
 // Where a meter's pieces of its signal come from when they are read for it
 // elsewhere (meterThreads.h: one reading of the record for every signal): the
 // very pieces the meter would read itself, in the order it would read them.
@@ -169,6 +175,13 @@ SampleSpan beatSpan(const MeterRates& rates, const AnnotatedBeat& beat,
 // span is empty. The piece reaches readAheadSeconds on at least.
 std::optional<SampleSpan> pieceFor(const SampleSpan& held, SampleSpan& span, std::int64_t length,
                                    double samplesPerSecond);
+// The samples of signals over piece in mV, toMillivolts[k] converting those
+// of signals[k]: read in one pass over the record where all of them can be;
+// where one cannot, each is read alone, so that the others still are and
+// each has its own failure.
+std::vector<SignalPiece> readPiece(record::SignalReader& reader, const std::vector<int>& signals,
+                                   const std::vector<const record::PhysicalTable*>& toMillivolts,
+                                   const SampleSpan& piece);
 
 // Every position the meter gives (AdaptiveBeat) is a sample of the record;
 // inside, it works on the working samples, each the mean of a block of the

@@ -29,7 +29,8 @@ bool countsForEpisodes(const AdaptiveBeat& beat) {
 AdaptiveMethod::AdaptiveMethod(const MethodSettings& settings, double samplesPerSecond,
                                const ReaderOpener& openReader)
     : settings_(settings),
-      joint_(settings.fiducials == FiducialRule::joint && settings.signals.size() > 1) {
+      joint_(settings.fiducials == FiducialRule::joint && settings.signals.size() > 1),
+      offsets_(settings.signals.size(), std::max<std::size_t>(1, settings.averageBeats)) {
     const std::size_t signals = settings.signals.size();
     meters_.reserve(signals);
     lanes_.reserve(signals);
@@ -49,11 +50,8 @@ AdaptiveMethod::AdaptiveMethod(const MethodSettings& settings, double samplesPer
                  {},
                  {},
                  {},
-                 JointBeats(lanes_.size(), ratesOf(meters_.back())),
-                 FiducialOffsets(signals, meters_.back().settings.averageBeats)});
+                 JointBeats(lanes_.size(), ratesOf(meters_.back()))});
     }
-    steps_.resize(signals);
-    beats_.resize(signals);
     threads_ = MeterThreads::start(meters_, openReader);
     // On one thread the meters read the same windows, beat for beat: one
     // pass over the record's pieces serves them all.
@@ -67,13 +65,14 @@ AdaptiveMethod::~AdaptiveMethod() { threads_.reset(); }
 
 Status AdaptiveMethod::stepHere(record::SignalReader* reader, const AnnotatedBeat* beat,
                                 const std::optional<AnnotatedBeat>& next) {
+    batches_.resize(meters_.size());
     for (std::size_t place = 0; place < meters_.size(); ++place) {
-        steps_[place].clear();
-        beats_[place].clear();
-        steps_[place].push_back(beat
-                                    ? stepMeter(meters_[place], *reader, *beat, next, beats_[place])
-                                    : endMeter(meters_[place], beats_[place]));
-        if (!steps_[place].back().status) return failureOf(steps_[place].back().status);
+        MeasuredBatch& batch = batches_[place];
+        batch.steps.clear();
+        batch.beats.clear();
+        batch.steps.push_back(beat ? stepMeter(meters_[place], *reader, *beat, next, batch.beats)
+                                   : endMeter(meters_[place], batch.beats));
+        if (!batch.steps.back().status) return failureOf(batch.steps.back().status);
     }
     takeMeasured();
     return success();
@@ -81,14 +80,28 @@ Status AdaptiveMethod::stepHere(record::SignalReader* reader, const AnnotatedBea
 
 void AdaptiveMethod::takeMeasured() {
     if (joint_) {
-        std::vector<const std::vector<MeterStep>*> all;
-        for (const std::vector<MeterStep>& steps : steps_) all.push_back(&steps);
-        for (std::size_t place = 0; place < lanes_.size(); ++place)
-            measureStepsJointly(all, beats_[place], place, lanes_[place].joint,
-                                lanes_[place].offsets);
+        // Beat after beat of the batch, each signal's beats measured at it,
+        // on every average as it stands after it; the fiducial offsets
+        // those of the beats before it.
+        std::vector<const AverageState*> states(lanes_.size());
+        std::vector<std::optional<std::int64_t>> placed(lanes_.size());
+        std::vector<std::size_t> next(lanes_.size(), 0);  // of each signal's beats
+        for (std::size_t k = 0; k < batches_.front().steps.size(); ++k) {
+            for (std::size_t place = 0; place < lanes_.size(); ++place) {
+                const MeterStep& step = batches_[place].steps[k];
+                states[place] = step.state.get();
+                placed[place] = step.placedFiducial;
+            }
+            for (std::size_t place = 0; place < lanes_.size(); ++place)
+                for (std::size_t m = 0; m < batches_[place].steps[k].measured; ++m)
+                    lanes_[place].joint.measure(batches_[place].beats[next[place]++], states,
+                                                offsets_);
+            offsets_.note(placed);
+        }
     }
     for (std::size_t place = 0; place < lanes_.size(); ++place)
-        for (AdaptiveBeat& measured : beats_[place]) take(lanes_[place], std::move(measured));
+        for (AdaptiveBeat& measured : batches_[place].beats)
+            take(lanes_[place], std::move(measured));
 }
 
 Status AdaptiveMethod::takeFromThreads(bool all, std::vector<MeasuredBeat>& out) {
@@ -100,15 +113,7 @@ Status AdaptiveMethod::takeFromThreads(bool all, std::vector<MeasuredBeat>& out)
         if (!threads_->takeNext(batches_, wait)) return success();
         for (MeasuredBatch& batch : batches_)
             if (!batch.status) return failureOf(batch.status);
-        const auto swapBatches = [this] {
-            for (std::size_t place = 0; place < lanes_.size(); ++place) {
-                std::swap(steps_[place], batches_[place].steps);
-                std::swap(beats_[place], batches_[place].beats);
-            }
-        };
-        swapBatches();
         takeMeasured();
-        swapBatches();
         threads_->giveBack(batches_);
         emitReady(out);
     }

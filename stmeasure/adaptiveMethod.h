@@ -21,6 +21,7 @@
 #include "record/stEpisodes.h"
 #include "stmeasure/adaptiveMeter.h"
 #include "stmeasure/episodeDetection.h"
+#include "stmeasure/jointBeats.h"
 #include "stmeasure/meterThreads.h"
 #include "stmeasure/referenceWindow.h"
 #include "stmeasure/stVerdict.h"
@@ -106,10 +107,7 @@ private:
         std::deque<MeasuredBeat> waiting;    // until the reference level is known
         std::deque<MeasuredBeat> undecided;  // until the tracker has decided on them
         std::deque<MeasuredBeat> ready;      // decided, until every signal has decided
-        // With joint bounds: the signal's joint bounds, and the fiducial
-        // offsets as they stand for it.
-        JointBeats joint;
-        FiducialOffsets offsets;
+        JointBeats joint;                    // with joint bounds
     };
 
     // The beats each meter measured at a beat (or the end) on this thread.
@@ -118,8 +116,9 @@ private:
     // The measured beats of the batches the threads are done with; with all,
     // of every batch given, else of all but the last few.
     common::Status takeFromThreads(bool all, std::vector<MeasuredBeat>& out);
-    // The beats in beats_ that the meters measured at the steps in steps_,
-    // measured again with joint bounds where they are joint, taken on.
+    // What the meters did with some beats, batches_[s] the signal's at place
+    // s: the beats they measured meanwhile measured again with joint bounds
+    // where they are joint, and taken on.
     void takeMeasured();
     void take(Lane& lane, AdaptiveBeat beat);
     void decide(Lane& lane, MeasuredBeat row);
@@ -130,11 +129,10 @@ private:
     bool joint_ = false;
     std::vector<AdaptiveMeter> meters_;  // a signal's, at the same place as its lane
     std::vector<Lane> lanes_;
-    std::unique_ptr<MeterThreads> threads_;         // none: the meters run here
-    std::vector<std::vector<MeterStep>> steps_;     // reused between beats, a meter's
-    std::vector<std::vector<AdaptiveBeat>> beats_;  // likewise
-    std::vector<MeasuredBatch> batches_;            // likewise
-    std::vector<DecidedPoint> decided_;             // likewise
+    std::unique_ptr<MeterThreads> threads_;  // none: the meters run here
+    FiducialOffsets offsets_;                // with joint bounds
+    std::vector<MeasuredBatch> batches_;     // reused between beats, a meter's
+    std::vector<DecidedPoint> decided_;      // likewise
 };
 
 }  // namespace stmeasure

@@ -41,24 +41,6 @@ MeterStep endMeter(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured) {
     return afterwards(meter, common::success(), measured.size() - before);
 }
 
-void measureStepsJointly(const std::vector<const std::vector<MeterStep>*>& steps,
-                         std::vector<AdaptiveBeat>& beats, std::size_t place, JointBeats& joint,
-                         FiducialOffsets& offsets) {
-    std::vector<const AverageState*> states(steps.size());
-    std::vector<std::optional<std::int64_t>> placed(steps.size());
-    std::size_t next = 0;  // of beats
-    for (std::size_t k = 0; k < steps[place]->size(); ++k) {
-        for (std::size_t s = 0; s < steps.size(); ++s) {
-            const MeterStep& step = (*steps[s])[k];
-            states[s] = step.state.get();
-            placed[s] = step.placedFiducial;
-        }
-        for (std::size_t m = 0; m < (*steps[place])[k].measured; ++m)
-            joint.measure(beats[next++], states, offsets);
-        offsets.note(placed);
-    }
-}
-
 template <typename T>
 void MeterThreads::Handoff<T>::put(T batch) {
     {
@@ -100,7 +82,7 @@ common::Status MeterThreads::PieceQueue::next(SignalStretch& piece) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return closed_ || !pieces_.empty(); });
     if (pieces_.empty()) return common::failure("the record's reading stopped");
-    Piece front = std::move(pieces_.front());
+    SignalPiece front = std::move(pieces_.front());
     pieces_.pop_front();
     lock.unlock();
     changed_.notify_all();
@@ -109,11 +91,11 @@ common::Status MeterThreads::PieceQueue::next(SignalStretch& piece) {
     return common::success();
 }
 
-void MeterThreads::PieceQueue::put(common::Status status, SignalStretch piece) {
+void MeterThreads::PieceQueue::put(SignalPiece piece) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return closed_ || abandoned_ || pieces_.size() < piecesAhead; });
     if (closed_ || abandoned_) return;
-    pieces_.push_back(Piece{std::move(status), std::move(piece)});
+    pieces_.push_back(std::move(piece));
     lock.unlock();
     changed_.notify_all();
 }
@@ -220,6 +202,8 @@ void MeterThreads::read(std::vector<int> signals, MeterRates rates) {
     std::optional<record::SignalReader> reader;
     common::Status status;  // a failure goes to every meter, at its next piece
     std::vector<record::PhysicalTable> toMillivolts;
+    toMillivolts.reserve(signals.size());
+    std::vector<const record::PhysicalTable*> tables;
     if (common::Result<record::SignalReader> opened = openReader_(); opened)
         reader.emplace(std::move(*opened));
     else
@@ -229,7 +213,8 @@ void MeterThreads::read(std::vector<int> signals, MeterRates rates) {
         if (signal < 0 || static_cast<std::size_t>(signal) >= reader->header().signals.size())
             status = common::failure("the record has no signal " + std::to_string(signal));
         else
-            toMillivolts.emplace_back(reader->header().signals[static_cast<std::size_t>(signal)]);
+            tables.push_back(&toMillivolts.emplace_back(
+                reader->header().signals[static_cast<std::size_t>(signal)]));
     }
     const std::int64_t length = reader ? reader->length() : 0;
     SampleSpan held;
@@ -242,36 +227,12 @@ void MeterThreads::read(std::vector<int> signals, MeterRates rates) {
             if (!piece) continue;
             held = *piece;
             if (!status) {
-                for (const std::unique_ptr<Lane>& lane : lanes_) lane->pieces.put(status, {});
+                for (const std::unique_ptr<Lane>& lane : lanes_) lane->pieces.put({status, {}});
                 continue;
             }
-            // Where one signal cannot be read, the others may still be: each
-            // meter then fails or goes on as if it read alone.
-            std::vector<std::pair<common::Status, std::vector<int>>> read(signals.size());
-            common::Result<record::DigitalWindow> all =
-                reader->readDigital(signals, piece->first, piece->end);
-            for (std::size_t k = 0; k < signals.size(); ++k) {
-                if (all) {
-                    read[k].second = std::move(all->samples[k]);
-                    continue;
-                }
-                common::Result<record::DigitalWindow> alone =
-                    reader->readDigital({signals[k]}, piece->first, piece->end);
-                if (alone)
-                    read[k].second = std::move(alone->samples.front());
-                else
-                    read[k].first = common::failureOf(alone);
-            }
-            for (std::size_t k = 0; k < signals.size(); ++k) {
-                SignalStretch stretch;
-                if (read[k].first) {
-                    stretch.first = piece->first;
-                    stretch.millivolts.resize(read[k].second.size());
-                    toMillivolts[k].convert(read[k].second.data(), read[k].second.size(),
-                                            stretch.millivolts.data());
-                }
-                lanes_[k]->pieces.put(std::move(read[k].first), std::move(stretch));
-            }
+            std::vector<SignalPiece> pieces = readPiece(*reader, signals, tables, *piece);
+            for (std::size_t k = 0; k < signals.size(); ++k)
+                lanes_[k]->pieces.put(std::move(pieces[k]));
         }
     }
 }

@@ -12,7 +12,6 @@
 #include "common/result.h"
 #include "record/signalReader.h"
 #include "stmeasure/adaptiveMeter.h"
-#include "stmeasure/jointBeats.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -40,13 +39,6 @@ MeterStep stepMeter(AdaptiveMeter& meter, record::SignalReader& reader, const An
                     const std::optional<AnnotatedBeat>& next, std::vector<AdaptiveBeat>& measured);
 // The end of the beats through the meter, likewise.
 MeterStep endMeter(AdaptiveMeter& meter, std::vector<AdaptiveBeat>& measured);
-
-// The beats measured at each of several beats on every signal, steps[s]
-// signal s's steps, beats[s] its measured beats in order: measured again
-// with joint bounds, each signal's by its joint[s].
-void measureStepsJointly(const std::vector<const std::vector<MeterStep>*>& steps,
-                         std::vector<AdaptiveBeat>& beats, std::size_t place, JointBeats& joint,
-                         FiducialOffsets& offsets);
 
 // Opens a reader of the record of its own for a meter's thread.
 using ReaderOpener = std::function<common::Result<record::SignalReader>()>;
@@ -109,19 +101,15 @@ private:
     public:
         common::Status next(SignalStretch& piece) override;
         // Waits while the meter has enough pieces ahead of it.
-        void put(common::Status status, SignalStretch piece);
+        void put(SignalPiece piece);
         // The meter reads no more (it failed): pieces put are let go.
         void abandon();
         void close();
 
     private:
-        struct Piece {
-            common::Status status;
-            SignalStretch stretch;
-        };
         std::mutex mutex_;
         std::condition_variable changed_;
-        std::deque<Piece> pieces_;
+        std::deque<SignalPiece> pieces_;
         bool abandoned_ = false;
         bool closed_ = false;
     };
