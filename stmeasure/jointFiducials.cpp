@@ -43,8 +43,10 @@ double combinedSlope(const std::vector<PlacedLead>& leads, std::size_t index, st
 // out.
 class CombinedSlope {
 public:
-    CombinedSlope(const std::vector<PlacedLead>& leads, std::size_t center, double samplesPerSecond,
-                  double noiseSquares)
+    // The QRS's steepest moment is looked for around the leads' fiducial
+    // points, which lie in own's layout from firstCenter to lastCenter.
+    CombinedSlope(const std::vector<PlacedLead>& leads, std::size_t firstCenter,
+                  std::size_t lastCenter, double samplesPerSecond, double noiseSquares)
         : leads_(leads),
           samplesPerSecond_(samplesPerSecond),
           wide_(samplesIn(slopeHalfWidthSeconds, samplesPerSecond)),
@@ -52,9 +54,16 @@ public:
           flat_(samplesIn(flatStretchSeconds, samplesPerSecond)),
           wideNoiseSquares_(noiseSquares),
           narrowNoiseSquares_(noiseSquares * static_cast<double>(wide_ * wide_) /
-                              static_cast<double>(narrow_ * narrow_)) {
-        for (std::size_t i = center > flat_ ? center - flat_ : 0; i <= center + flat_; ++i)
-            steepest_ = std::max(steepest_, wide(i));
+                              static_cast<double>(narrow_ * narrow_)),
+          steepestAt_(firstCenter) {
+        for (std::size_t i = firstCenter > flat_ ? firstCenter - flat_ : 0; i <= lastCenter + flat_;
+             ++i) {
+            const double here = wide(i);
+            if (here > steepest_) {
+                steepest_ = here;
+                steepestAt_ = i;
+            }
+        }
         // The one-lead threshold (see findQrsBounds), on the QRS of all the leads.
         low_ = std::max(lowSlopeShare * steepest_,
                         std::min(lowSlopeFloorMillivoltsPerSecond, 0.5 * steepest_));
@@ -74,6 +83,7 @@ public:
         return withoutNoise(narrow(index), narrowNoiseSquares_);
     }
     double steepest() const { return steepest_; }
+    std::size_t steepestAt() const { return steepestAt_; }
     double low() const { return low_; }
     std::size_t flat() const { return flat_; }
     std::size_t wideHalf() const { return wide_; }
@@ -91,6 +101,7 @@ private:
     double wideNoiseSquares_;
     double narrowNoiseSquares_;
     double steepest_ = 0;
+    std::size_t steepestAt_;
     double low_ = 0;
 };
 
@@ -169,10 +180,18 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
         ownGeometry ? *ownGeometry : leadGeometry(own, center, samplesPerSecond);
     std::vector<PlacedLead> shown;
     double noiseSquares = 0;
+    // Where the fiducial points of the leads that take part lie in own's layout.
+    std::size_t firstCenter = own.size();
+    std::size_t lastCenter = 0;
     const auto consider = [&](const BeatShape& shape, double shift, const LeadGeometry& lead) {
         if (lead.steepest < jointNoiseMultiple * lead.noise) return;
-        shown.push_back(PlacedLead{&shape, std::lround(shift)});
+        const long placed = std::lround(shift);
+        const long leadCenter = static_cast<long>(center) - placed;
+        if (leadCenter < 0 || leadCenter >= static_cast<long>(own.size())) return;
+        shown.push_back(PlacedLead{&shape, placed});
         noiseSquares += lead.noise * lead.noise;
+        firstCenter = std::min(firstCenter, static_cast<std::size_t>(leadCenter));
+        lastCenter = std::max(lastCenter, static_cast<std::size_t>(leadCenter));
     };
     consider(own, 0, ownLead);
     for (const NeighbourAverage& neighbour : neighbours) {
@@ -184,17 +203,22 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
     if (shown.empty()) return ownLead.bounds;
 
     // One lead alone is the one-lead rule, noise and all, as findQrsBounds has it.
-    const CombinedSlope slope(shown, center, samplesPerSecond,
+    const CombinedSlope slope(shown, firstCenter, lastCenter, samplesPerSecond,
                               shown.size() > 1 ? noiseSquares : 0.0);
+    // The searches start from the QRS's steepest moment in all the leads, not
+    // from own's fiducial point: so the bounds are one onset and one J of the
+    // beat, the same instants whichever signal's layout they are found in.
+    // One lead's is its fiducial point, as findQrsBounds starts from it.
+    const std::size_t from = shown.size() > 1 ? slope.steepestAt() : firstCenter;
     const std::size_t reachAfter = samplesIn(latestJSeconds, samplesPerSecond);
     const std::size_t reachBefore = samplesIn(earliestOnsetSeconds, samplesPerSecond);
-    const std::size_t end = std::min(own.size(), center + reachAfter + slope.flat() + 1);
+    const std::size_t end = std::min(own.size(), from + reachAfter + slope.flat() + 1);
     const std::size_t first =
-        center > reachBefore + slope.flat() ? center - reachBefore - slope.flat() : 0;
-    const std::optional<double> j = jAfter(slope, center, end);
-    const std::optional<Onset> onset = onsetBefore(slope, center, first, std::sqrt(noiseSquares));
-    if (!j || !onset || *j > static_cast<double>(center + reachAfter) ||
-        onset->lowStretchEnd + reachBefore < center)
+        from > reachBefore + slope.flat() ? from - reachBefore - slope.flat() : 0;
+    const std::optional<double> j = jAfter(slope, from, end);
+    const std::optional<Onset> onset = onsetBefore(slope, from, first, std::sqrt(noiseSquares));
+    if (!j || !onset || *j > static_cast<double>(from + reachAfter) ||
+        onset->lowStretchEnd + reachBefore < from)
         return ownLead.bounds;
     return QrsBounds{onset->first, static_cast<std::size_t>(std::lround(*j)), *j,
                      onset->lowStretchEnd};

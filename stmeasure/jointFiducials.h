@@ -5,7 +5,9 @@
 // it early, one whose ST slopes ends it late. Cardiologists mark a beat's
 // onset and end from all leads together. Here the one-lead rules of
 // findQrsBounds run on the leads' combined slope, the magnitude of their
-// slopes together: how fast the heart's electrical vector moves. The QRS has
+// slopes together: how fast the heart's electrical vector moves, from its
+// steepest moment, so that the bounds are the same instants whichever lead's
+// layout they are found in. The QRS has
 // ended when the vector has stopped moving fast, whichever lead showed its
 // last wave; a lead's sloped ST adds to the magnitude only as much as the
 // threshold that the QRS of all the leads sets lets it. The threshold is held

@@ -109,6 +109,35 @@ TEST(JointFiducials, OnsetWhereTheFirstLeadLeavesTheNoiseAndJWhereTheLeadsShowTh
     }
 }
 
+TEST(JointFiducials, OneOnsetAndOneJForTheBeatWhicheverLeadIsMeasured) {
+    // The leads' fiducial points lie 60 ms apart: lead 0's steepest slope is
+    // its R wave's upstroke, lead 1's its S wave's return. The bounds are one
+    // onset and one J of the beat, the same instants in every lead's layout.
+    BeatGeometry upright;
+    upright.qrsSeconds = 0.1;
+    upright.rMillivolts = 1.5;
+    upright.sMillivolts = 0.5;
+    BeatGeometry deepS = upright;
+    deepS.rMillivolts = -0.1;
+    deepS.sMillivolts = -1.5;
+    const Lead leads[] = {drawLead(upright, 0.01, 8), drawLead(deepS, 0.01, 9)};
+    ASSERT_GE(leads[1].fiducial, leads[0].fiducial + 12);
+    std::optional<QrsBounds> drawn[2];  // in the drawn samples
+    for (std::size_t own = 0; own < 2; ++own) {
+        drawn[own] = jointQrsBounds(leads[own].shape, center,
+                                    {neighbourOf(leads[own], leads[1 - own])}, samplesPerSecond);
+        ASSERT_TRUE(drawn[own]);
+        const std::size_t toDrawn = leads[own].fiducial - center;
+        drawn[own]->onset += toDrawn;
+        drawn[own]->lowStretchEnd += toDrawn;
+        drawn[own]->jPosition += static_cast<double>(toDrawn);
+    }
+    EXPECT_EQ(drawn[0]->onset, drawn[1]->onset);
+    EXPECT_EQ(drawn[0]->lowStretchEnd, drawn[1]->lowStretchEnd);
+    EXPECT_NEAR(drawn[0]->jPosition, drawn[1]->jPosition, 1e-9);
+    EXPECT_NEAR(drawn[0]->jPosition, trueJ(upright), 2);
+}
+
 TEST(JointFiducials, NoiseDoesNotHoldTheCombinedSlopeUpPastTheQrsEnd) {
     // Noise adds its power to every lead's slope, so the magnitude of the
     // slopes of two noisy leads stays above the threshold a while after the
