@@ -768,16 +768,21 @@ MeterRates ratesOf(const AdaptiveMeter& meter) {
     return MeterRates{meter.samplesPerSecond, meter.blockSamples, meter.settings.stOffsetSeconds};
 }
 
-void measureJointly(const MeterRates& rates, AdaptiveBeat& beat, const Neighbours& neighbours,
-                    std::deque<double>& recentJ) {
+std::optional<QrsBounds> combinedBounds(const MeterRates& rates, const AverageState& own,
+                                        const Neighbours& neighbours) {
+    const double f = rates.samplesPerSecond;
+    const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
+    return combinedQrsBounds(own.median, center, neighbours, f, own.geometry);
+}
+
+void measureJointly(const MeterRates& rates, AdaptiveBeat& beat,
+                    const std::optional<QrsBounds>& combined, std::deque<double>& recentJ) {
     if (beat.measuredOn && beat.fiducialSample) {
         const AverageState& state = *beat.measuredOn;
         const double f = rates.samplesPerSecond;
-        const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
         const std::optional<ShapeMeasurement> measured =
-            measureShape(state.median,
-                         jointQrsBounds(state.median, center, neighbours, f, &state.geometry),
-                         &recentJ, offsetFor(rates.stOffsetSeconds, beat.heartRatePerMinute),
+            measureShape(state.median, combined ? combined : state.geometry.bounds, &recentJ,
+                         offsetFor(rates.stOffsetSeconds, beat.heartRatePerMinute),
                          *beat.fiducialSample, f);
         beat.measurement.reset();
         if (measured) beat.measurement = measured->measurement;

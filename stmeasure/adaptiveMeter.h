@@ -262,14 +262,20 @@ MeterRates ratesOf(const AdaptiveMeter& meter);
 // this one's (see jointFiducials.h).
 using Neighbours = std::vector<NeighbourAverage>;
 
+// The bounds combined from a state of a signal's average and the other
+// signals' (combinedQrsBounds), on the layout of that state.
+std::optional<QrsBounds> combinedBounds(const MeterRates& rates, const AverageState& own,
+                                        const Neighbours& neighbours);
+
 // A beat a meter with sharesAverages measured, measured again on the same
-// state of the average with the QRS bounds joined with the neighbours' (the
-// other signals' averages as they stand) and J steadied over recentJ (the
-// signal's joint J points, as AdaptiveMeter::recentJPositions holds its own),
-// then moved to the record's samples. Neither the baseline's knots nor the
-// outlier test take these bounds: each signal's stay its own, so that a
-// meter never waits for another.
-void measureJointly(const MeterRates& rates, AdaptiveBeat& beat, const Neighbours& neighbours,
-                    std::deque<double>& recentJ);
+// state of the average at the bounds combined from every signal's
+// (combinedQrsBounds on the layout of that state; none: the state's own)
+// and J steadied over recentJ (the signal's joint J points, as
+// AdaptiveMeter::recentJPositions holds its own), then moved to the
+// record's samples. Neither the baseline's knots nor the outlier test take
+// these bounds: each signal's stay its own, so that a meter never waits for
+// another.
+void measureJointly(const MeterRates& rates, AdaptiveBeat& beat,
+                    const std::optional<QrsBounds>& combined, std::deque<double>& recentJ);
 
 }  // namespace stmeasure

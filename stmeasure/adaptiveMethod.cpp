@@ -92,10 +92,11 @@ void AdaptiveMethod::takeMeasured() {
                 states[place] = step.state.get();
                 placed[place] = step.placedFiducial;
             }
+            StepBounds step;
             for (std::size_t place = 0; place < lanes_.size(); ++place)
                 for (std::size_t m = 0; m < batches_[place].steps[k].measured; ++m)
                     lanes_[place].joint.measure(batches_[place].beats[next[place]++], states,
-                                                offsets_);
+                                                offsets_, step);
             offsets_.note(placed);
         }
     }

@@ -34,21 +34,33 @@ private:
     std::vector<double> medians_;  // of offsets_, worked out once a beat
 };
 
+// The bounds combined from the signals' averages in the states after one
+// beat, found once for every signal whose beat was measured on those states:
+// they are instants of the beat, the same on every signal's layout but for
+// where each layout lies (see combinedQrsBounds).
+struct StepBounds {
+    bool found = false;
+    std::size_t place = 0;              // of the signal on whose layout they are
+    std::optional<QrsBounds> combined;  // none: each signal takes its own
+};
+
 // One signal's beats measured again with joint bounds, in order.
 class JointBeats {
 public:
     JointBeats(std::size_t place, const MeterRates& rates) : place_(place), rates_(rates) {}
     // beat was measured by this signal's meter at the beat after which the
     // signals' averages are states (none where a signal has none yet);
-    // offsets are those before that beat. Moves it to the record's samples.
+    // offsets are those before that beat; step holds the bounds found on
+    // those states. Moves beat to the record's samples.
     void measure(AdaptiveBeat& beat, const std::vector<const AverageState*>& states,
-                 const FiducialOffsets& offsets);
+                 const FiducialOffsets& offsets, StepBounds& step);
 
 private:
     std::size_t place_;
     MeterRates rates_;
     std::deque<double> recentJ_;  // the joint J points of the latest beats measured
     std::size_t restarts_ = 0;    // of the average those beats were measured on
+    Neighbours neighbours_;       // room for each beat's, kept from beat to beat
 };
 
 }  // namespace stmeasure

@@ -178,6 +178,14 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
                                         double samplesPerSecond, const LeadGeometry* ownGeometry) {
     const LeadGeometry ownLead =
         ownGeometry ? *ownGeometry : leadGeometry(own, center, samplesPerSecond);
+    const std::optional<QrsBounds> combined =
+        combinedQrsBounds(own, center, neighbours, samplesPerSecond, ownLead);
+    return combined ? combined : ownLead.bounds;
+}
+
+std::optional<QrsBounds> combinedQrsBounds(const BeatShape& own, std::size_t center,
+                                           const std::vector<NeighbourAverage>& neighbours,
+                                           double samplesPerSecond, const LeadGeometry& ownLead) {
     std::vector<PlacedLead> shown;
     double noiseSquares = 0;
     // Where the fiducial points of the leads that take part lie in own's layout.
@@ -200,7 +208,7 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
                  neighbour.geometry ? *neighbour.geometry
                                     : leadGeometry(*neighbour.shape, center, samplesPerSecond));
     }
-    if (shown.empty()) return ownLead.bounds;
+    if (shown.empty()) return std::nullopt;
 
     // One lead alone is the one-lead rule, noise and all, as findQrsBounds has it.
     const CombinedSlope slope(shown, firstCenter, lastCenter, samplesPerSecond,
@@ -219,7 +227,7 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
     const std::optional<Onset> onset = onsetBefore(slope, from, first, std::sqrt(noiseSquares));
     if (!j || !onset || *j > static_cast<double>(from + reachAfter) ||
         onset->lowStretchEnd + reachBefore < from)
-        return ownLead.bounds;
+        return std::nullopt;
     return QrsBounds{onset->first, static_cast<std::size_t>(std::lround(*j)), *j,
                      onset->lowStretchEnd};
 }

@@ -71,5 +71,11 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
                                         const std::vector<NeighbourAverage>& neighbours,
                                         double samplesPerSecond,
                                         const LeadGeometry* ownGeometry = nullptr);
+// The same without own's bounds to fall back on: none where no lead takes part
+// or the combined slope gives no bounds within reach.
+std::optional<QrsBounds> combinedQrsBounds(const BeatShape& own, std::size_t center,
+                                           const std::vector<NeighbourAverage>& neighbours,
+                                           double samplesPerSecond,
+                                           const LeadGeometry& ownGeometry);
 
 }  // namespace stmeasure
