@@ -47,6 +47,8 @@ constexpr double stHalfSeconds = 0.004;
 // A next beat further away than this does not bound the baseline (a pause,
 // a gap in the annotations); longer RR intervals count for no heart rate.
 constexpr double longestRrSeconds = 3;
+// The states of an average that take the slope's noise of the first of them.
+constexpr std::size_t noiseHeldStates = 4;
 // Heart rate for the ST point before any RR interval is known.
 constexpr double assumedHeartRatePerMinute = 75;
 constexpr double secondsPerMinute = 60;
@@ -697,7 +699,18 @@ const std::shared_ptr<const AverageState>& averageState(AdaptiveMeter& meter) {
             static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, meter.samplesPerSecond));
         std::unique_ptr<AverageState> state = meter.statePool->take();
         state->median.assign(median.begin(), median.end());
-        state->geometry = leadGeometry(median, center, meter.samplesPerSecond, meter.noiseScratch);
+        // The noise of a median of many beats moves little from one beat to
+        // the next, and working it out (a median of the shape's second
+        // differences) is a tenth of a meter's work: it is worked out anew
+        // every few states, and for a shape that started afresh.
+        if (meter.noiseOfRestart != meter.restarts || ++meter.noiseHeldFor >= noiseHeldStates) {
+            meter.heldNoise = slopeNoise(median, meter.samplesPerSecond, meter.noiseScratch);
+            meter.noiseHeldFor = 0;
+            meter.noiseOfRestart = meter.restarts;
+        }
+        state->geometry =
+            LeadGeometry{findQrsBounds(median, center, meter.samplesPerSecond),
+                         qrsSteepestSlope(median, center, meter.samplesPerSecond), meter.heldNoise};
         std::shared_ptr<AverageStatePool> pool = meter.statePool;
         meter.state =
             std::shared_ptr<const AverageState>(state.release(), [pool](const AverageState* held) {

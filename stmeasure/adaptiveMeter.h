@@ -218,6 +218,11 @@ struct AdaptiveMeter {
     // Where the states come from; shared with those still held elsewhere.
     std::shared_ptr<AverageStatePool> statePool = std::make_shared<AverageStatePool>();
     SlopeNoiseScratch noiseScratch;  // kept for the geometry of every state of the average
+    // The slope's noise of the average as last worked out for a state, for
+    // how many states since, and after which restart.
+    double heldNoise = 0;
+    std::size_t noiseHeldFor = 0;
+    std::optional<std::size_t> noiseOfRestart;
     // The meters of the record's other signals measured beat for beat with
     // this one, at its rate: each piece this meter reads is read for them in
     // the same pass over the record, into their readAhead, since their

@@ -73,8 +73,9 @@ record::SignalReader writeRecord(const testsupport::TempDir& folder,
 }
 
 std::vector<AdaptiveBeat> measureAll(record::SignalReader& reader,
-                                     const std::vector<PlannedBeat>& beats) {
-    AdaptiveMeter meter = makeAdaptiveMeter(AdaptiveSettings{}, samplesPerSecond);
+                                     const std::vector<PlannedBeat>& beats,
+                                     const AdaptiveSettings& settings = {}) {
+    AdaptiveMeter meter = makeAdaptiveMeter(settings, samplesPerSecond);
     std::vector<AdaptiveBeat> measured;
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const AnnotatedBeat beat{beats[i].annotation, record::annotationCode::normal};
@@ -150,6 +151,35 @@ TEST(AdaptiveMeter, ALongBurstOfNoiseLeavesTheAverageAlone) {
                 << "beat " << i;
         }
     }
+}
+
+// The states of the average that the joint bounds take carry its slope's
+// noise, which grows here from beat to beat. Worked out anew every few
+// states, it follows: the estimate of each state itself moves by some 10 %
+// from one state to the next, and the held one differs from it by no more
+// on average.
+TEST(AdaptiveMeter, TheStatesNoiseFollowsTheAverages) {
+    std::vector<PlannedBeat> beats;
+    for (std::size_t i = 0; i < 120; ++i)
+        beats.push_back(PlannedBeat{BeatGeometry{}, 0, 0.0004 * static_cast<double>(i)});
+    testsupport::TempDir folder;
+    record::SignalReader reader = writeRecord(folder, beats);
+    AdaptiveSettings settings;
+    settings.sharesAverages = true;
+    const std::vector<AdaptiveBeat> measured = measureAll(reader, beats, settings);
+
+    std::vector<double> held;
+    std::vector<double> own;
+    for (const AdaptiveBeat& beat : measured) {
+        if (!beat.measuredOn) continue;
+        held.push_back(beat.measuredOn->geometry.noise);
+        own.push_back(slopeNoise(beat.measuredOn->median, samplesPerSecond));
+    }
+    ASSERT_GT(held.size(), 80u);
+    EXPECT_GT(own.back(), 3 * own.front());
+    double relative = 0;
+    for (std::size_t k = 0; k < held.size(); ++k) relative += std::fabs(held[k] / own[k] - 1);
+    EXPECT_LT(relative / static_cast<double>(held.size()), 0.1);
 }
 
 // J found on consecutive averages: a move for a beat or two (the QRS's end
