@@ -781,11 +781,14 @@ MeterRates ratesOf(const AdaptiveMeter& meter) {
     return MeterRates{meter.samplesPerSecond, meter.blockSamples, meter.settings.stOffsetSeconds};
 }
 
+std::size_t fiducialIndex(double samplesPerSecond) {
+    return static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, samplesPerSecond));
+}
+
 std::optional<QrsBounds> combinedBounds(const MeterRates& rates, const AverageState& own,
                                         const Neighbours& neighbours) {
     const double f = rates.samplesPerSecond;
-    const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
-    return combinedQrsBounds(own.median, center, neighbours, f, own.geometry);
+    return combinedQrsBounds(own.median, fiducialIndex(f), neighbours, f, own.geometry);
 }
 
 void measureJointly(const MeterRates& rates, AdaptiveBeat& beat,

@@ -267,6 +267,9 @@ MeterRates ratesOf(const AdaptiveMeter& meter);
 // this one's (see jointFiducials.h).
 using Neighbours = std::vector<NeighbourAverage>;
 
+// Where an average beat at this working rate holds its fiducial point.
+std::size_t fiducialIndex(double samplesPerSecond);
+
 // The bounds combined from a state of a signal's average and the other
 // signals' (combinedQrsBounds), on the layout of that state.
 std::optional<QrsBounds> combinedBounds(const MeterRates& rates, const AverageState& own,

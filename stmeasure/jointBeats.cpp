@@ -20,24 +20,6 @@ void FiducialOffsets::note(const std::vector<std::optional<std::int64_t>>& place
     }
 }
 
-namespace {
-
-// Bounds on one layout moved to another that lies by samples later in the
-// beat; none where they would leave a layout of length samples.
-std::optional<QrsBounds> movedBy(const QrsBounds& bounds, long by, std::size_t length) {
-    const auto moved = [by](std::size_t at) { return static_cast<long>(at) + by; };
-    const auto inside = [length](long at) { return at >= 0 && at < static_cast<long>(length); };
-    if (!inside(moved(bounds.onset)) || !inside(moved(bounds.j)) ||
-        !inside(moved(bounds.lowStretchEnd)))
-        return std::nullopt;
-    return QrsBounds{static_cast<std::size_t>(moved(bounds.onset)),
-                     static_cast<std::size_t>(moved(bounds.j)),
-                     bounds.jPosition + static_cast<double>(by),
-                     static_cast<std::size_t>(moved(bounds.lowStretchEnd))};
-}
-
-}  // namespace
-
 void JointBeats::measure(AdaptiveBeat& beat, const std::vector<const AverageState*>& states,
                          const FiducialOffsets& offsets, StepBounds& step) {
     // The J points of a shape given up do not steady the new one's.
@@ -51,15 +33,16 @@ void JointBeats::measure(AdaptiveBeat& beat, const std::vector<const AverageStat
         // Most beats are measured on the states of the beat they leave the
         // meter at, as every other signal's are: their bounds are found once.
         const bool onTheStep = beat.measuredOn.get() == states[place_];
-        bool taken = false;
-        if (onTheStep && step.found) {
+        if (onTheStep && step.combined) {
             // Position p of this layout is p + shift of the other's (as the
-            // neighbours are placed). None found there is none here.
+            // neighbours are placed).
             const long shift = std::lround(offsets.of(place_) - offsets.of(step.place));
-            if (step.combined) combined = movedBy(*step.combined, -shift, own.median.size());
-            taken = combined || !step.combined;
+            combined = movedTo(*step.combined, -shift, fiducialIndex(rates_.samplesPerSecond),
+                               rates_.samplesPerSecond);
         }
-        if (!taken) {
+        // Not found on another signal's layout, or not reaching this
+        // signal's fiducial point: found on this one's.
+        if (!combined) {
             neighbours_.clear();
             const double ownOffset = offsets.of(place_);
             for (std::size_t other = 0; other < states.size(); ++other) {
@@ -69,7 +52,7 @@ void JointBeats::measure(AdaptiveBeat& beat, const std::vector<const AverageStat
                                                        &states[other]->geometry});
             }
             combined = combinedBounds(rates_, own, neighbours_);
-            if (onTheStep && !step.found) step = StepBounds{true, place_, combined};
+            if (onTheStep && !step.combined) step = StepBounds{place_, combined};
         }
     }
     measureJointly(rates_, beat, combined, recentJ_);

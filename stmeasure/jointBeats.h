@@ -39,9 +39,8 @@ private:
 // they are instants of the beat, the same on every signal's layout but for
 // where each layout lies (see combinedQrsBounds).
 struct StepBounds {
-    bool found = false;
     std::size_t place = 0;              // of the signal on whose layout they are
-    std::optional<QrsBounds> combined;  // none: each signal takes its own
+    std::optional<QrsBounds> combined;  // none: not found yet
 };
 
 // One signal's beats measured again with joint bounds, in order.

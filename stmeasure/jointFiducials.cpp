@@ -225,11 +225,33 @@ std::optional<QrsBounds> combinedQrsBounds(const BeatShape& own, std::size_t cen
         from > reachBefore + slope.flat() ? from - reachBefore - slope.flat() : 0;
     const std::optional<double> j = jAfter(slope, from, end);
     const std::optional<Onset> onset = onsetBefore(slope, from, first, std::sqrt(noiseSquares));
-    if (!j || !onset || *j > static_cast<double>(from + reachAfter) ||
-        onset->lowStretchEnd + reachBefore < from)
+    if (!j || !onset) return std::nullopt;
+    const QrsBounds bounds{onset->first, static_cast<std::size_t>(std::lround(*j)), *j,
+                           onset->lowStretchEnd};
+    if (!boundsReach(bounds, from, samplesPerSecond) ||
+        !boundsReach(bounds, center, samplesPerSecond))
         return std::nullopt;
-    return QrsBounds{onset->first, static_cast<std::size_t>(std::lround(*j)), *j,
-                     onset->lowStretchEnd};
+    return bounds;
+}
+
+std::optional<QrsBounds> movedTo(const QrsBounds& bounds, long by, std::size_t fiducial,
+                                 double samplesPerSecond) {
+    const auto moved = [by](std::size_t at) { return static_cast<long>(at) + by; };
+    if (moved(bounds.onset) < 0) return std::nullopt;
+    const QrsBounds there{static_cast<std::size_t>(moved(bounds.onset)),
+                          static_cast<std::size_t>(std::max(0L, moved(bounds.j))),
+                          bounds.jPosition + static_cast<double>(by),
+                          static_cast<std::size_t>(std::max(0L, moved(bounds.lowStretchEnd)))};
+    if (!boundsReach(there, fiducial, samplesPerSecond)) return std::nullopt;
+    return there;
+}
+
+bool boundsReach(const QrsBounds& bounds, std::size_t fiducial, double samplesPerSecond) {
+    const double j = bounds.jPosition;
+    const auto at = static_cast<double>(fiducial);
+    return at <= j && j <= at + static_cast<double>(samplesIn(latestJSeconds, samplesPerSecond)) &&
+           bounds.lowStretchEnd <= fiducial &&
+           bounds.lowStretchEnd + samplesIn(earliestOnsetSeconds, samplesPerSecond) >= fiducial;
 }
 
 }  // namespace stmeasure

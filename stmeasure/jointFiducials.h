@@ -72,10 +72,20 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
                                         double samplesPerSecond,
                                         const LeadGeometry* ownGeometry = nullptr);
 // The same without own's bounds to fall back on: none where no lead takes part
-// or the combined slope gives no bounds within reach.
+// or the combined slope gives no bounds that reach own's fiducial point.
 std::optional<QrsBounds> combinedQrsBounds(const BeatShape& own, std::size_t center,
                                            const std::vector<NeighbourAverage>& neighbours,
                                            double samplesPerSecond,
                                            const LeadGeometry& ownGeometry);
+// Whether bounds on a layout hold the fiducial point there, a point of the
+// QRS, within reach: J no earlier and at most latestJSeconds later, the
+// threshold's crossing before the QRS no later and at most
+// earliestOnsetSeconds earlier. The bounds of another lead's layout moved to
+// this one need not, where that lead's fiducial point lies elsewhere.
+bool boundsReach(const QrsBounds& bounds, std::size_t fiducial, double samplesPerSecond);
+// Bounds of one layout moved to another that lies by samples later in the
+// beat, whose fiducial point is at fiducial; none where they do not reach it.
+std::optional<QrsBounds> movedTo(const QrsBounds& bounds, long by, std::size_t fiducial,
+                                 double samplesPerSecond);
 
 }  // namespace stmeasure

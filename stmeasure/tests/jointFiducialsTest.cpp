@@ -138,6 +138,29 @@ TEST(JointFiducials, OneOnsetAndOneJForTheBeatWhicheverLeadIsMeasured) {
     EXPECT_NEAR(drawn[0]->jPosition, trueJ(upright), 2);
 }
 
+TEST(JointFiducials, BoundsThatMissTheLeadsOwnFiducialPointAreNotTaken) {
+    // The measured lead shows no QRS; the other's lies 240 ms after the
+    // measured lead's fiducial point, beyond the reach of J from it, where
+    // the ST point would leave the measured lead's average.
+    const Lead flat = drawLead(BeatGeometry{}, 0.005, 10, true);
+    const Lead clear = drawLead(BeatGeometry{}, 0.005, 11);
+    const std::optional<QrsBounds> joint =
+        jointQrsBounds(flat.shape, center, {NeighbourAverage{&clear.shape, -60.0}},
+                       samplesPerSecond);
+    EXPECT_FALSE(joint && joint->jPosition > static_cast<double>(center) + 0.2 * samplesPerSecond);
+    // Placed 40 ms after it, the other's QRS gives the bounds.
+    const std::optional<QrsBounds> near =
+        jointQrsBounds(flat.shape, center, {NeighbourAverage{&clear.shape, -10.0}},
+                       samplesPerSecond);
+    ASSERT_TRUE(near);
+    EXPECT_TRUE(boundsReach(*near, center, samplesPerSecond));
+    // Moved to a layout whose fiducial point they do not hold, likewise.
+    EXPECT_FALSE(movedTo(*near, 60, center, samplesPerSecond));
+    const std::optional<QrsBounds> moved = movedTo(*near, -3, center, samplesPerSecond);
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->jPosition, near->jPosition - 3);
+}
+
 TEST(JointFiducials, NoiseDoesNotHoldTheCombinedSlopeUpPastTheQrsEnd) {
     // Noise adds its power to every lead's slope, so the magnitude of the
     // slopes of two noisy leads stays above the threshold a while after the
