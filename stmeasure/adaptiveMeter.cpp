@@ -338,6 +338,21 @@ double offsetFor(const std::optional<double>& stOffset, std::optional<double> he
     return stOffset.value_or(stOffsetFor(heartRatePerMinute.value_or(assumedHeartRatePerMinute)));
 }
 
+// The slope's noise of the average as it is now. The noise of a median of
+// many beats moves little from one beat to the next, and working it out (a
+// median of the shape's second differences) is a tenth of a meter's work:
+// it is worked out anew every few times it is asked for, and for a shape
+// that started afresh.
+double averageNoise(AdaptiveMeter& meter) {
+    if (meter.noiseOfRestart != meter.restarts || ++meter.noiseHeldFor >= noiseHeldStates) {
+        meter.heldNoise =
+            slopeNoise(meter.average.median, meter.samplesPerSecond, meter.noiseScratch);
+        meter.noiseHeldFor = 0;
+        meter.noiseOfRestart = meter.restarts;
+    }
+    return meter.heldNoise;
+}
+
 // The meter's average measured at its own QRS bounds, positions given around
 // the record sample of this beat's fiducial point; with steadyJ at the median
 // J point of the latest beats (its own joins meter.recentJPositions). The
@@ -351,6 +366,13 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
     std::optional<QrsBounds> qrs = meter.settings.sharesAverages
                                        ? averageState(meter)->geometry.bounds
                                        : findQrsBounds(average, center, f);
+    // Measured alone, the QRS begins where the slope leaves the PR segment's
+    // noise, as the joint bounds have it; the isoelectric window stays
+    // before the threshold's crossing.
+    if (qrs && !meter.settings.sharesAverages)
+        qrs->onset =
+            onsetLeavingNoise(average, qrs->lowStretchEnd, qrsSteepestSlope(average, center, f),
+                              averageNoise(meter), f);
     const std::optional<ShapeMeasurement> measured =
         measureShape(average, qrs, steadyJ ? &meter.recentJPositions : nullptr,
                      offsetFor(meter.settings.stOffsetSeconds, heartRatePerMinute), fiducialSample,
@@ -699,18 +721,9 @@ const std::shared_ptr<const AverageState>& averageState(AdaptiveMeter& meter) {
             static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, meter.samplesPerSecond));
         std::unique_ptr<AverageState> state = meter.statePool->take();
         state->median.assign(median.begin(), median.end());
-        // The noise of a median of many beats moves little from one beat to
-        // the next, and working it out (a median of the shape's second
-        // differences) is a tenth of a meter's work: it is worked out anew
-        // every few states, and for a shape that started afresh.
-        if (meter.noiseOfRestart != meter.restarts || ++meter.noiseHeldFor >= noiseHeldStates) {
-            meter.heldNoise = slopeNoise(median, meter.samplesPerSecond, meter.noiseScratch);
-            meter.noiseHeldFor = 0;
-            meter.noiseOfRestart = meter.restarts;
-        }
-        state->geometry =
-            LeadGeometry{findQrsBounds(median, center, meter.samplesPerSecond),
-                         qrsSteepestSlope(median, center, meter.samplesPerSecond), meter.heldNoise};
+        state->geometry = LeadGeometry{findQrsBounds(median, center, meter.samplesPerSecond),
+                                       qrsSteepestSlope(median, center, meter.samplesPerSecond),
+                                       averageNoise(meter)};
         std::shared_ptr<AverageStatePool> pool = meter.statePool;
         meter.state =
             std::shared_ptr<const AverageState>(state.release(), [pool](const AverageState* held) {

@@ -230,6 +230,20 @@ std::optional<QrsBounds> findQrsBounds(const std::vector<double>& millivolts, st
     return QrsBounds{*onset, static_cast<std::size_t>(std::lround(*j)), *j, *onset};
 }
 
+std::size_t onsetLeavingNoise(const std::vector<double>& millivolts, std::size_t crossing,
+                              double steepest, double noise, double samplesPerSecond) {
+    const std::size_t flat =
+        std::max<std::size_t>(1, samplesIn(flatStretchSeconds, samplesPerSecond));
+    const std::size_t half = slopeHalfWidth(samplesPerSecond);
+    const double bar = std::max(onsetNoiseMultiple * noise, onsetLeastShare * steepest);
+    const std::size_t limit = crossing > flat ? crossing - flat : 0;
+    std::size_t onset = crossing;
+    while (onset > limit + 1 &&
+           std::fabs(slopeOver(millivolts, onset - 1, half, samplesPerSecond)) >= bar)
+        --onset;
+    return onset;
+}
+
 std::optional<LevelWindow> findIsoelectric(const std::vector<double>& millivolts, std::size_t onset,
                                            double samplesPerSecond) {
     const std::size_t width =

@@ -107,6 +107,18 @@ struct LevelWindow {
 inline constexpr double isoelectricWindowSeconds = 0.012;
 inline constexpr double isoelectricSearchSeconds = flatStretchSeconds;
 
+// The QRS onset before the threshold's crossing at crossing: back from it,
+// by at most flatStretchSeconds, to where the slope is last below
+// onsetNoiseMultiple times noise (the slope's noise, slopeNoise), or on a
+// beat without noise below onsetLeastShare of steepest (the QRS's steepest
+// slope). The threshold is high enough for a sloped ST to count as flat, but
+// before the QRS lies the PR segment, and the QRS has begun where the slope
+// leaves the segment's noise.
+inline constexpr double onsetNoiseMultiple = 2.0;
+inline constexpr double onsetLeastShare = 0.01;
+std::size_t onsetLeavingNoise(const std::vector<double>& millivolts, std::size_t crossing,
+                              double steepest, double noise, double samplesPerSecond);
+
 // The flattest window (smallest range of values) that ends at most
 // isoelectricSearchSeconds before onset and at onset at the latest; of equal
 // ones the latest, nearest the QRS. None when there is no room before onset.

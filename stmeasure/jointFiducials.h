@@ -56,12 +56,9 @@ struct NeighbourAverage {
 // only adds noise to the combined slope, which would keep it from staying low
 // and drag J into the ST segment.
 inline constexpr double jointNoiseMultiple = 8.0;
-// The onset lies where the combined slope is last below this many times its
-// noise (the leads' noises added as squares), within flatStretchSeconds before
-// the threshold's crossing; on beats without noise, below this share of the
-// combined QRS's steepest slope.
-inline constexpr double onsetNoiseMultiple = 2.0;
-inline constexpr double onsetLeastShare = 0.01;
+// The onset is moved back from the threshold's crossing as onsetLeavingNoise
+// moves it on one lead, on the combined slope and the leads' noises added as
+// squares.
 
 // The bounds on own's layout around its fiducial point at center, from own
 // and the neighbours that take part; own's own bounds (findQrsBounds) when no

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -109,6 +110,48 @@ TEST(BeatGeometry, NoiseMakesNoLastWaveOfTheQrs) {
         const auto qrs = findQrsBounds(samples, onsetIndex + 10, samplesPerSecond);
         ASSERT_TRUE(qrs);
         EXPECT_NEAR(qrs->jPosition, static_cast<double>(trueJ), 2.0);
+    }
+}
+
+TEST(BeatGeometry, TheOnsetIsWhereTheSlopeLeavesThePrSegmentsNoise) {
+    // A QRS that begins with 16 ms of slow rise (3 mV/s, under the 8 % of
+    // the R wave's upstroke that the threshold is) before its steep part:
+    // the threshold's crossing lies at the steep part, the onset where the
+    // rise leaves the noise of the PR segment. A QRS that begins steeply
+    // keeps its onset at the crossing.
+    std::uint32_t state = 777;
+    const auto uniform = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+    };
+    for (const std::size_t slowSamples : {std::size_t{4}, std::size_t{0}}) {
+        SCOPED_TRACE(std::to_string(slowSamples) + " samples of slow rise");
+        std::vector<double> samples(beatLength, 0.0);
+        const std::size_t steep = onsetIndex + slowSamples;
+        for (std::size_t i = onsetIndex; i < beatLength; ++i) {
+            const double t = static_cast<double>(i - onsetIndex) / samplesPerSecond;
+            double value = 3.0 * std::min(t, static_cast<double>(slowSamples) / samplesPerSecond);
+            if (i >= steep) {
+                const double u = static_cast<double>(i - steep) / samplesPerSecond;
+                value += u < 0.02 ? 60 * u : u < 0.04 ? 1.2 - 60 * (u - 0.02) : 0.0;
+            }
+            samples[i] = value;
+        }
+        for (double& sample : samples) sample += 0.01 * uniform();  // 3 uV SD
+        const std::optional<std::size_t> fiducial =
+            steepestSample(samples, onsetIndex, onsetIndex + 20, samplesPerSecond);
+        ASSERT_TRUE(fiducial);
+        const auto qrs = findQrsBounds(samples, *fiducial, samplesPerSecond);
+        ASSERT_TRUE(qrs);
+        const std::size_t onset =
+            onsetLeavingNoise(samples, qrs->lowStretchEnd,
+                              qrsSteepestSlope(samples, *fiducial, samplesPerSecond),
+                              slopeNoise(samples, samplesPerSecond), samplesPerSecond);
+        EXPECT_NEAR(static_cast<double>(onset), static_cast<double>(onsetIndex), 1.0);
+        EXPECT_LE(onset, qrs->lowStretchEnd);
+        if (slowSamples > 0) {
+            EXPECT_GE(qrs->lowStretchEnd, onsetIndex + slowSamples - 1);
+        }
     }
 }
 
