@@ -47,7 +47,8 @@ constexpr double stHalfSeconds = 0.004;
 // A next beat further away than this does not bound the baseline (a pause,
 // a gap in the annotations); longer RR intervals count for no heart rate.
 constexpr double longestRrSeconds = 3;
-// The states of an average that take the slope's noise of the first of them.
+// How many times in a row the slope's noise of an average is taken as it was
+// last worked out (see averageNoise).
 constexpr std::size_t noiseHeldStates = 4;
 // Heart rate for the ST point before any RR interval is known.
 constexpr double assumedHeartRatePerMinute = 75;

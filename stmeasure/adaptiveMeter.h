@@ -218,8 +218,8 @@ struct AdaptiveMeter {
     // Where the states come from; shared with those still held elsewhere.
     std::shared_ptr<AverageStatePool> statePool = std::make_shared<AverageStatePool>();
     SlopeNoiseScratch noiseScratch;  // kept for the geometry of every state of the average
-    // The slope's noise of the average as last worked out for a state, for
-    // how many states since, and after which restart.
+    // The slope's noise of the average as last worked out, how many times it
+    // was asked for since, and after which restart (see averageNoise).
     double heldNoise = 0;
     std::size_t noiseHeldFor = 0;
     std::optional<std::size_t> noiseOfRestart;
