@@ -298,7 +298,7 @@ struct ShapeMeasurement {
 std::optional<ShapeMeasurement> measureShape(const BeatShape& average, std::optional<QrsBounds> qrs,
                                              std::deque<double>* recentJ, double offsetSeconds,
                                              std::int64_t fiducialSample, double f) {
-    const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
+    const std::size_t center = fiducialIndex(f);
     if (!qrs) return std::nullopt;
     if (recentJ) {
         qrs->jPosition = steadyJPosition(*recentJ, qrs->jPosition);
@@ -363,7 +363,7 @@ std::optional<StMeasurement> measureAverage(AdaptiveMeter& meter,
                                             std::int64_t fiducialSample, bool steadyJ) {
     const BeatShape& average = meter.average.median;
     const double f = meter.samplesPerSecond;
-    const auto center = static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, f));
+    const std::size_t center = fiducialIndex(f);
     std::optional<QrsBounds> qrs = meter.settings.sharesAverages
                                        ? averageState(meter)->geometry.bounds
                                        : findQrsBounds(average, center, f);
@@ -718,8 +718,7 @@ void AverageStatePool::give(AverageState* state) {
 const std::shared_ptr<const AverageState>& averageState(AdaptiveMeter& meter) {
     if (!meter.state) {
         const BeatShape& median = meter.average.median;
-        const auto center =
-            static_cast<std::size_t>(samplesIn(shapeBeforeSeconds, meter.samplesPerSecond));
+        const std::size_t center = fiducialIndex(meter.samplesPerSecond);
         std::unique_ptr<AverageState> state = meter.statePool->take();
         state->median.assign(median.begin(), median.end());
         state->geometry = LeadGeometry{findQrsBounds(median, center, meter.samplesPerSecond),

@@ -235,13 +235,9 @@ std::size_t onsetLeavingNoise(const std::vector<double>& millivolts, std::size_t
     const std::size_t flat =
         std::max<std::size_t>(1, samplesIn(flatStretchSeconds, samplesPerSecond));
     const std::size_t half = slopeHalfWidth(samplesPerSecond);
-    const double bar = std::max(onsetNoiseMultiple * noise, onsetLeastShare * steepest);
-    const std::size_t limit = crossing > flat ? crossing - flat : 0;
-    std::size_t onset = crossing;
-    while (onset > limit + 1 &&
-           std::fabs(slopeOver(millivolts, onset - 1, half, samplesPerSecond)) >= bar)
-        --onset;
-    return onset;
+    return onsetLeavingNoise(crossing, flat, steepest, noise, [&](std::size_t i) {
+        return std::fabs(slopeOver(millivolts, i, half, samplesPerSecond));
+    });
 }
 
 std::optional<LevelWindow> findIsoelectric(const std::vector<double>& millivolts, std::size_t onset,

@@ -4,6 +4,7 @@
 // into a run of samples in mV held in memory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -118,6 +119,18 @@ inline constexpr double onsetNoiseMultiple = 2.0;
 inline constexpr double onsetLeastShare = 0.01;
 std::size_t onsetLeavingNoise(const std::vector<double>& millivolts, std::size_t crossing,
                               double steepest, double noise, double samplesPerSecond);
+// The same on any slope: slopeAt(i) its magnitude at i, flat the samples of
+// flatStretchSeconds (the joint bounds move their onset so on the leads'
+// combined slope).
+template <typename SlopeAt>
+std::size_t onsetLeavingNoise(std::size_t crossing, std::size_t flat, double steepest, double noise,
+                              const SlopeAt& slopeAt) {
+    const double bar = std::max(onsetNoiseMultiple * noise, onsetLeastShare * steepest);
+    const std::size_t limit = crossing > flat ? crossing - flat : 0;
+    std::size_t onset = crossing;
+    while (onset > limit + 1 && slopeAt(onset - 1) >= bar) --onset;
+    return onset;
+}
 
 // The flattest window (smallest range of values) that ends at most
 // isoelectricSearchSeconds before onset and at onset at the latest; of equal

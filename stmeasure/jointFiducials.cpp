@@ -150,11 +150,10 @@ std::optional<Onset> onsetBefore(const CombinedSlope& slope, std::size_t center,
     for (std::size_t i = center; i-- > first;) {
         lowRun = slope.wideWithoutNoise(i) < slope.low() ? lowRun + 1 : 0;
         if (lowRun < slope.flat()) continue;
-        Onset onset{i + slope.flat(), i + slope.flat()};
-        const double bar = std::max(onsetNoiseMultiple * noise, onsetLeastShare * slope.steepest());
-        const std::size_t limit = onset.first > slope.flat() ? onset.first - slope.flat() : 0;
-        while (onset.first > limit + 1 && slope.wide(onset.first - 1) >= bar) --onset.first;
-        return onset;
+        const std::size_t crossing = i + slope.flat();
+        return Onset{onsetLeavingNoise(crossing, slope.flat(), slope.steepest(), noise,
+                                       [&](std::size_t at) { return slope.wide(at); }),
+                     crossing};
     }
     return std::nullopt;
 }
@@ -162,15 +161,9 @@ std::optional<Onset> onsetBefore(const CombinedSlope& slope, std::size_t center,
 }  // namespace
 
 LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond) {
-    SlopeNoiseScratch scratch;
-    return leadGeometry(shape, center, samplesPerSecond, scratch);
-}
-
-LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond,
-                          SlopeNoiseScratch& scratch) {
     return LeadGeometry{findQrsBounds(shape, center, samplesPerSecond),
                         qrsSteepestSlope(shape, center, samplesPerSecond),
-                        slopeNoise(shape, samplesPerSecond, scratch)};
+                        slopeNoise(shape, samplesPerSecond)};
 }
 
 std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center,

@@ -42,8 +42,6 @@ struct LeadGeometry {
     double noise = 0;
 };
 LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond);
-LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond,
-                          SlopeNoiseScratch& scratch);
 
 struct NeighbourAverage {
     const BeatShape* shape = nullptr;
