@@ -99,7 +99,7 @@ struct StMeasurement {
 // joint bounds can be found on another thread while the meter goes on.
 struct AverageState {
     BeatShape median;
-    LeadGeometry geometry;  // leadGeometry around its fiducial point
+    LeadGeometry geometry;  // as leadGeometry gives it, its noise held a few states (averageNoise)
 };
 
 // States of an average no longer held, kept for the next ones: a state is
