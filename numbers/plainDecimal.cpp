@@ -72,24 +72,36 @@ std::string trimmedDecimal(double value, int maxDecimals) {
 // texts the nearest integer rather than the one with trailing zeros, so the
 // scientific text is written out plain instead. A zero of either sign is "0".
 template <typename Value>
-std::string shortestFixed(Value value) {
-    if (!std::isfinite(value)) return std::string();
-    if (value == 0) return "0";
+void appendShortestFixed(std::string& text, Value value) {
+    if (!std::isfinite(value)) return;
+    if (value == 0) {
+        text += '0';
+        return;
+    }
     constexpr Value exactIntegers = static_cast<Value>(1ULL << std::numeric_limits<Value>::digits);
     char buffer[textCapacity + 320];  // a double's integer part may run to 309 digits
     if (std::fabs(value) < exactIntegers) {
         const std::to_chars_result written =
             std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-        return std::string(buffer, written.ptr);
+        text.append(buffer, written.ptr);
+        return;
     }
     const std::to_chars_result written =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    return plainFromScientific(std::string(buffer, written.ptr));
+    text += plainFromScientific(std::string(buffer, written.ptr));
+}
+
+template <typename Value>
+std::string shortestFixed(Value value) {
+    std::string text;
+    appendShortestFixed(text, value);
+    return text;
 }
 
 std::string exactDecimal(double value) { return shortestFixed(value); }
 
 std::string exactDecimal(float value) { return shortestFixed(value); }
 
+void appendExactDecimal(std::string& text, double value) { appendShortestFixed(text, value); }
 
 }  // namespace numbers

@@ -21,6 +21,9 @@ std::string trimmedDecimal(double value, int maxDecimals);
 // infinite values.
 std::string exactDecimal(double value);
 std::string exactDecimal(float value);
+// exactDecimal(value) added to the end of text, without a string of its
+// own: for a log that writes millions of them.
+void appendExactDecimal(std::string& text, double value);
 
 // "-d.ddde+XX", as "%e" writes it, in plain notation without trailing zeros
 // after the point.

@@ -40,12 +40,17 @@ std::string adaptiveCsvHeaderLine(SignalColumn signalColumn, CsvNumbers numbers)
     }
 }
 
+std::string adaptiveCsvLine(const AdaptiveRow& row, SignalColumn signalColumn, CsvNumbers numbers) {
+    std::string line;
+    appendAdaptiveCsvLine(line, row, signalColumn, numbers);
+    return line;
+}
+
 // Each field is added to the line as it is written: a row's eighteen
 // strings of their own would cost as much as the rest of its measurement.
-std::string adaptiveCsvLine(const AdaptiveRow& row, SignalColumn signalColumn, CsvNumbers numbers) {
+void appendAdaptiveCsvLine(std::string& line, const AdaptiveRow& row, SignalColumn signalColumn,
+                           CsvNumbers numbers) {
     constexpr double microvoltsPerMillivolt = 1000;
-    std::string line;
-    line.reserve(160);
     const auto integer = [&line](long long value) {
         line += ',';
         addInteger(line, value);
@@ -59,7 +64,7 @@ std::string adaptiveCsvLine(const AdaptiveRow& row, SignalColumn signalColumn, C
         if (!value) return;
         // Rounded as the default method's log rounds: halves away from zero.
         if (numbers == CsvNumbers::exact)
-            line += numbers::exactDecimal(*value);
+            numbers::appendExactDecimal(line, *value);
         else
             addInteger(line, std::llround(*value * scale));
     };
@@ -99,7 +104,6 @@ std::string adaptiveCsvLine(const AdaptiveRow& row, SignalColumn signalColumn, C
     line += ',';
     if (row.measured.episode != 0) addInteger(line, row.measured.episode);
     line += '\n';
-    return line;
 }
 
 }  // namespace stlog

@@ -29,5 +29,8 @@ std::string adaptiveCsvHeaderLine(SignalColumn signalColumn = SignalColumn::abse
 std::string adaptiveCsvLine(const AdaptiveRow& row,
                             SignalColumn signalColumn = SignalColumn::absent,
                             CsvNumbers numbers = CsvNumbers::exact);
+// The same line added to the end of line, whose room a log of many rows reuses.
+void appendAdaptiveCsvLine(std::string& line, const AdaptiveRow& row, SignalColumn signalColumn,
+                           CsvNumbers numbers);
 
 }  // namespace stlog

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace stlog {
 
@@ -68,12 +69,17 @@ Result<AdaptiveOutcome> runAdaptive(const Options& options, record::SignalReader
     BeatNumbers numbers;
     std::vector<stmeasure::MeasuredBeat> rows;
     std::size_t place = 0;  // of the next row's signal in signals: rows leave beat by beat
+    std::string line;
     const auto logRows = [&]() -> common::Status {
         common::Status written;
         for (stmeasure::MeasuredBeat& measured : rows) {
             countAdaptiveBeat(outcome.signals[place].tally, measured.measured, extent);
             const AdaptiveRow row{beatNumberAt(numbers, measured.index), std::move(measured)};
-            if (written) written = csv.write(adaptiveCsvLine(row, column, options.csvNumbers));
+            if (written) {
+                line.clear();
+                appendAdaptiveCsvLine(line, row, column, options.csvNumbers);
+                written = csv.write(line);
+            }
             if (!pictures.empty()) pictures[place]->draw(row);
             place = (place + 1) % signals.size();
         }

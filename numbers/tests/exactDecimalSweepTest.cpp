@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -24,6 +26,12 @@ template <typename Value>
 void expectSameText(Value value) {
     ASSERT_EQ(numbers::exactDecimal(value), numbers::exactDecimalBySearch(value))
         << "value bits differ at " << value;
+    if constexpr (std::is_same_v<Value, double>) {
+        // The appending form writes the same text after what a line holds.
+        std::string line = "1,";
+        numbers::appendExactDecimal(line, value);
+        ASSERT_EQ(line, "1," + numbers::exactDecimalBySearch(value)) << "appended at " << value;
+    }
 }
 
 template <typename Value, typename Bits>
