@@ -179,7 +179,14 @@ void AdaptiveMethod::decide(Lane& lane, MeasuredBeat row) {
             row.measured.measurement->deviationMillivolts - *lane.reference.level();
     row.verdict = stVerdictOf(row.relativeMillivolts, settings_.thresholds);
     DeviationPoint point;
-    point.sample = row.measured.fiducialSample.value_or(row.measured.beat.sample);
+    // The series goes in time order, as the beats do; their fiducial points
+    // need not, where two annotations of one QRS (a detector's double
+    // detection, or beats closer than the window each is placed in) put the
+    // later one's on the earlier one's QRS, or before it: an episode's
+    // extreme would then lie before its onset.
+    point.sample =
+        std::max(row.measured.fiducialSample.value_or(row.measured.beat.sample), lane.lastSample);
+    lane.lastSample = point.sample;
     if (row.counts) point.relativeMillivolts = row.relativeMillivolts;
     lane.undecided.push_back(std::move(row));
     decided_.clear();

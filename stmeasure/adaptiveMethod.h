@@ -108,6 +108,7 @@ private:
         std::deque<MeasuredBeat> undecided;  // until the tracker has decided on them
         std::deque<MeasuredBeat> ready;      // decided, until every signal has decided
         JointBeats joint;                    // with joint bounds
+        std::int64_t lastSample = 0;         // of the latest point given to the tracker
     };
 
     // The beats each meter measured at a beat (or the end) on this thread.
