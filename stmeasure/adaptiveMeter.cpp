@@ -805,16 +805,29 @@ std::optional<QrsBounds> combinedBounds(const MeterRates& rates, const AverageSt
 }
 
 void measureJointly(const MeterRates& rates, AdaptiveBeat& beat,
-                    const std::optional<QrsBounds>& combined, std::deque<double>& recentJ) {
+                    const std::optional<QrsBounds>& combined, std::deque<double>& recentJ,
+                    std::int64_t placed) {
     if (beat.measuredOn && beat.fiducialSample) {
         const AverageState& state = *beat.measuredOn;
         const double f = rates.samplesPerSecond;
         const std::optional<ShapeMeasurement> measured =
             measureShape(state.median, combined ? combined : state.geometry.bounds, &recentJ,
-                         offsetFor(rates.stOffsetSeconds, beat.heartRatePerMinute),
-                         *beat.fiducialSample, f);
+                         offsetFor(rates.stOffsetSeconds, beat.heartRatePerMinute), placed, f);
         beat.measurement.reset();
-        if (measured) beat.measurement = measured->measurement;
+        if (measured) {
+            beat.measurement = measured->measurement;
+            // Given where the beat's leads place it as long as J still holds
+            // this signal's own fiducial point, a point of its QRS, within
+            // reach, as the bounds must (boundsReach); else from that point.
+            StMeasurement& m = *beat.measurement;
+            const std::int64_t own = *beat.fiducialSample;
+            if (m.jSample < own || m.jSample > own + samplesIn(latestJSeconds, f)) {
+                const std::int64_t by = own - placed;
+                for (std::int64_t* at : {&m.isoelectricFirst, &m.isoelectricEnd, &m.onsetSample,
+                                         &m.jSample, &m.stSample})
+                    *at += by;
+            }
+        }
         noteBaseline(beat);
     }
     beat.measuredOn.reset();

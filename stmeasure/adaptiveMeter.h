@@ -280,10 +280,15 @@ std::optional<QrsBounds> combinedBounds(const MeterRates& rates, const AverageSt
 // (combinedQrsBounds on the layout of that state; none: the state's own)
 // and J steadied over recentJ (the signal's joint J points, as
 // AdaptiveMeter::recentJPositions holds its own), then moved to the
-// record's samples. Neither the baseline's knots nor the outlier test take
-// these bounds: each signal's stay its own, so that a meter never waits for
-// another.
+// record's samples. The state's positions lie in the record around placed,
+// the working sample where the beat's leads together put this signal's
+// fiducial point (see JointBeats), as long as J lies no earlier than the
+// beat's own fiducial point and at most latestJSeconds later; else around
+// its own. Neither the baseline's knots nor the
+// outlier test take these bounds: each signal's stay its own, so that a
+// meter never waits for another.
 void measureJointly(const MeterRates& rates, AdaptiveBeat& beat,
-                    const std::optional<QrsBounds>& combined, std::deque<double>& recentJ);
+                    const std::optional<QrsBounds>& combined, std::deque<double>& recentJ,
+                    std::int64_t placed);
 
 }  // namespace stmeasure

@@ -78,6 +78,19 @@ Status AdaptiveMethod::stepHere(record::SignalReader* reader, const AnnotatedBea
     return success();
 }
 
+const std::vector<const AdaptiveBeat*>& AdaptiveMethod::placingsOf(
+    const AdaptiveBeat& beat, std::size_t step, const std::vector<std::size_t>& first) {
+    placings_.assign(lanes_.size(), nullptr);
+    for (std::size_t place = 0; place < lanes_.size(); ++place) {
+        const MeasuredBatch& batch = batches_[place];
+        for (std::size_t m = 0; m < batch.steps[step].measured; ++m) {
+            const AdaptiveBeat& other = batch.beats[first[place] + m];
+            if (other.beat.sample == beat.beat.sample) placings_[place] = &other;
+        }
+    }
+    return placings_;
+}
+
 void AdaptiveMethod::takeMeasured() {
     if (joint_) {
         // Beat after beat of the batch, each signal's beats measured at it,
@@ -92,11 +105,20 @@ void AdaptiveMethod::takeMeasured() {
                 states[place] = step.state.get();
                 placed[place] = step.placedFiducial;
             }
+            // Where each beat lies, from every signal's placing of it before
+            // any is measured (and moved to the record's samples).
+            origins_.clear();
+            for (std::size_t place = 0; place < lanes_.size(); ++place)
+                for (std::size_t m = 0; m < batches_[place].steps[k].measured; ++m)
+                    origins_.push_back(
+                        beatOrigin(placingsOf(batches_[place].beats[next[place] + m], k, next),
+                                   offsets_));
             StepBounds step;
+            std::size_t origin = 0;
             for (std::size_t place = 0; place < lanes_.size(); ++place)
                 for (std::size_t m = 0; m < batches_[place].steps[k].measured; ++m)
                     lanes_[place].joint.measure(batches_[place].beats[next[place]++], states,
-                                                offsets_, step);
+                                                offsets_, step, origins_[origin++]);
             offsets_.note(placed);
         }
     }

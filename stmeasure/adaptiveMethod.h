@@ -121,6 +121,11 @@ private:
     // s: the beats they measured meanwhile measured again with joint bounds
     // where they are joint, and taken on.
     void takeMeasured();
+    // The same beat on every signal among those measured at this step of the
+    // batches (first[s]: the signal's first beat measured at it), for
+    // beatOrigin.
+    const std::vector<const AdaptiveBeat*>& placingsOf(const AdaptiveBeat& beat, std::size_t step,
+                                                       const std::vector<std::size_t>& first);
     void take(Lane& lane, AdaptiveBeat beat);
     void decide(Lane& lane, MeasuredBeat row);
     void moveDecided(Lane& lane);
@@ -130,10 +135,12 @@ private:
     bool joint_ = false;
     std::vector<AdaptiveMeter> meters_;  // a signal's, at the same place as its lane
     std::vector<Lane> lanes_;
-    std::unique_ptr<MeterThreads> threads_;  // none: the meters run here
-    FiducialOffsets offsets_;                // with joint bounds
-    std::vector<MeasuredBatch> batches_;     // reused between beats, a meter's
-    std::vector<DecidedPoint> decided_;      // likewise
+    std::unique_ptr<MeterThreads> threads_;       // none: the meters run here
+    FiducialOffsets offsets_;                     // with joint bounds
+    std::vector<MeasuredBatch> batches_;          // reused between beats, a meter's
+    std::vector<DecidedPoint> decided_;           // likewise
+    std::vector<const AdaptiveBeat*> placings_;   // likewise
+    std::vector<std::optional<double>> origins_;  // likewise
 };
 
 }  // namespace stmeasure

@@ -2,6 +2,8 @@
 
 #include "stmeasure/median.h"
 
+#include <cmath>
+
 namespace stmeasure {
 
 FiducialOffsets::FiducialOffsets(std::size_t signals, std::size_t beats)
@@ -20,14 +22,38 @@ void FiducialOffsets::note(const std::vector<std::optional<std::int64_t>>& place
     }
 }
 
+std::optional<double> beatOrigin(const std::vector<const AdaptiveBeat*>& placings,
+                                 const FiducialOffsets& offsets) {
+    const auto entered = [](const AdaptiveBeat& beat) {
+        return beat.entry == AverageEntry::entered || beat.entry == AverageEntry::restarted;
+    };
+    bool anyEntered = false;
+    for (const AdaptiveBeat* beat : placings)
+        if (beat && beat->fiducialSample && entered(*beat)) anyEntered = true;
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t place = 0; place < placings.size(); ++place) {
+        const AdaptiveBeat* beat = placings[place];
+        if (!beat || !beat->fiducialSample || (anyEntered && !entered(*beat))) continue;
+        sum += static_cast<double>(*beat->fiducialSample) - offsets.of(place);
+        ++count;
+    }
+    if (count == 0) return std::nullopt;
+    return sum / static_cast<double>(count);
+}
+
 void JointBeats::measure(AdaptiveBeat& beat, const std::vector<const AverageState*>& states,
-                         const FiducialOffsets& offsets, StepBounds& step) {
+                         const FiducialOffsets& offsets, StepBounds& step,
+                         const std::optional<double>& origin) {
     // The J points of a shape given up do not steady the new one's.
     if (beat.measuredOn) {
         if (beat.restarts != restarts_) recentJ_.clear();
         restarts_ = beat.restarts;
     }
     std::optional<QrsBounds> combined;
+    // The layout the bounds are on, and how far this signal's lies from it.
+    std::size_t layout = place_;
+    long fromLayout = 0;
     if (beat.measuredOn && beat.fiducialSample) {
         const AverageState& own = *beat.measuredOn;
         // Most beats are measured on the states of the beat they leave the
@@ -39,6 +65,10 @@ void JointBeats::measure(AdaptiveBeat& beat, const std::vector<const AverageStat
             const long shift = std::lround(offsets.of(place_) - offsets.of(step.place));
             combined = movedTo(*step.combined, -shift, fiducialIndex(rates_.samplesPerSecond),
                                rates_.samplesPerSecond);
+            if (combined) {
+                layout = step.place;
+                fromLayout = shift;
+            }
         }
         // Not found on another signal's layout, or not reaching this
         // signal's fiducial point: found on this one's.
@@ -55,7 +85,12 @@ void JointBeats::measure(AdaptiveBeat& beat, const std::vector<const AverageStat
             if (onTheStep && !step.combined) step = StepBounds{place_, combined};
         }
     }
-    measureJointly(rates_, beat, combined, recentJ_);
+    // Position p of this signal's layout is p + fromLayout of the layout the
+    // bounds were found on; there the beat's fiducial point lies at origin
+    // plus that signal's offset.
+    const std::int64_t placed = origin ? std::llround(*origin + offsets.of(layout)) + fromLayout
+                                       : beat.fiducialSample.value_or(0);
+    measureJointly(rates_, beat, combined, recentJ_, placed);
 }
 
 }  // namespace stmeasure

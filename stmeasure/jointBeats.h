@@ -43,6 +43,16 @@ struct StepBounds {
     std::optional<QrsBounds> combined;  // none: not found yet
 };
 
+// Where a beat lies, as the working sample of the first signal's fiducial
+// point: the mean over the signals that placed it (placings[s], the beat on
+// the signal at place s, or none) of each one's fiducial sample less its
+// offset. Only the signals whose average the beat entered count while there
+// is one: a beat unlike an average is placed where it fits that average
+// best, which says little of where its QRS lies. None where no signal
+// placed it.
+std::optional<double> beatOrigin(const std::vector<const AdaptiveBeat*>& placings,
+                                 const FiducialOffsets& offsets);
+
 // One signal's beats measured again with joint bounds, in order.
 class JointBeats {
 public:
@@ -50,9 +60,14 @@ public:
     // beat was measured by this signal's meter at the beat after which the
     // signals' averages are states (none where a signal has none yet);
     // offsets are those before that beat; step holds the bounds found on
-    // those states. Moves beat to the record's samples.
+    // those states; origin is where the beat lies (beatOrigin). The bounds,
+    // one onset and one J of the beat, are given in the record's samples
+    // from origin, so that they are the same instants on every signal;
+    // without it, from the beat's own fiducial point. Moves beat to the
+    // record's samples.
     void measure(AdaptiveBeat& beat, const std::vector<const AverageState*>& states,
-                 const FiducialOffsets& offsets, StepBounds& step);
+                 const FiducialOffsets& offsets, StepBounds& step,
+                 const std::optional<double>& origin);
 
 private:
     std::size_t place_;

@@ -132,30 +132,26 @@ TEST_F(SeveralSignals, JointBoundsPutEachBeatsOnsetAndJAtOneInstantOnEverySignal
     std::map<std::string, std::size_t> column;
     for (std::size_t i = 0; i < names.size(); ++i) column[names[i]] = i;
     std::size_t measured = 0;
-    std::size_t apart = 0;  // points more than a sample apart
+    std::size_t ectopic = 0;
     for (std::size_t i = 1; i + 1 < lines.size(); i += 2) {
         const std::vector<std::string> first = fieldsOf(lines[i]);
         const std::vector<std::string> second = fieldsOf(lines[i + 1]);
-        // An ectopic beat is measured on the average of normal ones, but
-        // placed on its own QRS, which lies elsewhere on each lead.
-        if (first[column["average"]] != "entered" || second[column["average"]] != "entered" ||
-            first[column["j_sample"]].empty() || second[column["j_sample"]].empty())
-            continue;
+        if (first[column["j_sample"]].empty() || second[column["j_sample"]].empty()) continue;
         ++measured;
-        for (const char* point : {"onset_sample", "j_sample"}) {
-            SCOPED_TRACE(std::string(point) + " of beat " + first[0]);
-            // Each signal's points are given from its own fiducial point, and
-            // how far the leads' fiducial points lie apart is the median over
-            // the latest beats: a beat whose own lies a sample or two off it
-            // puts the one instant a sample or two apart on the two leads.
-            const long long distance =
-                std::abs(std::stoll(first[column[point]]) - std::stoll(second[column[point]]));
-            EXPECT_LE(distance, 2);
-            if (distance > 1) ++apart;
-        }
+        // Ectopic beats too: each lead places one on its own QRS, which
+        // lies elsewhere on each, but the beat has one onset and one J.
+        if (first[column["average"]] == "not-normal") ++ectopic;
+        const auto distance = [&](const char* point) {
+            return std::abs(std::stoll(first[column[point]]) - std::stoll(second[column[point]]));
+        };
+        SCOPED_TRACE("beat " + first[0]);
+        EXPECT_EQ(distance("onset_sample"), 0);
+        // J is steadied over each signal's latest beats, on its own layout.
+        EXPECT_LE(distance("j_sample"), 1);
+        EXPECT_LE(distance("st_sample"), 1);
     }
-    EXPECT_LE(apart * 100, measured) << apart << " of " << measured;
     EXPECT_GT(measured, 1000u);
+    EXPECT_GT(ectopic, 0u);
     // Each lead's planted ischaemic episode is found.
     for (const char* signal : {"0", "1"}) {
         const auto scored = stscore(std::string("ej -s ") + signal);
