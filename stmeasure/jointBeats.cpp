@@ -2,6 +2,7 @@
 
 #include "stmeasure/median.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stmeasure {
@@ -24,17 +25,23 @@ void FiducialOffsets::note(const std::vector<std::optional<std::int64_t>>& place
 
 std::optional<double> beatOrigin(const std::vector<const AdaptiveBeat*>& placings,
                                  const FiducialOffsets& offsets) {
-    const auto entered = [](const AdaptiveBeat& beat) {
-        return beat.entry == AverageEntry::entered || beat.entry == AverageEntry::restarted;
+    // How far a signal's placing of the beat is trusted: where the beat
+    // entered an average whose QRS stands out of its noise, most; on such an
+    // average that it did not enter (an ectopic beat), less; else least.
+    const auto trust = [](const AdaptiveBeat& beat) {
+        if (!beat.measuredOn) return 0;
+        const LeadGeometry& lead = beat.measuredOn->geometry;
+        if (lead.steepest < jointNoiseMultiple * lead.noise) return 0;
+        return beat.entry == AverageEntry::entered || beat.entry == AverageEntry::restarted ? 2 : 1;
     };
-    bool anyEntered = false;
+    int most = -1;
     for (const AdaptiveBeat* beat : placings)
-        if (beat && beat->fiducialSample && entered(*beat)) anyEntered = true;
+        if (beat && beat->fiducialSample) most = std::max(most, trust(*beat));
     double sum = 0;
     std::size_t count = 0;
     for (std::size_t place = 0; place < placings.size(); ++place) {
         const AdaptiveBeat* beat = placings[place];
-        if (!beat || !beat->fiducialSample || (anyEntered && !entered(*beat))) continue;
+        if (!beat || !beat->fiducialSample || trust(*beat) != most) continue;
         sum += static_cast<double>(*beat->fiducialSample) - offsets.of(place);
         ++count;
     }

@@ -46,10 +46,13 @@ struct StepBounds {
 // Where a beat lies, as the working sample of the first signal's fiducial
 // point: the mean over the signals that placed it (placings[s], the beat on
 // the signal at place s, or none) of each one's fiducial sample less its
-// offset. Only the signals whose average the beat entered count while there
-// is one: a beat unlike an average is placed where it fits that average
-// best, which says little of where its QRS lies. None where no signal
-// placed it.
+// offset. Of those, only the signals whose average the beat entered and
+// shows its QRS clearly above its noise (as for the joint bounds) count
+// while there is one: a beat unlike an average is placed where it fits that
+// average best, and on a lead lost in noise wherever the noise fits, which
+// says little of where its QRS lies; next, those whose average shows its
+// QRS (an ectopic beat, placed on its own QRS); else all. None where no
+// signal placed it.
 std::optional<double> beatOrigin(const std::vector<const AdaptiveBeat*>& placings,
                                  const FiducialOffsets& offsets);
 

@@ -1,11 +1,23 @@
 // Where a beat measured on several signals lies: one place for all of them,
 // from the signals that placed it on their averages, so that its onset and
-// J are one instant on every signal.
+// J are one instant on every signal; a lead lost in noise, which places a
+// beat wherever its noise fits, moves no point of the others.
+#include "stmeasure/adaptiveMethod.h"
 #include "stmeasure/jointBeats.h"
+
+#include "record/annotation.h"
+#include "record/recordWriter.h"
+#include "record/signalReader.h"
+#include "stmeasure/tests/syntheticBeat.h"
+#include "tests/support/tempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace stmeasure {
@@ -14,6 +26,7 @@ namespace {
 struct Placing {
     AverageEntry entry;
     std::optional<std::int64_t> fiducial;
+    bool showsQrs = true;  // its average's QRS stands out of the average's noise
 };
 
 struct OriginCase {
@@ -39,9 +52,15 @@ TEST_P(BeatOrigin, IsTheMeanOfTheTrustedPlacingsLessEachSignalsOffset) {
             placings.push_back(nullptr);
             continue;
         }
-        beats[place].entry = origin.placings[place]->entry;
-        beats[place].fiducialSample = origin.placings[place]->fiducial;
-        placings.push_back(&beats[place]);
+        const Placing& placing = *origin.placings[place];
+        AdaptiveBeat& beat = beats[place];
+        beat.entry = placing.entry;
+        beat.fiducialSample = placing.fiducial;
+        auto state = std::make_shared<AverageState>();
+        state->geometry.steepest = placing.showsQrs ? 40 : 4;
+        state->geometry.noise = 1;
+        beat.measuredOn = state;
+        placings.push_back(&beat);
     }
     EXPECT_EQ(beatOrigin(placings, offsets), origin.origin);
 }
@@ -63,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"anOutlierLeftOut",
                    {Placing{entered, 1000}, Placing{outlier, 1017}, Placing{entered, 996}},
                    (1000.0 + 1001.0) / 2},
+        // On a lead lost in noise a beat enters wherever the noise fits.
+        OriginCase{"aLeadLostInNoiseLeftOut",
+                   {Placing{entered, 1000}, Placing{entered, 1040, false}, std::nullopt},
+                   1000.0},
         // An ectopic beat is placed on its own QRS on every signal.
         OriginCase{"noneEnteredAllCount",
                    {Placing{notNormal, 1000}, Placing{notNormal, 1009}, std::nullopt},
@@ -73,6 +96,99 @@ INSTANTIATE_TEST_SUITE_P(
                    995.0},
         OriginCase{"placedNowhere", {Placing{entered, std::nullopt}, std::nullopt}, std::nullopt}),
     [](const ::testing::TestParamInfo<OriginCase>& info) { return info.param.name; });
+
+constexpr double samplesPerSecond = 250;
+constexpr double adcPerMillivolt = 1000;
+
+// Lead 0 clear beats, lead 1 a QRS of a twentieth of that under 0.3 mV of
+// noise: a lead come off, or one that barely sees the heart.
+std::string writeRecordWithANoiseLead(const testsupport::TempDir& folder,
+                                      std::vector<AnnotatedBeat>& beats) {
+    constexpr std::size_t beatCount = 120;
+    constexpr double rrSeconds = 0.8;
+    const auto length = static_cast<std::size_t>(
+        std::lround((static_cast<double>(beatCount) + 1) * rrSeconds * samplesPerSecond));
+    std::vector<std::vector<double>> millivolts(2, std::vector<double>(length, 0.0));
+    std::mt19937 random(7);
+    std::normal_distribution<double> quiet(0, 0.01);
+    std::normal_distribution<double> loud(0, 0.3);
+    for (std::size_t i = 0; i < beatCount; ++i) {
+        const auto onset = static_cast<std::int64_t>(
+            std::lround((0.5 + rrSeconds * static_cast<double>(i)) * samplesPerSecond));
+        for (std::int64_t k = -75; k < 120; ++k) {
+            const double v = testing::beatMillivolts(testing::BeatGeometry{},
+                                                     static_cast<double>(k) / samplesPerSecond);
+            millivolts[0][static_cast<std::size_t>(onset + k)] += v;
+            millivolts[1][static_cast<std::size_t>(onset + k)] += v / 20;
+        }
+        beats.push_back(AnnotatedBeat{onset + 3, record::annotationCode::normal});
+    }
+    record::RecordHeader header;
+    header.recordName = "noisy";
+    header.samplingFrequency = samplesPerSecond;
+    std::vector<std::vector<int>> samples(2);
+    for (std::size_t s = 0; s < 2; ++s) {
+        record::SignalSpec signal;
+        signal.fileName = "noisy.dat";
+        signal.format = 16;
+        signal.adcGain = adcPerMillivolt;
+        signal.adcResolution = 16;
+        header.signals.push_back(signal);
+        for (double value : millivolts[s])
+            samples[s].push_back(static_cast<int>(
+                std::lround((value + (s == 0 ? quiet : loud)(random)) * adcPerMillivolt)));
+    }
+    record::setSampleSummaries(header, samples);
+    EXPECT_TRUE(record::writeRecord(folder.path().string(), header, samples));
+    return folder.path().string();
+}
+
+// Lead 0's rows of the method over the record, with these signals and points.
+std::vector<MeasuredBeat> leadZeroRows(const std::string& folder,
+                                       const std::vector<AnnotatedBeat>& beats,
+                                       const std::vector<int>& signals, FiducialRule fiducials) {
+    auto opened = record::openRecord("noisy", {folder});
+    EXPECT_TRUE(opened) << opened.error;
+    auto reader = record::SignalReader::open(std::move(*opened));
+    EXPECT_TRUE(reader) << reader.error;
+    MethodSettings settings;
+    settings.signals = signals;
+    settings.fiducials = fiducials;
+    AdaptiveMethod method(settings, samplesPerSecond);
+    std::vector<MeasuredBeat> rows;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        std::optional<AnnotatedBeat> next;
+        if (i + 1 < beats.size()) next = beats[i + 1];
+        EXPECT_TRUE(method.add(*reader, beats[i], next, rows));
+    }
+    EXPECT_TRUE(method.finish(rows));
+    std::vector<MeasuredBeat> leadZero;
+    for (MeasuredBeat& row : rows)
+        if (row.signal == 0) leadZero.push_back(std::move(row));
+    return leadZero;
+}
+
+TEST(JointPoints, ALeadLostInNoiseMovesNoPointOfTheOther) {
+    testsupport::TempDir folder;
+    std::vector<AnnotatedBeat> beats;
+    const std::string made = writeRecordWithANoiseLead(folder, beats);
+    const std::vector<MeasuredBeat> alone = leadZeroRows(made, beats, {0}, FiducialRule::perSignal);
+    const std::vector<MeasuredBeat> joint = leadZeroRows(made, beats, {0, 1}, FiducialRule::joint);
+    ASSERT_EQ(joint.size(), alone.size());
+    std::size_t measured = 0;
+    for (std::size_t i = 0; i < joint.size(); ++i) {
+        SCOPED_TRACE("beat " + std::to_string(i));
+        const std::optional<StMeasurement>& a = alone[i].measured.measurement;
+        const std::optional<StMeasurement>& j = joint[i].measured.measurement;
+        ASSERT_EQ(j.has_value(), a.has_value());
+        if (!a) continue;
+        ++measured;
+        EXPECT_EQ(j->onsetSample, a->onsetSample);
+        EXPECT_EQ(j->jSample, a->jSample);
+        EXPECT_EQ(j->stSample, a->stSample);
+    }
+    EXPECT_GT(measured, 100u);
+}
 
 }  // namespace
 }  // namespace stmeasure
