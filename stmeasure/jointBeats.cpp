@@ -29,9 +29,7 @@ std::optional<double> beatOrigin(const std::vector<const AdaptiveBeat*>& placing
     // entered an average whose QRS stands out of its noise, most; on such an
     // average that it did not enter (an ectopic beat), less; else least.
     const auto trust = [](const AdaptiveBeat& beat) {
-        if (!beat.measuredOn) return 0;
-        const LeadGeometry& lead = beat.measuredOn->geometry;
-        if (lead.steepest < jointNoiseMultiple * lead.noise) return 0;
+        if (!beat.measuredOn || !showsQrs(beat.measuredOn->geometry)) return 0;
         return beat.entry == AverageEntry::entered || beat.entry == AverageEntry::restarted ? 2 : 1;
     };
     int most = -1;

@@ -160,6 +160,10 @@ std::optional<Onset> onsetBefore(const CombinedSlope& slope, std::size_t center,
 
 }  // namespace
 
+bool showsQrs(const LeadGeometry& lead) {
+    return lead.steepest > 0 && lead.steepest >= jointNoiseMultiple * lead.noise;
+}
+
 LeadGeometry leadGeometry(const BeatShape& shape, std::size_t center, double samplesPerSecond) {
     return LeadGeometry{findQrsBounds(shape, center, samplesPerSecond),
                         qrsSteepestSlope(shape, center, samplesPerSecond),
@@ -185,7 +189,7 @@ std::optional<QrsBounds> combinedQrsBounds(const BeatShape& own, std::size_t cen
     std::size_t firstCenter = own.size();
     std::size_t lastCenter = 0;
     const auto consider = [&](const BeatShape& shape, double shift, const LeadGeometry& lead) {
-        if (lead.steepest < jointNoiseMultiple * lead.noise) return;
+        if (!showsQrs(lead)) return;
         const long placed = std::lround(shift);
         const long leadCenter = static_cast<long>(center) - placed;
         if (leadCenter < 0 || leadCenter >= static_cast<long>(own.size())) return;

@@ -54,6 +54,9 @@ struct NeighbourAverage {
 // only adds noise to the combined slope, which would keep it from staying low
 // and drag J into the ST segment.
 inline constexpr double jointNoiseMultiple = 8.0;
+// Whether a lead's average shows its QRS so: a flat lead, which shows none,
+// does not, even where it has no noise either.
+bool showsQrs(const LeadGeometry& lead);
 // The onset is moved back from the threshold's crossing as onsetLeavingNoise
 // moves it on one lead, on the combined slope and the leads' noises added as
 // squares.

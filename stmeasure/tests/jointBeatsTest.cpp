@@ -23,10 +23,13 @@
 namespace stmeasure {
 namespace {
 
+// What a signal's average shows of its QRS.
+enum class Qrs { clear, lostInNoise, flat };
+
 struct Placing {
     AverageEntry entry;
     std::optional<std::int64_t> fiducial;
-    bool showsQrs = true;  // its average's QRS stands out of the average's noise
+    Qrs qrs = Qrs::clear;
 };
 
 struct OriginCase {
@@ -57,8 +60,10 @@ TEST_P(BeatOrigin, IsTheMeanOfTheTrustedPlacingsLessEachSignalsOffset) {
         beat.entry = placing.entry;
         beat.fiducialSample = placing.fiducial;
         auto state = std::make_shared<AverageState>();
-        state->geometry.steepest = placing.showsQrs ? 40 : 4;
-        state->geometry.noise = 1;
+        state->geometry.steepest = placing.qrs == Qrs::clear  ? 40
+                                   : placing.qrs == Qrs::flat ? 0
+                                                              : 4;
+        state->geometry.noise = placing.qrs == Qrs::flat ? 0 : 1;
         beat.measuredOn = state;
         placings.push_back(&beat);
     }
@@ -84,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                    (1000.0 + 1001.0) / 2},
         // On a lead lost in noise a beat enters wherever the noise fits.
         OriginCase{"aLeadLostInNoiseLeftOut",
-                   {Placing{entered, 1000}, Placing{entered, 1040, false}, std::nullopt},
+                   {Placing{entered, 1000}, Placing{entered, 1040, Qrs::lostInNoise}, std::nullopt},
+                   1000.0},
+        // A lead come off is flat: noise and QRS alike nothing.
+        OriginCase{"aFlatLeadLeftOut",
+                   {Placing{entered, 1000}, std::nullopt, Placing{entered, 900, Qrs::flat}},
                    1000.0},
         // An ectopic beat is placed on its own QRS on every signal.
         OriginCase{"noneEnteredAllCount",
@@ -100,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr double samplesPerSecond = 250;
 constexpr double adcPerMillivolt = 1000;
 
-// Lead 0 clear beats, lead 1 a QRS of a twentieth of that under 0.3 mV of
-// noise: a lead come off, or one that barely sees the heart.
-std::string writeRecordWithANoiseLead(const testsupport::TempDir& folder,
-                                      std::vector<AnnotatedBeat>& beats) {
+// Lead 0 clear beats; lead 1 a QRS of a twentieth of that under 0.3 mV of
+// noise (a lead that barely sees the heart), or flat (a lead come off).
+std::string writeRecordWithALostLead(const testsupport::TempDir& folder, bool flat,
+                                     std::vector<AnnotatedBeat>& beats) {
     constexpr std::size_t beatCount = 120;
     constexpr double rrSeconds = 0.8;
     const auto length = static_cast<std::size_t>(
@@ -119,7 +128,7 @@ std::string writeRecordWithANoiseLead(const testsupport::TempDir& folder,
             const double v = testing::beatMillivolts(testing::BeatGeometry{},
                                                      static_cast<double>(k) / samplesPerSecond);
             millivolts[0][static_cast<std::size_t>(onset + k)] += v;
-            millivolts[1][static_cast<std::size_t>(onset + k)] += v / 20;
+            if (!flat) millivolts[1][static_cast<std::size_t>(onset + k)] += v / 20;
         }
         beats.push_back(AnnotatedBeat{onset + 3, record::annotationCode::normal});
     }
@@ -135,8 +144,10 @@ std::string writeRecordWithANoiseLead(const testsupport::TempDir& folder,
         signal.adcResolution = 16;
         header.signals.push_back(signal);
         for (double value : millivolts[s])
-            samples[s].push_back(static_cast<int>(
-                std::lround((value + (s == 0 ? quiet : loud)(random)) * adcPerMillivolt)));
+            samples[s].push_back(static_cast<int>(std::lround((value + (s == 0 ? quiet(random)
+                                                                        : flat ? 0.2
+                                                                               : loud(random))) *
+                                                              adcPerMillivolt)));
     }
     record::setSampleSummaries(header, samples);
     EXPECT_TRUE(record::writeRecord(folder.path().string(), header, samples));
@@ -168,10 +179,12 @@ std::vector<MeasuredBeat> leadZeroRows(const std::string& folder,
     return leadZero;
 }
 
-TEST(JointPoints, ALeadLostInNoiseMovesNoPointOfTheOther) {
+class JointPoints : public ::testing::TestWithParam<bool> {};
+
+TEST_P(JointPoints, ALeadThatShowsNoQrsMovesNoPointOfTheOther) {
     testsupport::TempDir folder;
     std::vector<AnnotatedBeat> beats;
-    const std::string made = writeRecordWithANoiseLead(folder, beats);
+    const std::string made = writeRecordWithALostLead(folder, GetParam(), beats);
     const std::vector<MeasuredBeat> alone = leadZeroRows(made, beats, {0}, FiducialRule::perSignal);
     const std::vector<MeasuredBeat> joint = leadZeroRows(made, beats, {0, 1}, FiducialRule::joint);
     ASSERT_EQ(joint.size(), alone.size());
@@ -189,6 +202,11 @@ TEST(JointPoints, ALeadLostInNoiseMovesNoPointOfTheOther) {
     }
     EXPECT_GT(measured, 100u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Leads, JointPoints, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "flat" : "lostInNoise";
+                         });
 
 }  // namespace
 }  // namespace stmeasure
