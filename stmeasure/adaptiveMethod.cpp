@@ -79,14 +79,17 @@ Status AdaptiveMethod::stepHere(record::SignalReader* reader, const AnnotatedBea
 }
 
 const std::vector<const AdaptiveBeat*>& AdaptiveMethod::placingsOf(
-    const AdaptiveBeat& beat, std::size_t step, const std::vector<std::size_t>& first) {
+    std::size_t place, std::size_t index, std::size_t step, const std::vector<std::size_t>& first) {
+    // Every meter measures the beats in their order: the beat that is the
+    // n-th this signal's meter measured is the n-th of every other's.
+    const std::size_t ordinal = lanes_[place].released + index;
     placings_.assign(lanes_.size(), nullptr);
-    for (std::size_t place = 0; place < lanes_.size(); ++place) {
-        const MeasuredBatch& batch = batches_[place];
-        for (std::size_t m = 0; m < batch.steps[step].measured; ++m) {
-            const AdaptiveBeat& other = batch.beats[first[place] + m];
-            if (other.beat.sample == beat.beat.sample) placings_[place] = &other;
-        }
+    for (std::size_t other = 0; other < lanes_.size(); ++other) {
+        const std::size_t released = lanes_[other].released;
+        const std::size_t from = first[other];
+        const std::size_t end = from + batches_[other].steps[step].measured;
+        if (ordinal >= released + from && ordinal < released + end)
+            placings_[other] = &batches_[other].beats[ordinal - released];
     }
     return placings_;
 }
@@ -111,8 +114,7 @@ void AdaptiveMethod::takeMeasured() {
             for (std::size_t place = 0; place < lanes_.size(); ++place)
                 for (std::size_t m = 0; m < batches_[place].steps[k].measured; ++m)
                     origins_.push_back(
-                        beatOrigin(placingsOf(batches_[place].beats[next[place] + m], k, next),
-                                   offsets_));
+                        beatOrigin(placingsOf(place, next[place] + m, k, next), offsets_));
             StepBounds step;
             std::size_t origin = 0;
             for (std::size_t place = 0; place < lanes_.size(); ++place)

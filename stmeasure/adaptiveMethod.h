@@ -121,10 +121,11 @@ private:
     // s: the beats they measured meanwhile measured again with joint bounds
     // where they are joint, and taken on.
     void takeMeasured();
-    // The same beat on every signal among those measured at this step of the
-    // batches (first[s]: the signal's first beat measured at it), for
-    // beatOrigin.
-    const std::vector<const AdaptiveBeat*>& placingsOf(const AdaptiveBeat& beat, std::size_t step,
+    // The beat at index of the signal at place's batch, on every signal
+    // where it is among the beats measured at this step of the batches
+    // (first[s]: the signal's first beat measured at it), for beatOrigin.
+    const std::vector<const AdaptiveBeat*>& placingsOf(std::size_t place, std::size_t index,
+                                                       std::size_t step,
                                                        const std::vector<std::size_t>& first);
     void take(Lane& lane, AdaptiveBeat beat);
     void decide(Lane& lane, MeasuredBeat row);
