@@ -57,9 +57,6 @@ inline constexpr double jointNoiseMultiple = 8.0;
 // Whether a lead's average shows its QRS so: a flat lead, which shows none,
 // does not, even where it has no noise either.
 bool showsQrs(const LeadGeometry& lead);
-// The onset is moved back from the threshold's crossing as onsetLeavingNoise
-// moves it on one lead, on the combined slope and the leads' noises added as
-// squares.
 
 // The bounds on own's layout around its fiducial point at center, from own
 // and the neighbours that take part; own's own bounds (findQrsBounds) when no
@@ -70,7 +67,10 @@ std::optional<QrsBounds> jointQrsBounds(const BeatShape& own, std::size_t center
                                         double samplesPerSecond,
                                         const LeadGeometry* ownGeometry = nullptr);
 // The same without own's bounds to fall back on: none where no lead takes part
-// or the combined slope gives no bounds that reach own's fiducial point.
+// or the combined slope gives no bounds that reach own's fiducial point. The
+// onset is moved back from the threshold's crossing as onsetLeavingNoise
+// moves it on one lead, on the combined slope and the leads' noises added as
+// squares.
 std::optional<QrsBounds> combinedQrsBounds(const BeatShape& own, std::size_t center,
                                            const std::vector<NeighbourAverage>& neighbours,
                                            double samplesPerSecond,

@@ -4,9 +4,9 @@
 #include "stmeasure/adaptiveMeter.h"
 
 #include "record/annotation.h"
-#include "record/recordWriter.h"
 #include "record/signalReader.h"
 #include "stmeasure/tests/syntheticBeat.h"
+#include "stmeasure/tests/testRecord.h"
 #include "tests/support/tempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ namespace {
 using testing::BeatGeometry;
 
 constexpr double samplesPerSecond = 250;
-constexpr double adcPerMillivolt = 1000;
 constexpr double rrSeconds = 0.8;
 
 struct PlannedBeat {
@@ -50,26 +49,9 @@ record::SignalReader writeRecord(const testsupport::TempDir& folder,
                 beats[i].burstMillivolts * burst(random);
         beats[i].annotation = onset + 2;
     }
-    record::RecordHeader header;
-    header.recordName = "fix";
-    header.samplingFrequency = samplesPerSecond;
-    record::SignalSpec signal;
-    signal.fileName = "fix.dat";
-    signal.format = 16;
-    signal.adcGain = adcPerMillivolt;
-    signal.adcResolution = 16;
-    header.signals.push_back(signal);
-    std::vector<std::vector<int>> samples(1);
-    for (double value : millivolts)
-        samples[0].push_back(
-            static_cast<int>(std::lround((value + noise(random)) * adcPerMillivolt)));
-    record::setSampleSummaries(header, samples);
-    EXPECT_TRUE(record::writeRecord(folder.path().string(), header, samples));
-    const auto opened = record::openRecord("fix", {folder.path().string()});
-    EXPECT_TRUE(opened) << opened.error;
-    auto reader = record::SignalReader::open(*opened);
-    EXPECT_TRUE(reader) << reader.error;
-    return std::move(*reader);
+    for (double& value : millivolts) value += noise(random);
+    testing::writeMillivoltRecord(folder.path().string(), "fix", samplesPerSecond, {millivolts});
+    return testing::openTestRecord(folder.path().string(), "fix");
 }
 
 std::vector<AdaptiveBeat> measureAll(record::SignalReader& reader,

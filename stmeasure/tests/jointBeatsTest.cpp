@@ -6,9 +6,8 @@
 #include "stmeasure/jointBeats.h"
 
 #include "record/annotation.h"
-#include "record/recordWriter.h"
-#include "record/signalReader.h"
 #include "stmeasure/tests/syntheticBeat.h"
+#include "stmeasure/tests/testRecord.h"
 #include "tests/support/tempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OriginCase>& info) { return info.param.name; });
 
 constexpr double samplesPerSecond = 250;
-constexpr double adcPerMillivolt = 1000;
 
 // Lead 0 clear beats; lead 1 a QRS of a twentieth of that under 0.3 mV of
 // noise (a lead that barely sees the heart), or flat (a lead come off).
@@ -132,25 +130,10 @@ std::string writeRecordWithALostLead(const testsupport::TempDir& folder, bool fl
         }
         beats.push_back(AnnotatedBeat{onset + 3, record::annotationCode::normal});
     }
-    record::RecordHeader header;
-    header.recordName = "noisy";
-    header.samplingFrequency = samplesPerSecond;
-    std::vector<std::vector<int>> samples(2);
-    for (std::size_t s = 0; s < 2; ++s) {
-        record::SignalSpec signal;
-        signal.fileName = "noisy.dat";
-        signal.format = 16;
-        signal.adcGain = adcPerMillivolt;
-        signal.adcResolution = 16;
-        header.signals.push_back(signal);
-        for (double value : millivolts[s])
-            samples[s].push_back(static_cast<int>(std::lround((value + (s == 0 ? quiet(random)
-                                                                        : flat ? 0.2
-                                                                               : loud(random))) *
-                                                              adcPerMillivolt)));
-    }
-    record::setSampleSummaries(header, samples);
-    EXPECT_TRUE(record::writeRecord(folder.path().string(), header, samples));
+    for (std::size_t s = 0; s < 2; ++s)
+        for (double& value : millivolts[s])
+            value += s == 0 ? quiet(random) : flat ? 0.2 : loud(random);
+    testing::writeMillivoltRecord(folder.path().string(), "noisy", samplesPerSecond, millivolts);
     return folder.path().string();
 }
 
@@ -158,10 +141,7 @@ std::string writeRecordWithALostLead(const testsupport::TempDir& folder, bool fl
 std::vector<MeasuredBeat> leadZeroRows(const std::string& folder,
                                        const std::vector<AnnotatedBeat>& beats,
                                        const std::vector<int>& signals, FiducialRule fiducials) {
-    auto opened = record::openRecord("noisy", {folder});
-    EXPECT_TRUE(opened) << opened.error;
-    auto reader = record::SignalReader::open(std::move(*opened));
-    EXPECT_TRUE(reader) << reader.error;
+    record::SignalReader reader = testing::openTestRecord(folder, "noisy");
     MethodSettings settings;
     settings.signals = signals;
     settings.fiducials = fiducials;
@@ -170,7 +150,7 @@ std::vector<MeasuredBeat> leadZeroRows(const std::string& folder,
     for (std::size_t i = 0; i < beats.size(); ++i) {
         std::optional<AnnotatedBeat> next;
         if (i + 1 < beats.size()) next = beats[i + 1];
-        EXPECT_TRUE(method.add(*reader, beats[i], next, rows));
+        EXPECT_TRUE(method.add(reader, beats[i], next, rows));
     }
     EXPECT_TRUE(method.finish(rows));
     std::vector<MeasuredBeat> leadZero;

@@ -8,9 +8,9 @@
 #include "stmeasure/adaptiveMethod.h"
 
 #include "record/annotation.h"
-#include "record/recordWriter.h"
 #include "record/signalReader.h"
 #include "stmeasure/tests/syntheticBeat.h"
+#include "stmeasure/tests/testRecord.h"
 #include "tests/support/tempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,6 @@ namespace {
 
 using testing::BeatGeometry;
 
-constexpr double adcPerMillivolt = 1000;
 constexpr double rrSeconds = 0.75;
 constexpr std::size_t beatCount = 700;
 
@@ -73,34 +72,16 @@ Beats writeRecord(const testsupport::TempDir& folder, double samplesPerSecond) {
                                   : record::annotationCode::normal;
         made.beats.push_back(AnnotatedBeat{onset + 2, code});
     }
-    record::RecordHeader header;
-    header.recordName = "lanes";
-    header.samplingFrequency = samplesPerSecond;
-    std::vector<std::vector<int>> samples(2);
-    for (int s = 0; s < 2; ++s) {
-        record::SignalSpec signal;
-        signal.fileName = "lanes.dat";
-        signal.format = 16;
-        signal.adcGain = adcPerMillivolt;
-        signal.adcResolution = 16;
-        header.signals.push_back(signal);
-        for (double value : millivolts[static_cast<std::size_t>(s)])
-            samples[static_cast<std::size_t>(s)].push_back(
-                static_cast<int>(std::lround((value + noise(random)) * adcPerMillivolt)));
-    }
-    record::setSampleSummaries(header, samples);
+    for (std::vector<double>& lead : millivolts)
+        for (double& value : lead) value += noise(random);
     made.folder = folder.path().string();
     made.samplesPerSecond = samplesPerSecond;
-    EXPECT_TRUE(record::writeRecord(made.folder, header, samples));
+    testing::writeMillivoltRecord(made.folder, "lanes", samplesPerSecond, millivolts);
     return made;
 }
 
 record::SignalReader openReader(const std::string& folder) {
-    auto opened = record::openRecord("lanes", {folder});
-    EXPECT_TRUE(opened) << opened.error;
-    auto reader = record::SignalReader::open(std::move(*opened));
-    EXPECT_TRUE(reader) << reader.error;
-    return std::move(*reader);
+    return testing::openTestRecord(folder, "lanes");
 }
 
 std::string numberText(const std::optional<double>& value) {

@@ -6,9 +6,9 @@
 #include "stmeasure/adaptiveMethod.h"
 
 #include "record/annotation.h"
-#include "record/recordWriter.h"
 #include "record/signalReader.h"
 #include "stmeasure/tests/syntheticBeat.h"
+#include "stmeasure/tests/testRecord.h"
 #include "tests/support/tempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace {
 
 using testing::BeatGeometry;
 
-constexpr double adcPerMillivolt = 1000;
+constexpr double adcPerMillivolt = testing::testAdcPerMillivolt;
 constexpr double rrSeconds = 0.8;
 constexpr std::size_t beatCount = 220;
 // An elevation on lead 0 from beat 70 to beat 150, long enough for an episode.
@@ -84,25 +84,8 @@ Fixture repeated(const Fixture& fixture, int times) {
 
 record::SignalReader writeRecord(const testsupport::TempDir& folder, const std::string& name,
                                  const Fixture& fixture, double samplesPerSecond) {
-    record::RecordHeader header;
-    header.recordName = name;
-    header.samplingFrequency = samplesPerSecond;
-    for (int s = 0; s < 2; ++s) {
-        record::SignalSpec signal;
-        signal.fileName = name + ".dat";
-        signal.format = 16;
-        signal.adcGain = adcPerMillivolt;
-        signal.adcResolution = 16;
-        header.signals.push_back(signal);
-    }
-    std::vector<std::vector<int>> samples = fixture.samples;
-    record::setSampleSummaries(header, samples);
-    EXPECT_TRUE(record::writeRecord(folder.path().string(), header, samples));
-    const auto opened = record::openRecord(name, {folder.path().string()});
-    EXPECT_TRUE(opened) << opened.error;
-    auto reader = record::SignalReader::open(*opened);
-    EXPECT_TRUE(reader) << reader.error;
-    return std::move(*reader);
+    testing::writeUnitsRecord(folder.path().string(), name, samplesPerSecond, fixture.samples);
+    return testing::openTestRecord(folder.path().string(), name);
 }
 
 struct Measured {
